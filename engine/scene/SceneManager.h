@@ -1,0 +1,124 @@
+#pragma once
+// Loads scenes, drives component lifecycles and owns object destruction for one runtime.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Scene.h"
+
+namespace Engine {
+
+class SceneManager {
+public:
+    /// Assembles a scene: creates its objects and templates and wires their references.
+    using Builder = std::function<void(Scene&)>;
+
+    SceneManager() = default;
+    ~SceneManager();
+    SceneManager(const SceneManager&) = delete;
+    SceneManager& operator=(const SceneManager&) = delete;
+
+    static SceneManager& Current();
+
+    /// Adds a scene to the build list; returns its build index (0, 1, ...).
+    int RegisterScene(std::string name, Builder builder);
+    /// Replaces the active scene. Inside a frame it happens at the end of that frame.
+    void LoadScene(int buildIndex);
+    void LoadScene(std::string_view name);
+    Scene* ActiveScene() const { return _active.get(); }
+    /// -1 while no scene is loaded.
+    int ActiveSceneIndex() const { return _active ? _active->BuildIndex() : -1; }
+    int SceneCount() const { return static_cast<int>(_builds.size()); }
+
+    /// Deep copy of `original` (a template or a live object) into the active scene, under
+    /// `parent` when given. The copy is named "<name>(Clone)"; references inside the copied tree
+    /// point at the copies.
+    GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
+    GameObject& Instantiate(const GameObject& original, const glm::vec3& position,
+                            const glm::quat& rotation, GameObject* parent = nullptr);
+
+    /// Destroys a game object (with its children) or a component at the end of the frame, or
+    /// after `delaySeconds` of game time.
+    void Destroy(Object* object, float delaySeconds = 0.0f);
+    /// Destroys at once; for scene teardown and tests, not for use inside hooks.
+    void DestroyImmediate(Object* object);
+
+    // Frame phases, called by the runtime in this order.
+    void RunPendingStarts();
+    void RunUpdates();
+    void FlushDestroyed(float gameDeltaTime);
+    void BroadcastApplicationFocus(bool hasFocus);
+
+    // Lifecycle notifications from GameObject and Component.
+    void OnAttached(Component& component);
+    void OnActivated(GameObject& object);
+    void OnDeactivated(GameObject& object);
+    void OnComponentEnabledChanged(Component& component);
+
+    /// True while a scene's assembly runs: hooks wait until it has finished.
+    bool IsLoading() const { return _loading; }
+    /// True between the start and the end of a frame.
+    void SetInFrame(bool inFrame) { _inFrame = inFrame; }
+
+private:
+    struct Build {
+        std::string name;
+        Builder builder;
+    };
+    void LoadNow(int buildIndex);
+    void UnloadActive();
+    void DestroyNow(Object* object);
+    void DestroyTree(GameObject& object);
+    void AwakeTree(GameObject& object);
+    void EnableTree(GameObject& object);
+    void Awake(Component& component);
+    void Enable(Component& component);
+    void Disable(Component& component);
+
+    std::vector<Build> _builds;
+    std::unique_ptr<Scene> _active;
+    std::optional<int> _pendingLoad;
+    std::vector<Component*> _live;  // in creation order; null where destroyed
+    std::vector<Component*> _pendingStart;
+    std::vector<ObjectHandle> _destroyQueue;
+    struct Delayed {
+        ObjectHandle handle;
+        float remaining;
+    };
+    std::vector<Delayed> _delayedDestroy;
+    std::uint64_t _nextOrder = 0;
+    bool _loading = false;
+    bool _inFrame = false;
+    bool _flushing = false;
+};
+
+// The calls game code uses, as free functions on the current runtime.
+GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
+GameObject& Instantiate(const GameObject& original, const glm::vec3& position,
+                        const glm::quat& rotation, GameObject* parent = nullptr);
+/// The component of `copy` at the place `component` has on its own object.
+template <typename T>
+T& MatchingComponent(const T& component, GameObject& copy) {
+    const auto& originals = component.Owner().Components();
+    for (std::size_t i = 0; i < originals.size(); ++i)
+        if (originals[i].get() == &component) return static_cast<T&>(*copy.Components()[i]);
+    throw std::logic_error("Instantiate: component not found on its own object");
+}
+/// Copies the object that carries `component` and returns the copy's matching component.
+template <typename T>
+T& Instantiate(const T& component, GameObject* parent = nullptr) {
+    return MatchingComponent(component, Instantiate(component.Owner(), parent));
+}
+template <typename T>
+T& Instantiate(const T& component, const glm::vec3& position, const glm::quat& rotation,
+               GameObject* parent = nullptr) {
+    return MatchingComponent(component, Instantiate(component.Owner(), position, rotation, parent));
+}
+void Destroy(Object* object, float delaySeconds = 0.0f);
+inline void Destroy(Object& object, float delaySeconds = 0.0f) { Destroy(&object, delaySeconds); }
+
+}  // namespace Engine
