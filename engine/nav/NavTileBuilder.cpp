@@ -110,9 +110,12 @@ std::vector<NavTileLayerData> NavTileBuilder::Build(
             const auto top = box.TopFace();
             const unsigned char area =
                 (box.rotation * glm::vec3(0, 1, 0)).y >= minUp ? RC_WALKABLE_AREA : RC_NULL_AREA;
+            // Half a cell down: voxel tops round up, and this centres the mesh on the ground
+            // (within half a cell) instead of floating up to a cell above it.
+            const float drop = 0.5f * _settings.cellHeight;
             for (int tri : {0, 1}) {
                 const glm::vec3 v[3] = {top[0], top[1 + tri], top[2 + tri]};
-                for (const glm::vec3& p : v) verts.insert(verts.end(), {p.x, p.y, p.z});
+                for (const glm::vec3& p : v) verts.insert(verts.end(), {p.x, p.y - drop, p.z});
                 areas.push_back(area);
             }
         }
