@@ -51,7 +51,8 @@ public:
     void Raise(Args... args) const {
         if (_handlers->empty()) return;
         std::shared_ptr<const List> snapshot = _handlers;
-        for (const auto& entry : *snapshot) (*entry.handler)(args...);
+        for (const auto& entry : *snapshot)
+            (*entry.handler)(args...);
     }
     void operator()(Args... args) const { Raise(std::forward<Args>(args)...); }
 
@@ -75,7 +76,8 @@ public:
     template <typename... Args>
     EventSubscription(Event<Args...>& event, typename Event<Args...>::Handler handler)
         : _remove([&event, token = event.Add(std::move(handler))] { event.Remove(token); }) {}
-    EventSubscription(EventSubscription&& other) noexcept : _remove(std::exchange(other._remove, {})) {}
+    EventSubscription(EventSubscription&& other) noexcept
+        : _remove(std::exchange(other._remove, {})) {}
     EventSubscription& operator=(EventSubscription&& other) noexcept {
         if (this != &other) {
             Reset();

@@ -20,9 +20,15 @@ LogState& State() {
 
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogKind::Plain, text); }
-void Log::Warning(std::string_view text) { Write(LogKind::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogKind::Error, text); }
+void Log::Info(std::string_view text) {
+    Write(LogKind::Plain, text);
+}
+void Log::Warning(std::string_view text) {
+    Write(LogKind::Warning, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogKind::Error, text);
+}
 
 void Log::Write(LogKind kind, std::string_view text) {
     LogState& state = State();
@@ -34,7 +40,8 @@ void Log::Write(LogKind kind, std::string_view text) {
     }
     // Copy: a sink may add or remove sinks.
     auto sinks = state.sinks;
-    for (auto& [id, sink] : sinks) sink(line);
+    for (auto& [id, sink] : sinks)
+        sink(line);
 }
 
 int Log::AddSink(Sink sink) {
@@ -44,12 +51,18 @@ int Log::AddSink(Sink sink) {
     return id;
 }
 
-void Log::RemoveSink(int id) { State().sinks.erase(id); }
-void Log::SetConsoleEnabled(bool enabled) { State().console = enabled; }
+void Log::RemoveSink(int id) {
+    State().sinks.erase(id);
+}
+void Log::SetConsoleEnabled(bool enabled) {
+    State().console = enabled;
+}
 void Log::SetStackTraceEnabled(LogKind kind, bool enabled) {
     State().stackTraces[static_cast<int>(kind)] = enabled;
 }
-bool Log::IsStackTraceEnabled(LogKind kind) { return State().stackTraces[static_cast<int>(kind)]; }
+bool Log::IsStackTraceEnabled(LogKind kind) {
+    return State().stackTraces[static_cast<int>(kind)];
+}
 
 bool Log::IsDebugBuild() {
 #ifdef KORVANE_DEBUG_BUILD
@@ -59,8 +72,11 @@ bool Log::IsDebugBuild() {
 #endif
 }
 
-LogCapture::LogCapture() : _sinkId(Log::AddSink([this](const LogLine& l) { _lines.push_back(l); })) {}
-LogCapture::~LogCapture() { Log::RemoveSink(_sinkId); }
+LogCapture::LogCapture()
+    : _sinkId(Log::AddSink([this](const LogLine& l) { _lines.push_back(l); })) {}
+LogCapture::~LogCapture() {
+    Log::RemoveSink(_sinkId);
+}
 
 std::vector<std::string> LogCapture::Texts(LogKind kind) const {
     std::vector<std::string> texts;

@@ -18,7 +18,8 @@ void MainThreadQueue::RunPending() {
         std::lock_guard lock(_mutex);
         batch.swap(_work);
     }
-    for (auto& work : batch) RunReportingErrors(work);
+    for (auto& work : batch)
+        RunReportingErrors(work);
 }
 
 bool MainThreadQueue::Empty() const {

@@ -15,7 +15,9 @@ int UniformInt(std::mt19937_64& engine, int min, int max) {
 
 }  // namespace
 
-int Random::Range(int min, int max) { return UniformInt(Shared(), min, max); }
+int Random::Range(int min, int max) {
+    return UniformInt(Shared(), min, max);
+}
 
 float Random::Range(float min, float max) {
     if (max <= min) return min;
@@ -28,12 +30,18 @@ float Random::Value() {
     return static_cast<float>(static_cast<double>(Shared()()) / top);
 }
 
-void Random::Seed(std::uint64_t seed) { Shared().seed(seed); }
+void Random::Seed(std::uint64_t seed) {
+    Shared().seed(seed);
+}
 
 SeededRandom::SeededRandom(std::uint64_t seed) : _engine(seed) {}
 
-double SeededRandom::NextDouble() { return std::uniform_real_distribution<double>(0.0, 1.0)(_engine); }
+double SeededRandom::NextDouble() {
+    return std::uniform_real_distribution<double>(0.0, 1.0)(_engine);
+}
 
-int SeededRandom::Next(int min, int max) { return UniformInt(_engine, min, max); }
+int SeededRandom::Next(int min, int max) {
+    return UniformInt(_engine, min, max);
+}
 
 }  // namespace Engine

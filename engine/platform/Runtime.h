@@ -111,6 +111,8 @@ T* Runtime::FindService() const {
 }
 
 /// Runs one frame of the current runtime.
-inline void Frame(float dt) { Runtime::Current().Frame(dt); }
+inline void Frame(float dt) {
+    Runtime::Current().Frame(dt);
+}
 
 }  // namespace Engine

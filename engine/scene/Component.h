@@ -61,6 +61,7 @@ private:
     friend class GameObject;
     friend class SceneManager;
     friend class ComponentHooks;
+    friend class LifecycleCalls;
 
     GameObject* _owner = nullptr;
     std::function<std::unique_ptr<Component>(const Component&)> _clone;

@@ -9,9 +9,6 @@ namespace Engine {
 
 template <typename T>
 class Ref {
-    static_assert(std::is_base_of_v<Object, T> || std::is_same_v<Object, std::remove_const_t<T>>,
-                  "Ref<T> needs T derived from Engine::Object");
-
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
@@ -29,7 +26,8 @@ public:
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Ref& other) const {
-        return _handle.index == other._handle.index && _handle.generation == other._handle.generation;
+        return _handle.index == other._handle.index &&
+               _handle.generation == other._handle.generation;
     }
     bool operator==(const T* object) const { return Get() == object; }
     ObjectHandle Handle() const { return _handle; }
@@ -37,7 +35,10 @@ public:
 
 private:
     static const Object* Base(const T* object) { return object; }
-    static T* Cast(Object* object) { return static_cast<T*>(object); }
+    static T* Cast(Object* object) {
+        static_assert(std::is_base_of_v<Object, T>, "Ref<T> needs T derived from Engine::Object");
+        return static_cast<T*>(object);
+    }
 
     ObjectHandle _handle;
 };

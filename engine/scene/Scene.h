@@ -56,7 +56,8 @@ template <typename T>
 std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     for (const auto& root : _roots)
-        for (T* t : root->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+        for (T* t : root->GetComponentsInChildren<T>(includeInactive))
+            out.push_back(t);
     return out;
 }
 

@@ -33,6 +33,8 @@ public:
     /// -1 while no scene is loaded.
     int ActiveSceneIndex() const { return _active ? _active->BuildIndex() : -1; }
     int SceneCount() const { return static_cast<int>(_builds.size()); }
+    /// Destroys the active scene (every OnDisable and OnDestroy runs); none is active after.
+    void Unload() { UnloadActive(); }
 
     /// Deep copy of `original` (a template or a live object) into the active scene, under
     /// `parent` when given. The copy is named "<name>(Clone)"; references inside the copied tree
@@ -69,6 +71,8 @@ private:
         std::string name;
         Builder builder;
     };
+    GameObject& InstantiateAt(const GameObject& original, GameObject* parent,
+                              const glm::vec3* position, const glm::quat* rotation);
     void LoadNow(int buildIndex);
     void UnloadActive();
     void DestroyNow(Object* object);
@@ -119,6 +123,8 @@ T& Instantiate(const T& component, const glm::vec3& position, const glm::quat& r
     return MatchingComponent(component, Instantiate(component.Owner(), position, rotation, parent));
 }
 void Destroy(Object* object, float delaySeconds = 0.0f);
-inline void Destroy(Object& object, float delaySeconds = 0.0f) { Destroy(&object, delaySeconds); }
+inline void Destroy(Object& object, float delaySeconds = 0.0f) {
+    Destroy(&object, delaySeconds);
+}
 
 }  // namespace Engine

@@ -55,6 +55,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class SceneManager;
     GameObject* _owner;
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);  // w first

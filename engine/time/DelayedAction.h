@@ -24,13 +24,13 @@ public:
     std::size_t Pending() const { return _pending.size(); }
 
 private:
-    struct Pending {
+    struct Item {
         std::int64_t due;
         std::uint64_t frame;
         std::uint64_t order;
         std::function<void()> action;
     };
-    std::vector<Pending> _pending;
+    std::vector<Item> _pending;
     std::uint64_t _nextOrder = 0;
 };
 

@@ -37,7 +37,7 @@ public:
 
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        double until = 0.0;               // for the two time waits
+        double until = 0.0;                // for the two time waits
         std::uint64_t suspendedFrame = 0;  // waits end in a later frame
         std::function<bool()> condition;
         std::coroutine_handle<promise_type> child;
