@@ -124,6 +124,12 @@ void TweenCore::Kill(bool complete) {
     _killed = true;
 }
 
+bool TweenCore::StopIfTargetGone() {
+    if (!IsActive() || !TargetGone()) return false;
+    _killed = true;
+    return true;
+}
+
 void TweenCore::RewindForLoop() {
     if (_killed) return;
     _position = 0.0;

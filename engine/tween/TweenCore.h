@@ -65,6 +65,9 @@ public:
     /// Stops for good; with `complete`, first jumps to the end as Complete does.
     void Kill(bool complete);
 
+    /// Kills the tween (without completing) when its target has been destroyed; true if it did.
+    bool StopIfTargetGone();
+
     /// Called when a sequence takes this tween in.
     void MarkNested() { _nested = true; }
     /// Back to the start of the loop timeline for a new loop of the enclosing sequence; start
