@@ -70,7 +70,7 @@ void UnitCatalogueAsset::CheckCatalogue(const ConfigReader::Node& units) const {
         for (const UnitConfig* config : _catalogue)
             hasDefault = hasDefault || (config->Type() == type && config->IsOpenedByDefault());
         if (!hasDefault)
-            units.Fail("no unit of type " + std::string(ToString(type)) + " is opened by default");
+            units.Fail("no unit of type " + std::string(NameOf(type)) + " is opened by default");
     }
     std::vector<ConfigReader::Node> nodes = units.AsArray();
     for (std::size_t i = 0; i < _catalogue.size(); ++i) {

@@ -36,8 +36,8 @@ TEST(UnitCatalogueAsset, ShippedCatalogueHasWhatTheShopAndTheBattleNeed) {
             EXPECT_FALSE(icon.empty());
     }
     for (UnitType type : ALL_UNIT_TYPES) {
-        EXPECT_GE(perType[type], 3) << ToString(type);
-        EXPECT_EQ(defaults[type], 1) << ToString(type);
+        EXPECT_GE(perType[type], 3) << NameOf(type);
+        EXPECT_EQ(defaults[type], 1) << NameOf(type);
     }
     EXPECT_GE(finishBranch, 1);
     EXPECT_GE(buy, 1);
