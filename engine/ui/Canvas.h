@@ -1,0 +1,55 @@
+#pragma once
+// A screen-space interface layer: its tree of elements, laid out at a portrait reference resolution
+// and scaled to fit the screen.
+//
+// The canvas's own rectangle covers the screen: in world space (screen pixels, origin bottom-left,
+// y up) it spans (0, 0) to the screen size; in canvas units it measures screen size / ScaleFactor.
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/scene/Component.h"
+
+namespace Engine {
+
+class UiGraphic;
+class UiRect;
+
+class Canvas final : public Component {
+public:
+    /// Reference resolution, canvas units: the layout the interface is authored for.
+    glm::vec2 ReferenceResolution() const { return _referenceResolution; }
+    void SetReferenceResolution(glm::vec2 resolution);
+    /// 0 fits the width, 1 the height, in between a logarithmic blend of the two.
+    float MatchWidthOrHeight() const { return _match; }
+    void SetMatchWidthOrHeight(float match);
+    /// Canvases with a higher order are drawn on top and take taps first.
+    int SortOrder() const { return _sortOrder; }
+    void SetSortOrder(int order) { _sortOrder = order; }
+
+    /// Screen pixels per canvas unit.
+    float ScaleFactor() const;
+    /// The screen size of the current runtime's interface, pixels.
+    glm::vec2 ScreenSize() const;
+    /// The canvas's own rectangle (added with the canvas when missing).
+    UiRect& RootRect();
+    /// Re-fits the root rectangle to the screen; children keep their anchored positions.
+    void ApplyScreen();
+
+    /// Every graphic of the canvas that is drawn, back to front: depth-first in child order, the
+    /// components of an object in their order.
+    void CollectGraphics(std::vector<UiGraphic*>& out) const;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    glm::vec2 _referenceResolution{1080.0f, 1920.0f};
+    float _match = 0.5f;
+    int _sortOrder = 0;
+};
+
+}  // namespace Engine

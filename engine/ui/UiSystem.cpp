@@ -1,0 +1,77 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Errors.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/OpacityGroup.h"
+#include "engine/ui/UiGraphic.h"
+#include "engine/ui/UiRect.h"
+
+namespace Engine {
+
+UiSystem::UiSystem(Runtime& /*runtime*/) {}
+
+UiSystem& UiSystem::Current() {
+    return Runtime::Current().Service<UiSystem>();
+}
+
+void UiSystem::SetScreenSize(glm::vec2 size) {
+    if (!(size.x > 0.0f && size.y > 0.0f))
+        throw ArgumentError("UiSystem: screen size must be positive");
+    _screenSize = size;
+    for (Canvas* canvas : Canvases())
+        canvas->ApplyScreen();
+}
+
+void UiSystem::Register(Canvas& canvas) {
+    Unregister(canvas);
+    _canvases.emplace_back(&canvas);
+}
+
+void UiSystem::Unregister(Canvas& canvas) {
+    std::erase_if(_canvases, [&](const Ref<Canvas>& c) { return !c || c.Get() == &canvas; });
+}
+
+std::vector<Canvas*> UiSystem::Canvases() const {
+    std::vector<Canvas*> out;
+    for (const Ref<Canvas>& ref : _canvases)
+        if (Canvas* c = ref.Get(); c && c->IsActiveAndEnabled()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        return a->SortOrder() < b->SortOrder();
+    });
+    return out;
+}
+
+std::vector<UiGraphic*> UiSystem::DrawList() const {
+    std::vector<UiGraphic*> out;
+    for (const Canvas* canvas : Canvases())
+        canvas->CollectGraphics(out);
+    return out;
+}
+
+UiGraphic* UiSystem::Raycast(glm::vec2 screenPoint) const {
+    std::vector<UiGraphic*> graphics = DrawList();
+    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+        UiGraphic* g = *it;
+        if (!g->RaycastTarget() || !OpacityGroup::AllowsRaycasts(g->Owner())) continue;
+        if (UiRect* rect = g->Rect(); rect && rect->ContainsWorldPoint(screenPoint)) return g;
+    }
+    return nullptr;
+}
+
+Button* UiSystem::RouteTap(glm::vec2 screenPoint) {
+    UiGraphic* hit = Raycast(screenPoint);
+    if (!hit) return nullptr;
+    for (GameObject* o = &hit->Owner(); o; o = o->Parent()) {
+        for (Button* button : o->GetComponents<Button>()) {
+            if (!button->Enabled()) continue;
+            return button->Press() ? button : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace Engine

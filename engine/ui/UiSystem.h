@@ -1,0 +1,53 @@
+#pragma once
+// The interface of one runtime: the screen size, the live canvases, hit tests and tap routing.
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/platform/Runtime.h"
+#include "engine/scene/Ref.h"
+
+namespace Engine {
+
+class Button;
+class Canvas;
+class UiGraphic;
+
+class UiSystem final : public RuntimeService {
+public:
+    explicit UiSystem(Runtime& runtime);
+
+    /// The interface of the current runtime.
+    static UiSystem& Current();
+
+    /// Screen size in pixels; the window back end sets it, headless runs keep the portrait default.
+    glm::vec2 ScreenSize() const { return _screenSize; }
+    /// Re-fits every canvas; throws ArgumentError on a size that is not positive.
+    void SetScreenSize(glm::vec2 size);
+
+    void Register(Canvas& canvas);
+    void Unregister(Canvas& canvas);
+    /// Live, enabled canvases, back to front (sort order, then order of enabling).
+    std::vector<Canvas*> Canvases() const;
+    /// Every drawn graphic of every canvas, back to front.
+    std::vector<UiGraphic*> DrawList() const;
+
+    /// The top-most graphic under a screen point that catches taps, or null.
+    UiGraphic* Raycast(glm::vec2 screenPoint) const;
+    /// Whether a tap at the point lands on the interface rather than the world behind it.
+    bool IsPointerOverInterface(glm::vec2 screenPoint) const {
+        return Raycast(screenPoint) != nullptr;
+    }
+    /// A tap at a screen point: the top-most graphic takes it and hands it to the nearest enabled
+    /// button on its object or above; that button clicks if it is interactable. Returns the button
+    /// that clicked, or null (nothing hit, no button, or a non-interactable one, which swallows
+    /// it).
+    Button* RouteTap(glm::vec2 screenPoint);
+
+private:
+    glm::vec2 _screenSize{1080.0f, 1920.0f};
+    std::vector<Ref<Canvas>> _canvases;
+};
+
+}  // namespace Engine
