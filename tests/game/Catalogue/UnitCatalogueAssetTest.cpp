@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Errors.h"
+#include "engine/scene/Scene.h"
+#include "game/Core/Catalogue/UnitsDataProvider.h"
+#include "game/Core/Catalogue/UnitsRequirementHandler.h"
+#include "support/TestRuntime.h"
 
 namespace Korvane::Core {
 namespace {
@@ -54,6 +58,32 @@ TEST(UnitCatalogueAsset, ShippedCatalogueHasWhatTheShopAndTheBattleNeed) {
     EXPECT_EQ(asset->FindBattleStats("Melee_1"),
               asset->FindByTemplate("Melee_1")->BattleStatsConfig());
     EXPECT_EQ(asset->FindByTemplate("Nothing"), nullptr);
+}
+
+TEST(UnitCatalogueAsset, ShippedMeleeBranchUnlocksStepByStepThroughTheProvider) {
+    auto asset = UnitCatalogueAsset::Load();  // outlives the scene, as at run time
+    Testing::TestRuntime rt;
+    UnitsDataProvider* provider = nullptr;
+    rt.Load([&](Engine::Scene& scene) {
+        auto& object = scene.CreateGameObject("Catalogue");
+        provider = &object.AddComponent<UnitsDataProvider>();
+        provider->UnitConfigs = asset->Catalogue();
+        object.AddComponent<UnitsRequirementHandler>().DataProvider = provider;
+    });
+    provider->Init();
+
+    UnitConfig* unit = &provider->GetDefaultUnitOfType(UnitType::Melee);
+    std::vector<std::string> unlocked;
+    for (int step = 0; step < 3; ++step) {
+        while (unit->Data().Level < UnitConfig::MAX_LEVELS)
+            unit->IncrementLevel();
+        UnitConfig& selected = provider->GetSelectedUnitOfType(UnitType::Melee);
+        if (&selected == unit) break;  // nothing waits on this one
+        unlocked.push_back(selected.Name());
+        unit = &selected;
+    }
+    EXPECT_EQ(unlocked, (std::vector<std::string>{"Swordsman", "Knight"}));
+    EXPECT_FALSE(provider->GetUnitById(14).Data().IsOpened);  // bought in the shop only
 }
 
 constexpr const char* STATS = R"({"stats": [
