@@ -65,9 +65,13 @@ glm::vec3 NavAgent::Velocity() const {
     return _id ? NavWorld::Current().Crowd().Velocity(_id) : glm::vec3(0.0f);
 }
 
-bool NavAgent::IsOnNavMesh() const { return _id && NavWorld::Current().Crowd().IsOnMesh(_id); }
+bool NavAgent::IsOnNavMesh() const {
+    return _id && NavWorld::Current().Crowd().IsOnMesh(_id);
+}
 
-bool NavAgent::PathPending() const { return _id && NavWorld::Current().Crowd().PathPending(_id); }
+bool NavAgent::PathPending() const {
+    return _id && NavWorld::Current().Crowd().PathPending(_id);
+}
 
 void NavAgent::ApplyParams() {
     if (_id) NavWorld::Current().Crowd().SetParams(_id, _params);

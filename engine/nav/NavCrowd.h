@@ -12,6 +12,7 @@
 
 class dtCrowd;
 class dtPathCorridor;
+struct dtCrowdAgentParams;
 
 namespace Engine {
 
@@ -70,6 +71,10 @@ public:
     void Update(float dt);
 
     int AgentCount() const { return _agentCount; }
+    /// The dtCrowd parameters an agent of `params` runs with (for comparisons with dtCrowd).
+    static void FillCrowdParams(const NavAgentParams& params, dtCrowdAgentParams& out);
+    /// Sets the Low, Medium and High obstacle-avoidance configurations on a crowd.
+    static void ConfigureAvoidance(dtCrowd& crowd);
     int CrowdCapacity() const { return _capacity; }
     NavPathQueue& Paths() { return _paths; }
 

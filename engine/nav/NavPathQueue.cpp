@@ -16,7 +16,9 @@ NavPathQueue::NavPathQueue(const NavMesh& mesh, int maxPath, int maxNodes)
         throw std::runtime_error("NavPathQueue: query initialisation failed");
 }
 
-NavPathQueue::~NavPathQueue() { dtFreeNavMeshQuery(_query); }
+NavPathQueue::~NavPathQueue() {
+    dtFreeNavMeshQuery(_query);
+}
 
 void NavPathQueue::Request(std::uint64_t key, dtPolyRef endRef, const glm::vec3& end) {
     const std::uint64_t serial = _nextSerial++;
