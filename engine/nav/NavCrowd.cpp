@@ -359,15 +359,41 @@ bool NavCrowd::IsOnMesh(NavAgentId id) const {
 bool NavCrowd::PathStart(std::uint64_t key, dtPolyRef& ref, glm::vec3& pos) {
     Agent* a = Find(key);
     if (!a || !a->placed) return false;
+    dtPathCorridor* corridor = nullptr;
     if (a->crowdIndex >= 0) {
-        const dtCrowdAgent* ag = _crowd->getAgent(a->crowdIndex);
-        ref = ag->corridor.getFirstPoly();
+        dtCrowdAgent* ag = _crowd->getEditableAgent(a->crowdIndex);
+        corridor = &ag->corridor;
         pos = glm::vec3(ag->npos[0], ag->npos[1], ag->npos[2]);
     } else {
-        ref = _followers[static_cast<std::size_t>(a->followerIndex)]->corridor.getFirstPoly();
+        corridor = &_followers[static_cast<std::size_t>(a->followerIndex)]->corridor;
         pos = a->position;
     }
-    return ref != 0;
+    ref = corridor->getFirstPoly();
+    if (!_mesh.Detour().isValidPolyRef(ref)) {
+        // Its tile was rebuilt (an obstacle came or went): start from the polygon there now.
+        glm::vec3 nearest;
+        ref = _mesh.FindNearestPoly(pos, _settings.placementExtents, &nearest);
+        if (!ref) return false;
+        corridor->reset(ref, &pos.x);
+    }
+    return true;
+}
+
+void NavCrowd::RevalidatePaths() {
+    // Rebuilt tiles renumber their polygons: re-plan every walk that crosses one now, through
+    // the shared queue, rather than leaving it to the crowd's eight re-plans per update.
+    const dtNavMesh& nav = _mesh.Detour();
+    for (std::size_t i = 0; i < _agents.size(); ++i) {
+        Agent& a = _agents[i];
+        if (!a.alive || !a.placed || !a.hasDestination || _paths.IsPending(IdOf(i))) continue;
+        const dtPathCorridor* corridor =
+            a.crowdIndex >= 0 ? &_crowd->getAgent(a.crowdIndex)->corridor
+                              : &_followers[static_cast<std::size_t>(a.followerIndex)]->corridor;
+        bool valid = nav.isValidPolyRef(a.destinationRef);
+        for (int k = 0; valid && k < corridor->getPathCount(); ++k)
+            valid = nav.isValidPolyRef(corridor->getPath()[k]);
+        if (!valid) RequestPath(i);
+    }
 }
 
 void NavCrowd::ApplyPath(const NavPathQueue::Result& r) {
@@ -502,6 +528,10 @@ void NavCrowd::Update(float dt) {
             a.replanTimer = 0.0f;
             if (!_paths.IsPending(IdOf(i))) RequestPath(i);
         }
+    }
+    if (_mesh.Revision() != _meshRevision) {
+        _meshRevision = _mesh.Revision();
+        RevalidatePaths();
     }
     _paths.Update(
         _settings.pathNodesPerUpdate,

@@ -92,6 +92,7 @@ private:
     void RequestPath(std::size_t index);
     bool PathStart(std::uint64_t key, unsigned int& ref, glm::vec3& pos);
     void ApplyPath(const NavPathQueue::Result& r);
+    void RevalidatePaths();
     void UpdateFollowers(float dt);
     void RefreshFollower(Follower& f, Agent& a);
     void ReadCrowd();
@@ -110,6 +111,7 @@ private:
     std::vector<unsigned int> _splice;
     int _agentCount = 0;
     std::uint64_t _updates = 0;
+    std::uint64_t _meshRevision = 0;
 };
 
 }  // namespace Engine
