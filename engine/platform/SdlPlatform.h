@@ -65,6 +65,12 @@ public:
     /// Errors (no video, no GL ES 3.0, a failed screenshot) are logged and give 1. Always ends
     /// with Runtime::Quit(), so quit listeners (saving) run once.
     static int Run(Runtime& runtime, const SdlOptions& options);
+
+    /// Why SDL cannot open a window with `driver` here, or nothing when it can.
+    static std::optional<std::string> VideoUnavailable(const std::string& driver);
+    /// Whether the machine has EGL and OpenGL ES libraries at all: a visual test may skip only
+    /// when it has not.
+    static bool GlLibrariesPresent();
 };
 
 }  // namespace Engine

@@ -44,10 +44,10 @@ void PixelBuffer::Set(int x, int y, Pixel p) {
         throw ArgumentError(Format("PixelBuffer::Set: ({0}, {1}) is outside {2}x{3}", x, y, _width,
                                    _height));
     std::uint8_t* d = &_bytes[(static_cast<std::size_t>(y) * _width + x) * 4];
-    d[0] = p.r;
-    d[1] = p.g;
-    d[2] = p.b;
-    d[3] = p.a;
+    d[0] = p.x;
+    d[1] = p.y;
+    d[2] = p.z;
+    d[3] = p.w;
 }
 
 void PixelBuffer::Blit(const PixelBuffer& source, int x, int y) {
@@ -129,18 +129,18 @@ PixelBuffer::Predicate PixelBuffer::Hue(float minHue, float maxHue, float minSat
                                         float minValue) {
     return [=](Pixel p) {
         glm::vec3 c = glm::vec3(glm::u8vec3(p)) / 255.0f;
-        float mx = std::max({c.r, c.g, c.b});
-        float mn = std::min({c.r, c.g, c.b});
+        float mx = std::max({c.x, c.y, c.z});
+        float mn = std::min({c.x, c.y, c.z});
         float delta = mx - mn;
         if (mx < minValue || mx <= 0.0f || delta / mx < minSaturation || delta <= 0.0f)
             return false;
         float h;
-        if (mx == c.r)
-            h = 60.0f * std::fmod((c.g - c.b) / delta + 6.0f, 6.0f);
-        else if (mx == c.g)
-            h = 60.0f * ((c.b - c.r) / delta + 2.0f);
+        if (mx == c.x)
+            h = 60.0f * std::fmod((c.y - c.z) / delta + 6.0f, 6.0f);
+        else if (mx == c.y)
+            h = 60.0f * ((c.z - c.x) / delta + 2.0f);
         else
-            h = 60.0f * ((c.r - c.g) / delta + 4.0f);
+            h = 60.0f * ((c.x - c.y) / delta + 4.0f);
         return minHue <= maxHue ? (h >= minHue && h <= maxHue) : (h >= minHue || h <= maxHue);
     };
 }

@@ -19,7 +19,7 @@ struct PixelRect {
     int y0 = 0;
     int x1 = 0;
     int y1 = 0;
-    /// From fractions of a picture's size, e.g. (0, 0.9, 1, 1) is the bottom tenth.
+    /// From fractions of a picture's size, e.y. (0, 0.9, 1, 1) is the bottom tenth.
     static PixelRect Fractions(int width, int height, float fx0, float fy0, float fx1, float fy1);
 };
 

@@ -54,8 +54,8 @@ void RenderQueue::Visit(const GameObject& object, const glm::mat4& parentModel,
             if (const auto* renderer = dynamic_cast<const MeshRenderer*>(c)) {
                 if (!renderer->GetMesh()) continue;
                 const glm::vec4 color = renderer->DrawColor();
-                if (color.a <= 0.0f) continue;
-                Key key{renderer->GetMesh()->Id(), renderer->Unlit(), color.a < 1.0f};
+                if (color.w <= 0.0f) continue;
+                Key key{renderer->GetMesh()->Id(), renderer->Unlit(), color.w < 1.0f};
                 auto [it, added] = _batchIndex.try_emplace(key, _batches.size());
                 if (added) _batches.push_back({renderer->GetMesh(), key.unlit, key.transparent, {}});
                 _batches[it->second].instances.push_back({model, color});

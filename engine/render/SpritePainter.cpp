@@ -13,7 +13,7 @@ SpritePainter::SpritePainter(int width, int height)
 }
 
 void SpritePainter::Blend(int x, int y, glm::vec4 color, float coverage) {
-    float a = color.a * coverage;
+    float a = color.w * coverage;
     if (a <= 0.0f) return;
     glm::vec4& d = _pixels[static_cast<std::size_t>(y * _width + x)];
     d = glm::vec4(glm::vec3(color) * a, a) + d * (1.0f - a);

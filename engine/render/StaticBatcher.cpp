@@ -54,7 +54,7 @@ void Walk(GameObject& object, const glm::mat4& toRoot, Gather& out) {
     if (object.Layer() == out.layer) {
         for (MeshRenderer* renderer : object.GetComponents<MeshRenderer>()) {
             if (!renderer->Enabled() || !renderer->GetMesh() || renderer->Unlit()) continue;
-            if (renderer->DrawColor().a < 1.0f) continue;
+            if (renderer->DrawColor().w < 1.0f) continue;
             Fold(*renderer, toRoot, out);
         }
     }

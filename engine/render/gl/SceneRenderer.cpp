@@ -130,7 +130,7 @@ SceneDrawStats SceneRenderer::Draw(const RenderQueue& queue, const RenderView& v
     SceneDrawStats stats;
     glViewport(0, 0, view.viewportSize.x, view.viewportSize.y);
     glDepthMask(GL_TRUE);
-    glClearColor(settings.skyBottom.r, settings.skyBottom.g, settings.skyBottom.b, 1.0f);
+    glClearColor(settings.skyBottom.x, settings.skyBottom.y, settings.skyBottom.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     DrawSky(settings, stats);
 
@@ -155,7 +155,9 @@ SceneDrawStats SceneRenderer::Draw(const RenderQueue& queue, const RenderView& v
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    glFrontFace(GL_CCW);
+    // The world is left-handed (x right, y up, z forward) and the meshes are wound
+    // counter-clockwise about their outward normals, which a left-handed view shows clockwise.
+    glFrontFace(GL_CW);
     _meshProgram.Use();
     glUniformMatrix4fv(_meshProgram.Uniform("uViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(viewProjection));

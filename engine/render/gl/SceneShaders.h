@@ -38,7 +38,7 @@ void main() {
     // Sky light from above, a little less from below: shapes read even in shade.
     float sky = 0.8 + 0.2 * n.y;
     vec3 lit = vColor.rgb * (uAmbient * sky + uSunColor * sun);
-    oColor = vec4(mix(lit, vColor.rgb, uUnlit), vColor.a);
+    oColor = vec4(mix(lit, vColor.rgb, uUnlit), vColor.w);
 }
 )";
 

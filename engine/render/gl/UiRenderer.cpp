@@ -52,7 +52,7 @@ void main() {
         if (a > vFill.y) discard;
     }
     // The atlas is premultiplied; so is what we write.
-    oColor = texture(uAtlas, vUv) * vec4(vColor.rgb * vColor.a, vColor.a);
+    oColor = texture(uAtlas, vUv) * vec4(vColor.rgb * vColor.w, vColor.w);
 }
 )";
 
@@ -180,8 +180,8 @@ void UiRenderer::AddImage(const Image& image) {
     const Sprite* sprite = _atlas.Find(image.Sprite().empty() ? SpriteAtlas::WHITE : image.Sprite());
     if (!sprite) sprite = _atlas.Find(SpriteAtlas::WHITE);
     glm::vec4 color = image.Color();
-    color.a = image.EffectiveAlpha();
-    if (color.a <= 0.0f) return;
+    color.w = image.EffectiveAlpha();
+    if (color.w <= 0.0f) return;
     const RectMapping map = RectMapping::Of(*rect);
     glm::vec2 fill(0.0f);
     if (image.Type() == ImageType::Filled) {
@@ -235,7 +235,7 @@ void UiRenderer::AddText(const TextLabel& label) {
     if (label.AlignV() == TextAlignV::Middle) top = (map.size.y - block) * 0.5f;
     if (label.AlignV() == TextAlignV::Bottom) top = map.size.y - block;
     glm::vec4 base = label.Color();
-    base.a = alpha;
+    base.w = alpha;
     const glm::vec2 atlasSize(_atlas.Pixels().Width(), _atlas.Pixels().Height());
     const glm::vec2 pageOrigin = glm::vec2(page->offset);
     for (const PlacedGlyph& placed : font->Layout(label.Text())) {
@@ -254,8 +254,8 @@ void UiRenderer::AddText(const TextLabel& label) {
             float lineTop = top + static_cast<float>(placed.line) * lineHeight;
             auto shade = [&](float y) {
                 float t = std::clamp((y - lineTop) / label.FontSize(), 0.0f, 1.0f);
-                glm::vec4 g = glm::mix(label.GradientTop(), label.GradientBottom(), t);
-                return glm::vec4(glm::vec3(g) * glm::vec3(label.Color()), g.a * alpha);
+                glm::vec4 mixed = glm::mix(label.GradientTop(), label.GradientBottom(), t);
+                return glm::vec4(glm::vec3(mixed) * glm::vec3(label.Color()), mixed.w * alpha);
             };
             colorTop = shade(y0);
             colorBottom = shade(y1);
