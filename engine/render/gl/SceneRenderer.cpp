@@ -152,6 +152,7 @@ SceneDrawStats SceneRenderer::Draw(const RenderQueue& queue, const RenderView& v
 
     const glm::mat4 viewProjection = view.projection * view.view;
     glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);

@@ -55,9 +55,11 @@ inline OffscreenResult RunOffscreen(TestRuntime& rt, const std::function<void(En
         result.picture = Engine::PixelBuffer::LoadPng(options.screenshotPath);
         // KORVANE_KEEP_PICTURES=<folder> keeps every picture for a look by eye.
         if (const char* keep = std::getenv("KORVANE_KEEP_PICTURES")) {
+            static int count = 0;
             const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
             result.picture.SavePng(std::filesystem::path(keep) /
-                                   (std::string(test->name()) + ".png"));
+                                   (std::string(test->name()) + "-" + std::to_string(count++) +
+                                    ".png"));
         }
     }
     return result;
