@@ -33,8 +33,16 @@ struct OffscreenResult {
         }                                                                                       \
     } while (false)
 
+struct OffscreenOptions {
+    /// The game's sprites, added to the atlas before packing.
+    std::function<void(Engine::SpriteAtlas&)> addSprites;
+};
+
+/// Builds a scene with `build`, runs `frames` frames at 1/60 s in a window of `size` pixels and
+/// returns the last picture (top row first) and every frame's statistics.
 inline OffscreenResult RunOffscreen(TestRuntime& rt, const std::function<void(Engine::Scene&)>& build,
-                                    int frames = 2, glm::ivec2 size = {540, 960}) {
+                                    int frames = 2, glm::ivec2 size = {540, 960},
+                                    const OffscreenOptions& extra = {}) {
     OffscreenResult result;
     TempDir dir;
     Engine::SdlOptions options;
@@ -45,6 +53,7 @@ inline OffscreenResult RunOffscreen(TestRuntime& rt, const std::function<void(En
     options.fixedDt = 1.0f / 60.0f;
     options.screenshotPath = dir.Path() / "frame.png";
     options.renderer.fontsDirectory = KORVANE_ASSETS_DIR "/fonts";
+    options.renderer.addSprites = extra.addSprites;
     options.onStart = [&](Engine::Runtime& runtime) {
         int index = runtime.Scenes().RegisterScene("Offscreen", build);
         runtime.Scenes().LoadScene(index);
