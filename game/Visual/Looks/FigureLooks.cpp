@@ -1,5 +1,7 @@
 #include "game/Visual/Looks/FigureLooks.h"
 
+#include <algorithm>
+
 #include "game/Visual/Looks/LookKit.h"
 
 namespace Korvane::Visual {
@@ -135,12 +137,33 @@ GameObject& Chainsaw(GameObject& grip, GameObject*& tip) {
     return w;
 }
 
-UnitLookParts Soldier(GameObject& root, const UnitLook& look, bool ranged) {
-    const int level = look.skinLevel;
-    Style style{UnitLooks::TeamColor(look.team, level), Rgb(58, 64, 80)};
-    UnitLookParts parts = Body(root, style);
-    auto trim = LookKit::Paint(level == 4 ? GOLD : level == 3 ? STEEL : Rgb(94, 108, 70));
-    switch (level) {
+GameObject& Hammer(GameObject& grip, const glm::vec4& head) {
+    GameObject& w = LookKit::Pivot(grip, "Weapon", {0, 0, 0});
+    LookKit::Part(w, "Haft", Kind::Cylinder, {0, 0, 0.3f}, {0.08f, 0.8f, 0.08f}, LookKit::Paint(WOOD), {90, 0, 0});
+    LookKit::Part(w, "Head", Kind::Box, {0, 0, 0.7f}, {0.36f, 0.22f, 0.22f}, LookKit::Paint(head));
+    return w;
+}
+void Spikes(GameObject& weapon, float at) {
+    for (int i = 0; i < 4; ++i)
+        LookKit::Part(weapon, "Spike", Kind::Cone, {0, 0, at}, {0.06f, 0.34f, 0.06f}, LookKit::Paint(STEEL),
+                      {0, 0, 45.0f + 90.0f * static_cast<float>(i)});
+}
+void Shield(GameObject& arm, const glm::vec4& face, bool goldRim) {
+    GameObject& s = LookKit::Pivot(arm, "Shield", {-0.1f, -0.42f, 0.08f});
+    if (goldRim) LookKit::Part(s, "Rim", Kind::Box, {0, 0, 0}, {0.06f, 0.62f, 0.5f}, LookKit::Paint(GOLD));
+    LookKit::Part(s, "Face", Kind::Box, {-0.02f, 0, 0}, {0.06f, 0.56f, 0.44f}, LookKit::Paint(face));
+    LookKit::Part(s, "Boss", Kind::Sphere, {-0.06f, 0, 0}, glm::vec3(0.14f), LookKit::Paint(STEEL));
+}
+
+/// Head gear rising with the skin level; `offset` starts a unit further up the ladder.
+void HeadGear(UnitLookParts& parts, const UnitLook& look, int offset) {
+    const int step = std::min(4, look.skinLevel + offset);
+    auto trim = LookKit::Paint(step == 4 ? GOLD : step == 3 ? STEEL : Rgb(94, 108, 70));
+    switch (step) {
+        case 0:
+            LookKit::Part(*parts.head, "Band", Kind::Cylinder, {0, 0.3f, 0}, {1.04f, 0.16f, 1.04f},
+                          LookKit::Paint(UnitLooks::TeamColor(look.team, 4)));
+            break;
         case 1: Cap(*parts.head, LookKit::Paint(UnitLooks::TeamColor(look.team, 4))); break;
         case 2: Helmet(*parts.head, trim); break;
         case 3:
@@ -155,20 +178,66 @@ UnitLookParts Soldier(GameObject& root, const UnitLook& look, bool ranged) {
             ShoulderPads(parts, trim);
             break;
     }
+}
+
+// Melee: 0 brawler, 1 swordsman, 2 knight, 3 berserker.
+UnitLookParts MeleeSoldier(GameObject& root, const UnitLook& look) {
+    const int level = look.skinLevel;
+    UnitLookParts parts = Body(root, {UnitLooks::TeamColor(look.team, level), Rgb(58, 64, 80)});
+    GameObject& grip = *parts.weaponRoot;
+    switch (look.variant) {
+        case 0:
+            HeadGear(parts, look, -1);
+            if (level <= 2) {
+                parts.weapon = &Club(grip);
+                if (level == 2) Spikes(*parts.weapon, 0.6f);
+            } else {
+                parts.weapon = &Hammer(grip, level == 4 ? GOLD : STEEL);
+            }
+            break;
+        case 1:
+            HeadGear(parts, look, 0);
+            parts.weapon = &Sword(grip, level == 4 ? Rgb(130, 236, 255) : STEEL, 0.6f + 0.12f * static_cast<float>(level),
+                                  level == 4);
+            break;
+        case 2:
+            HeadGear(parts, look, 1);
+            Shield(*parts.leftArm, UnitLooks::TeamColor(look.team, std::min(4, level + 1)), level >= 3);
+            parts.weapon = &Sword(grip, level == 4 ? GOLD : STEEL, 0.8f, false);
+            break;
+        default:
+            HeadGear(parts, look, level <= 2 ? -1 : 0);
+            parts.weapon = &Axe(grip, 0.9f + 0.1f * static_cast<float>(level));
+            if (level >= 3)
+                LookKit::Part(*parts.weapon, "Blade", Kind::Box, {0, -0.14f * (0.9f + 0.1f * level), 0.62f * (0.9f + 0.1f * level)},
+                              {0.05f, 0.3f, 0.24f}, LookKit::Paint(level == 4 ? Rgb(130, 236, 255) : STEEL, level == 4));
+            break;
+    }
+    parts.shotPoint = parts.weapon;
+    return parts;
+}
+
+// Ranged: 0 rifleman, 1 sniper.
+UnitLookParts RangedSoldier(GameObject& root, const UnitLook& look) {
+    const int level = look.skinLevel;
     GameObject* tip = nullptr;
-    if (ranged) {
+    if (look.variant == 0) {
+        UnitLookParts parts = Body(root, {UnitLooks::TeamColor(look.team, level), Rgb(58, 64, 80)});
+        HeadGear(parts, look, 0);
         const float lengths[] = {0.35f, 0.8f, 0.9f, 1.0f};
         parts.weapon = &Gun(*parts.weaponRoot, lengths[level - 1], level >= 3 ? Rgb(70, 76, 90) : Rgb(96, 84, 70),
                             level == 3, level == 4, tip);
-    } else if (level == 1) {
-        parts.weapon = &Club(*parts.weaponRoot);
-    } else if (level == 3) {
-        parts.weapon = &Axe(*parts.weaponRoot, 1.0f);
-    } else {
-        parts.weapon = &Sword(*parts.weaponRoot, level == 4 ? Rgb(130, 236, 255) : STEEL,
-                              level == 4 ? 1.0f : 0.75f, level == 4);
+        parts.shotPoint = tip;
+        return parts;
     }
-    parts.shotPoint = tip ? tip : parts.weapon;
+    // The sniper: a hooded marksman in a darker coat with a long scoped rifle.
+    UnitLookParts parts = Body(root, {UnitLooks::TeamColor(look.team, std::min(4, level + 1)), Rgb(60, 70, 56)});
+    const glm::vec4 hood = level >= 3 ? Rgb(60, 80, 60) : UnitLooks::TeamColor(look.team, 4);
+    LookKit::Part(*parts.head, level >= 3 ? "Hood" : "Beret", Kind::Sphere, {0, level >= 3 ? 0.15f : 0.38f, -0.05f},
+                  level >= 3 ? glm::vec3(1.14f, 0.95f, 1.14f) : glm::vec3(1.0f, 0.35f, 1.0f), LookKit::Paint(hood));
+    if (level >= 2) Visor(*parts.head);
+    parts.weapon = &Gun(*parts.weaponRoot, 1.2f + 0.05f * static_cast<float>(level), Rgb(64, 70, 60), true, level == 4, tip);
+    parts.shotPoint = tip;
     return parts;
 }
 
@@ -223,8 +292,8 @@ UnitLookParts Ninja(GameObject& root, const UnitLook& look) {
 
 UnitLookParts FigureLooks::Build(GameObject& root, const UnitLook& look) {
     switch (look.kind) {
-        case UnitLookKind::Melee: return Soldier(root, look, false);
-        case UnitLookKind::Ranged: return Soldier(root, look, true);
+        case UnitLookKind::Melee: return MeleeSoldier(root, look);
+        case UnitLookKind::Ranged: return RangedSoldier(root, look);
         case UnitLookKind::Ninja: return Ninja(root, look);
         default: return Enemy(root, look);
     }

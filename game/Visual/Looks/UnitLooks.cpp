@@ -65,62 +65,75 @@ void Flag(GameObject& root, const UnitLook& look, glm::vec3 at) {
                   LookKit::Paint(UnitLooks::TeamColor(look.team, look.skinLevel)));
 }
 
+// Barricades: 0 sandbags, 1 concrete wall, 2 steel bastion; each skin level adds to it.
 UnitLookParts Barricade(GameObject& root, const UnitLook& look) {
     UnitLookParts parts;
     parts.root = &root;
-    const glm::vec4 team = UnitLooks::TeamColor(look.team, look.skinLevel);
-    auto follow = [&](GameObject& part) {
-        LookKit::RendererOf(part).SetMaterialSource(parts.body);
-        return &part;
-    };
-    switch (look.skinLevel) {
-        case 1: {  // a wooden fence
-            auto wood = LookKit::Paint(Rgb(156, 108, 62));
-            parts.body = &LookKit::RendererOf(
-                LookKit::Part(root, "Plank", Kind::Box, {0, 0.6f, 0}, {1.8f, 0.2f, 0.08f}, wood));
-            follow(LookKit::Part(root, "Plank", Kind::Box, {0, 0.3f, 0}, {1.8f, 0.2f, 0.08f}, wood, {0, 0, 3}));
-            follow(LookKit::Part(root, "Plank", Kind::Box, {0, 0.92f, 0}, {1.8f, 0.2f, 0.08f}, wood, {0, 0, -4}));
-            for (int side = -1; side <= 1; side += 2)
-                follow(LookKit::Part(root, "Post", Kind::Box, {0.75f * side, 0.55f, -0.07f},
-                                     {0.14f, 1.1f, 0.14f}, LookKit::Paint(Rgb(120, 80, 46))));
-            break;
-        }
-        case 2: {  // sandbags with a plank rail
+    const int level = look.skinLevel;
+    const glm::vec4 team = UnitLooks::TeamColor(look.team, level);
+    auto follow = [&](GameObject& part) { LookKit::RendererOf(part).SetMaterialSource(parts.body); };
+    float top = 0.0f;
+    switch (look.variant) {
+        case 0: {
             auto sand = LookKit::Paint(Rgb(200, 178, 128));
+            const glm::vec3 bag(0.36f, 0.3f, 0.44f);
             parts.body = &LookKit::RendererOf(
-                LookKit::Part(root, "Bag", Kind::Capsule, {-0.62f, 0.18f, 0}, {0.36f, 0.3f, 0.44f}, sand, {0, 0, 90}));
+                LookKit::Part(root, "Bag", Kind::Capsule, {-0.62f, 0.18f, 0}, bag, sand, {0, 0, 90}));
             for (int i = 1; i < 4; ++i)
                 follow(LookKit::Part(root, "Bag", Kind::Capsule, {-0.62f + 0.41f * static_cast<float>(i), 0.18f, 0},
-                                     {0.36f, 0.3f, 0.44f}, sand, {0, 0, 90}));
+                                     bag, sand, {0, 0, 90}));
             for (int i = 0; i < 3; ++i)
                 follow(LookKit::Part(root, "Bag", Kind::Capsule, {-0.41f + 0.41f * static_cast<float>(i), 0.5f, 0},
-                                     {0.36f, 0.3f, 0.44f}, sand, {0, 0, 90}));
-            LookKit::Part(root, "Rail", Kind::Box, {0, 0.86f, -0.1f}, {1.7f, 0.14f, 0.1f},
-                          LookKit::Paint(Rgb(150, 104, 60)));
+                                     bag, sand, {0, 0, 90}));
+            top = 0.68f;
+            if (level >= 2) {
+                LookKit::Part(root, "Rail", Kind::Box, {0, 0.9f, -0.12f}, {1.7f, 0.14f, 0.1f},
+                              LookKit::Paint(Rgb(150, 104, 60)));
+                for (int side = -1; side <= 1; side += 2)
+                    LookKit::Part(root, "Post", Kind::Box, {0.8f * side, 0.48f, -0.12f}, {0.12f, 0.96f, 0.12f},
+                                  LookKit::Paint(Rgb(120, 80, 46)));
+                top = 0.97f;
+            }
             break;
         }
-        case 3: {  // a steel barrier with hazard stripes
+        case 1: {
+            auto concrete = LookKit::Paint(Rgb(176, 176, 170));
             parts.body = &LookKit::RendererOf(
-                LookKit::Part(root, "Barrier", Kind::Box, {0, 0.5f, 0}, {1.8f, 0.8f, 0.3f}, LookKit::Paint(STEEL)));
-            for (int i = 0; i < 5; ++i)
-                LookKit::Part(root, "Stripe", Kind::Box, {-0.72f + 0.36f * static_cast<float>(i), 0.5f, 0.16f},
-                              {0.18f, 0.5f, 0.02f}, LookKit::Paint(i % 2 ? Rgb(40, 40, 40) : Rgb(250, 204, 40)), {0, 0, 30});
-            follow(LookKit::Part(root, "Foot", Kind::Box, {0, 0.06f, 0}, {1.9f, 0.12f, 0.5f}, LookKit::Paint(STEEL)));
+                LookKit::Part(root, "Block", Kind::Box, {-0.46f, 0.5f, 0}, {0.86f, 1.0f, 0.42f}, concrete));
+            follow(LookKit::Part(root, "Block", Kind::Box, {0.46f, 0.5f, 0}, {0.86f, 1.0f, 0.42f}, concrete));
+            top = 1.0f;
+            if (level >= 2) {
+                follow(LookKit::Part(root, "Cap", Kind::Box, {0, 1.05f, 0}, {1.9f, 0.1f, 0.5f}, concrete));
+                top = 1.1f;
+            }
             break;
         }
-        default: {  // a concrete wall with spikes
+        default: {
             parts.body = &LookKit::RendererOf(
-                LookKit::Part(root, "Wall", Kind::Box, {0, 0.5f, 0}, {1.8f, 1.0f, 0.42f}, LookKit::Paint(Rgb(176, 176, 170))));
-            LookKit::Part(root, "Band", Kind::Box, {0, 0.62f, 0}, {1.82f, 0.16f, 0.44f}, LookKit::Paint(team));
-            LookKit::Part(root, "Emblem", Kind::Cylinder, {0, 0.62f, 0.22f}, {0.3f, 0.04f, 0.3f},
-                          LookKit::Paint(GOLD), {90, 0, 0});
-            for (int i = 0; i < 5; ++i)
-                LookKit::Part(root, "Spike", Kind::Cone, {-0.72f + 0.36f * static_cast<float>(i), 1.16f, 0},
-                              {0.16f, 0.32f, 0.16f}, LookKit::Paint(STEEL));
+                LookKit::Part(root, "Barrier", Kind::Box, {0, 0.55f, 0}, {1.8f, 0.9f, 0.3f}, LookKit::Paint(STEEL)));
+            follow(LookKit::Part(root, "Foot", Kind::Box, {0, 0.06f, 0}, {1.9f, 0.12f, 0.56f}, LookKit::Paint(STEEL)));
+            for (int side = -1; side <= 1; side += 2)
+                follow(LookKit::Part(root, "Brace", Kind::Box, {0.7f * side, 0.4f, -0.25f}, {0.12f, 0.8f, 0.12f},
+                                     LookKit::Paint(STEEL), {-25, 0, 0}));
+            top = 1.0f;
+            if (level >= 2)
+                for (int i = 0; i < 5; ++i)
+                    LookKit::Part(root, "Stripe", Kind::Box, {-0.72f + 0.36f * static_cast<float>(i), 0.55f, 0.16f},
+                                  {0.18f, 0.6f, 0.02f}, LookKit::Paint(i % 2 ? Rgb(40, 40, 40) : Rgb(250, 204, 40)),
+                                  {0, 0, 30});
             break;
         }
     }
-    Flag(root, look, {0.8f, 0.0f, -0.2f});
+    if (level >= 3)
+        LookKit::Part(root, "Band", Kind::Box, {0, top * 0.62f, 0.24f}, {1.84f, 0.14f, 0.04f}, LookKit::Paint(team));
+    if (level >= 4) {
+        LookKit::Part(root, "Emblem", Kind::Cylinder, {0, top * 0.62f, 0.27f}, {0.3f, 0.04f, 0.3f}, LookKit::Paint(GOLD),
+                      {90, 0, 0});
+        for (int i = 0; i < 5; ++i)
+            LookKit::Part(root, "Spike", Kind::Cone, {-0.72f + 0.36f * static_cast<float>(i), top + 0.14f, 0},
+                          {0.14f, 0.3f, 0.14f}, LookKit::Paint(STEEL));
+    }
+    Flag(root, look, {0.85f, top, -0.2f});
     return parts;
 }
 
@@ -132,6 +145,9 @@ UnitLookParts UnitLooks::Build(GameObject& parent, const UnitLook& look) {
                                     " is outside 1..4");
     if (look.team != Core::Team::Player && look.team != Core::Team::Enemy)
         throw Engine::ArgumentError("UnitLooks: unknown team");
+    if (look.variant < 0 || look.variant >= VariantCount(look.kind))
+        throw Engine::ArgumentError("UnitLooks: " + KindName(look.kind) + " has no variant " +
+                                    std::to_string(look.variant));
     GameObject& root = LookKit::Pivot(parent, "Look", glm::vec3(0.0f));
     switch (look.kind) {
         case UnitLookKind::Barricade: return Barricade(root, look);
@@ -154,6 +170,40 @@ glm::vec4 UnitLooks::TeamColor(Core::Team team, int skinLevel) {
     static const glm::vec4 enemy[] = {Rgb(226, 72, 56), Rgb(212, 52, 44), Rgb(186, 36, 36),
                                       Rgb(150, 26, 30)};
     return team == Core::Team::Player ? player[i] : enemy[i];
+}
+
+int UnitLooks::VariantCount(UnitLookKind kind) {
+    switch (kind) {
+        case UnitLookKind::Barricade: return 3;
+        case UnitLookKind::Melee: return 4;
+        case UnitLookKind::Ranged: return 2;
+        default: return 1;
+    }
+}
+
+UnitLook UnitLooks::ForTemplate(std::string_view name, int skinLevel) {
+    struct Entry {
+        std::string_view prefix;
+        UnitLookKind kind;
+        Core::Team team;
+    };
+    static const Entry numbered[] = {{"Barricade_", UnitLookKind::Barricade, Core::Team::Player},
+                                     {"Melee_", UnitLookKind::Melee, Core::Team::Player},
+                                     {"Ranged_", UnitLookKind::Ranged, Core::Team::Player}};
+    for (const Entry& e : numbered) {
+        if (name.substr(0, e.prefix.size()) != e.prefix) continue;
+        std::string_view number = name.substr(e.prefix.size());
+        if (number.size() == 1 && number[0] >= '1' && number[0] < '1' + VariantCount(e.kind))
+            return {e.team, e.kind, skinLevel, number[0] - '1'};
+    }
+    static const Entry named[] = {{"Tank", UnitLookKind::Tank, Core::Team::Player},
+                                  {"Enemy_Standard", UnitLookKind::EnemyStandard, Core::Team::Enemy},
+                                  {"Enemy_Axe", UnitLookKind::EnemyAxe, Core::Team::Enemy},
+                                  {"Enemy_Chainsaw", UnitLookKind::EnemyChainsaw, Core::Team::Enemy},
+                                  {"NinjaTPose", UnitLookKind::Ninja, Core::Team::Player}};
+    for (const Entry& e : named)
+        if (name == e.prefix) return {e.team, e.kind, skinLevel, 0};
+    throw Engine::ArgumentError("UnitLooks: no look for the unit template '" + std::string(name) + "'");
 }
 
 std::string UnitLooks::KindName(UnitLookKind kind) {

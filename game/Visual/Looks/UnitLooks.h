@@ -7,6 +7,7 @@
 // cloth parts follow its material, so a hit flash on it colours the whole figure.
 
 #include <string>
+#include <string_view>
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
@@ -30,6 +31,10 @@ struct UnitLook {
     UnitLookKind kind = UnitLookKind::Melee;
     /// 1..4: every three levels of progress a unit changes its look.
     int skinLevel = 1;
+    /// Which unit of its kind, in catalogue order: barricades 0 sandbags, 1 concrete wall,
+    /// 2 steel bastion; melee 0 brawler, 1 swordsman, 2 knight, 3 berserker; ranged 0 rifleman,
+    /// 1 sniper. Other kinds have only 0.
+    int variant = 0;
 };
 
 /// The named parts of a built figure; pointers are null where a kind has no such part.
@@ -54,6 +59,12 @@ public:
     /// Adds a child "Look" to `parent` holding the figure described by `look`. Throws
     /// ArgumentError for a skin level outside 1..4 or a value outside the enumerations.
     static UnitLookParts Build(Engine::GameObject& parent, const UnitLook& look);
+    /// The look of a unit template by its name ("Barricade_2", "Melee_3", "Ranged_1", "Tank",
+    /// "Enemy_Standard", "Enemy_Axe", "Enemy_Chainsaw", "NinjaTPose"); enemies are on the enemy
+    /// team, the rest on the player's. Throws ArgumentError for an unknown name.
+    static UnitLook ForTemplate(std::string_view templateName, int skinLevel);
+    /// How many variants a kind has (see UnitLook::variant).
+    static int VariantCount(UnitLookKind kind);
 
     /// The team's cloth colour at a skin level: player blue, enemy red, deepening with level.
     static glm::vec4 TeamColor(Core::Team team, int skinLevel);
