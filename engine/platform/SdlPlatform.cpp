@@ -80,9 +80,15 @@ glm::ivec2 WindowSize(SDL_Window* window) {
 void Feed(const PointerEvent& e) {
     using Kind = PointerEvent::Kind;
     switch (e.kind) {
-        case Kind::TouchBegan: Input::InjectTouchBegan(e.id, e.position); break;
-        case Kind::TouchMoved: Input::InjectTouchMoved(e.id, e.position); break;
-        case Kind::TouchEnded: Input::InjectTouchEnded(e.id, e.position); break;
+        case Kind::TouchBegan:
+            Input::InjectTouchBegan(e.id, e.position);
+            break;
+        case Kind::TouchMoved:
+            Input::InjectTouchMoved(e.id, e.position);
+            break;
+        case Kind::TouchEnded:
+            Input::InjectTouchEnded(e.id, e.position);
+            break;
         case Kind::MouseDown:
             Input::InjectMousePosition(e.position);
             Input::InjectMouseButton(e.id, true);
@@ -91,7 +97,9 @@ void Feed(const PointerEvent& e) {
             Input::InjectMousePosition(e.position);
             Input::InjectMouseButton(e.id, false);
             break;
-        case Kind::MouseMove: Input::InjectMousePosition(e.position); break;
+        case Kind::MouseMove:
+            Input::InjectMousePosition(e.position);
+            break;
     }
 }
 
@@ -181,7 +189,8 @@ int SdlPlatform::Run(Runtime& runtime, const SdlOptions& options) {
             if (sdl.audio)
                 SDL_PauseAudioDevice(sdl.audio, 0);
             else
-                Log::Warning(Format("SDL: no audio device, playing silently ({0})", SDL_GetError()));
+                Log::Warning(
+                    Format("SDL: no audio device, playing silently ({0})", SDL_GetError()));
         }
 
         glm::ivec2 pixels = PixelSize(sdl.window);
@@ -219,8 +228,8 @@ int SdlPlatform::Run(Runtime& runtime, const SdlOptions& options) {
                         if (pixels.x > 0 && pixels.y > 0)
                             UiSystem::Current().SetScreenSize(glm::vec2(pixels));
                     }
-                } else if (auto pointer = SdlPointerEvents::Translate(
-                               event, WindowSize(sdl.window), pixels)) {
+                } else if (auto pointer =
+                               SdlPointerEvents::Translate(event, WindowSize(sdl.window), pixels)) {
                     Feed(*pointer);
                 }
             }

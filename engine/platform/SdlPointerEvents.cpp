@@ -13,10 +13,14 @@ glm::vec2 FromWindow(int x, int y, glm::ivec2 windowSize, glm::ivec2 pixelSize) 
 
 std::optional<int> MouseButton(Uint8 button) {
     switch (button) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return std::nullopt;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return std::nullopt;
     }
 }
 }  // namespace
@@ -45,12 +49,13 @@ std::optional<PointerEvent> SdlPointerEvents::Translate(const SDL_Event& event,
             // Finger coordinates are fractions of the window, top-left origin.
             glm::vec2 p(event.tfinger.x * static_cast<float>(pixelSize.x),
                         (1.0f - event.tfinger.y) * static_cast<float>(pixelSize.y));
-            Kind kind = event.type == SDL_FINGERDOWN   ? Kind::TouchBegan
-                        : event.type == SDL_FINGERUP   ? Kind::TouchEnded
-                                                       : Kind::TouchMoved;
+            Kind kind = event.type == SDL_FINGERDOWN ? Kind::TouchBegan
+                        : event.type == SDL_FINGERUP ? Kind::TouchEnded
+                                                     : Kind::TouchMoved;
             return PointerEvent{kind, static_cast<int>(event.tfinger.fingerId), p};
         }
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
     }
 }
 

@@ -44,7 +44,8 @@ Font Font::Load(const std::filesystem::path& path, float pixelHeight) {
     stbtt_PackSetOversampling(&pack, 1, 1);
     int ok = stbtt_PackFontRange(&pack, ttf.data(), 0, pixelHeight, FIRST, COUNT, packed.data());
     stbtt_PackEnd(&pack);
-    if (!ok) throw DataError(Format("{0}: glyphs do not fit at {1} px", path.string(), pixelHeight));
+    if (!ok)
+        throw DataError(Format("{0}: glyphs do not fit at {1} px", path.string(), pixelHeight));
 
     Font font;
     font._pixelHeight = pixelHeight;
@@ -136,7 +137,11 @@ std::vector<char32_t> Font::DecodeUtf8(std::string_view text) {
     std::vector<char32_t> out;
     for (std::size_t i = 0; i < text.size();) {
         auto c = static_cast<unsigned char>(text[i]);
-        int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+        int extra = c < 0x80           ? 0
+                    : (c >> 5) == 0x6  ? 1
+                    : (c >> 4) == 0xE  ? 2
+                    : (c >> 3) == 0x1E ? 3
+                                       : -1;
         if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) {
             out.push_back(U'?');
             ++i;

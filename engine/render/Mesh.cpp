@@ -37,7 +37,8 @@ void Mesh::Append(const std::vector<MeshVertex>& vertices,
         throw ArgumentError("Mesh::Append: more than 2^32 vertices");
     _vertices.insert(_vertices.end(), vertices.begin(), vertices.end());
     _indices.reserve(_indices.size() + indices.size());
-    for (std::uint32_t i : indices) _indices.push_back(i + static_cast<std::uint32_t>(firstVertex));
+    for (std::uint32_t i : indices)
+        _indices.push_back(i + static_cast<std::uint32_t>(firstVertex));
     try {
         Validate(firstIndex);
     } catch (...) {
@@ -50,7 +51,8 @@ void Mesh::Append(const std::vector<MeshVertex>& vertices,
 
 void Mesh::Validate(std::size_t firstIndex) const {
     if (_indices.size() % 3 != 0)
-        throw ArgumentError(Format("Mesh: {0} indices do not make whole triangles", _indices.size()));
+        throw ArgumentError(
+            Format("Mesh: {0} indices do not make whole triangles", _indices.size()));
     for (std::size_t i = firstIndex; i < _indices.size(); ++i)
         if (_indices[i] >= _vertices.size())
             throw ArgumentError(Format("Mesh: index {0} at {1} is past the {2} vertices",

@@ -15,14 +15,16 @@ namespace {
 void AddQuad(std::vector<MeshVertex>& v, std::vector<std::uint32_t>& idx, glm::vec3 a, glm::vec3 b,
              glm::vec3 c, glm::vec3 d, glm::vec3 n) {
     auto base = static_cast<std::uint32_t>(v.size());
-    for (const glm::vec3& p : {a, b, c, d}) v.push_back({p, n, glm::vec4(1.0f)});
-    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(base + i);
+    for (const glm::vec3& p : {a, b, c, d})
+        v.push_back({p, n, glm::vec4(1.0f)});
+    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+        idx.push_back(base + i);
 }
 
 void RequireAtLeast(const char* what, int value, int minimum) {
     if (value < minimum)
-        throw ArgumentError(Format("MeshFactory: {0} is {1}, needs at least {2}", what, value,
-                                   minimum));
+        throw ArgumentError(
+            Format("MeshFactory: {0} is {1}, needs at least {2}", what, value, minimum));
 }
 
 void RequirePositive(const char* what, float value) {
@@ -142,8 +144,8 @@ Mesh MeshFactory::Capsule(float radius, float height, int segments, int capRings
     const int rings = 2 * capRings + 1;
     for (int r = 0; r <= rings; ++r) {
         int capStep = r <= capRings ? r : r - 1;
-        float polar = glm::pi<float>() * static_cast<float>(capStep) /
-                      static_cast<float>(2 * capRings);
+        float polar =
+            glm::pi<float>() * static_cast<float>(capStep) / static_cast<float>(2 * capRings);
         float offset = r <= capRings ? half : -half;
         for (int s = 0; s <= segments; ++s) {
             float a = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);

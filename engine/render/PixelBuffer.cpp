@@ -28,21 +28,22 @@ PixelRect PixelRect::Fractions(int width, int height, float fx0, float fy0, floa
 PixelBuffer::PixelBuffer(int width, int height, Pixel fill) : _width(width), _height(height) {
     if (width < 0 || height < 0) throw ArgumentError("PixelBuffer: negative size");
     _bytes.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    for (std::size_t i = 0; i < _bytes.size(); i += 4) std::memcpy(&_bytes[i], &fill, 4);
+    for (std::size_t i = 0; i < _bytes.size(); i += 4)
+        std::memcpy(&_bytes[i], &fill, 4);
 }
 
 PixelBuffer::Pixel PixelBuffer::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height)
-        throw ArgumentError(Format("PixelBuffer::At: ({0}, {1}) is outside {2}x{3}", x, y, _width,
-                                   _height));
+        throw ArgumentError(
+            Format("PixelBuffer::At: ({0}, {1}) is outside {2}x{3}", x, y, _width, _height));
     const std::uint8_t* p = &_bytes[(static_cast<std::size_t>(y) * _width + x) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
 void PixelBuffer::Set(int x, int y, Pixel p) {
     if (x < 0 || y < 0 || x >= _width || y >= _height)
-        throw ArgumentError(Format("PixelBuffer::Set: ({0}, {1}) is outside {2}x{3}", x, y, _width,
-                                   _height));
+        throw ArgumentError(
+            Format("PixelBuffer::Set: ({0}, {1}) is outside {2}x{3}", x, y, _width, _height));
     std::uint8_t* d = &_bytes[(static_cast<std::size_t>(y) * _width + x) * 4];
     d[0] = p.x;
     d[1] = p.y;
@@ -107,7 +108,8 @@ glm::dvec3 PixelBuffer::MeanColor(const PixelRect& region) const {
     if (x1 <= x0 || y1 <= y0) return glm::dvec3(0.0);
     glm::dvec3 sum(0.0);
     for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) sum += glm::dvec3(glm::u8vec3(At(x, y)));
+        for (int x = x0; x < x1; ++x)
+            sum += glm::dvec3(glm::u8vec3(At(x, y)));
     return sum / (static_cast<double>(x1 - x0) * (y1 - y0));
 }
 

@@ -34,7 +34,8 @@ void RenderQueue::Clear() {
 
 void RenderQueue::Collect(const Scene& scene, const RenderView& view) {
     Clear();
-    for (const auto& root : scene.RootObjects()) Visit(*root, glm::mat4(1.0f), view);
+    for (const auto& root : scene.RootObjects())
+        Visit(*root, glm::mat4(1.0f), view);
 }
 
 void RenderQueue::CollectTree(const GameObject& root, const RenderView& view) {
@@ -57,7 +58,8 @@ void RenderQueue::Visit(const GameObject& object, const glm::mat4& parentModel,
                 if (color.w <= 0.0f) continue;
                 Key key{renderer->GetMesh()->Id(), renderer->Unlit(), color.w < 1.0f};
                 auto [it, added] = _batchIndex.try_emplace(key, _batches.size());
-                if (added) _batches.push_back({renderer->GetMesh(), key.unlit, key.transparent, {}});
+                if (added)
+                    _batches.push_back({renderer->GetMesh(), key.unlit, key.transparent, {}});
                 _batches[it->second].instances.push_back({model, color});
             } else if (const auto* shadow = dynamic_cast<const BlobShadow*>(c)) {
                 glm::vec3 center(model[3]);
@@ -74,7 +76,8 @@ void RenderQueue::Visit(const GameObject& object, const glm::mat4& parentModel,
             }
         }
     }
-    for (const auto& child : object.Children()) Visit(*child, model, view);
+    for (const auto& child : object.Children())
+        Visit(*child, model, view);
 }
 
 std::vector<const MeshBatch*> RenderQueue::Batches() const {
@@ -87,7 +90,8 @@ std::vector<const MeshBatch*> RenderQueue::Batches() const {
 
 std::size_t RenderQueue::InstanceCount() const {
     std::size_t n = 0;
-    for (const MeshBatch& batch : _batches) n += batch.instances.size();
+    for (const MeshBatch& batch : _batches)
+        n += batch.instances.size();
     return n;
 }
 

@@ -33,7 +33,8 @@ void SpriteAtlas::Add(const std::string& name, PixelBuffer pixels, glm::vec4 bor
 void SpriteAtlas::Pack(int maxSize) {
     // Shelves of sprites sorted tallest first: simple and tight enough for a few hundred sprites.
     std::vector<Entry*> order;
-    for (auto& [name, entry] : _entries) order.push_back(&entry);
+    for (auto& [name, entry] : _entries)
+        order.push_back(&entry);
     std::stable_sort(order.begin(), order.end(), [](const Entry* a, const Entry* b) {
         return a->sprite.size.y > b->sprite.size.y;
     });
@@ -59,8 +60,8 @@ void SpriteAtlas::Pack(int maxSize) {
         if (fits && height <= width) break;
         width *= 2;
         if (width > maxSize)
-            throw SetupError(Format("SpriteAtlas: {0} sprites do not fit in {1}x{1}",
-                                    _entries.size(), maxSize));
+            throw SetupError(
+                Format("SpriteAtlas: {0} sprites do not fit in {1}x{1}", _entries.size(), maxSize));
     }
     _pixels = PixelBuffer(width, width);
     const float size = static_cast<float>(width);
@@ -83,7 +84,8 @@ const Sprite* SpriteAtlas::Find(const std::string& name) const {
 
 std::vector<std::string> SpriteAtlas::Names() const {
     std::vector<std::string> out;
-    for (const auto& [name, entry] : _entries) out.push_back(name);
+    for (const auto& [name, entry] : _entries)
+        out.push_back(name);
     return out;
 }
 

@@ -72,7 +72,8 @@ StaticBatchResult StaticBatcher::Combine(GameObject& root) {
     result.mergedRenderers = gather.merged.size();
     result.vertices = gather.vertices.size();
     auto mesh = std::make_shared<const Mesh>(std::move(gather.vertices), std::move(gather.indices));
-    for (MeshRenderer* renderer : gather.merged) renderer->SetEnabled(false);
+    for (MeshRenderer* renderer : gather.merged)
+        renderer->SetEnabled(false);
     GameObject& batch = root.CreateChild("StaticBatch");
     batch.SetLayer(root.Layer());
     batch.AddComponent<MeshRenderer>(mesh, std::make_shared<Material>(glm::vec4(1.0f)));

@@ -17,8 +17,8 @@ void UiArt::AddTo(SpriteAtlas& atlas) {
         P p(96, 96);
         // A darker lip under a lighter face reads as a raised key.
         p.Fill(P::RoundBox({2, 8}, {94, 94}, 28), glm::vec4(0.62f, 0.62f, 0.66f, 1.0f));
-        p.FillVertical(P::RoundBox({2, 2}, {94, 86}, 28), white, glm::vec4(0.9f, 0.9f, 0.92f, 1),
-                       2, 86);
+        p.FillVertical(P::RoundBox({2, 2}, {94, 86}, 28), white, glm::vec4(0.9f, 0.9f, 0.92f, 1), 2,
+                       86);
         p.Fill(P::RoundBox({14, 8}, {82, 20}, 6), glm::vec4(1, 1, 1, 0.35f));
         atlas.Add(BUTTON, p.ToPixels(), glm::vec4(34, 38, 34, 34));
     }

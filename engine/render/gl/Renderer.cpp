@@ -27,7 +27,8 @@ Renderer::Renderer(Runtime& runtime, RendererOptions options) : _runtime(runtime
         throw DataError(options.fontsDirectory.string() + ": no " + options.defaultFont + ".ttf");
     UiArt::AddTo(_atlas);
     if (options.addSprites) options.addSprites(_atlas);
-    for (const auto& [name, font] : fonts) UiRenderer::AddFont(_atlas, name, font);
+    for (const auto& [name, font] : fonts)
+        UiRenderer::AddFont(_atlas, name, font);
     _atlas.Pack();
     _scene = std::make_unique<SceneRenderer>();
     _ui = std::make_unique<UiRenderer>(_atlas, std::move(fonts), options.defaultFont);
@@ -56,7 +57,8 @@ PixelBuffer Renderer::ReadPixels(glm::ivec2 size) const {
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, out.Bytes().data());
     out.FlipRows();
     // The picture is opaque whatever blending left in the alpha channel.
-    for (std::size_t i = 3; i < out.Bytes().size(); i += 4) out.Bytes()[i] = 255;
+    for (std::size_t i = 3; i < out.Bytes().size(); i += 4)
+        out.Bytes()[i] = 255;
     return out;
 }
 

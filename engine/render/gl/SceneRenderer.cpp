@@ -50,7 +50,8 @@ SceneRenderer::SceneRenderer()
 }
 
 SceneRenderer::~SceneRenderer() {
-    for (auto& [id, gpu] : _meshes) Release(gpu);
+    for (auto& [id, gpu] : _meshes)
+        Release(gpu);
     glDeleteBuffers(1, &_instanceBuffer);
     glDeleteVertexArrays(1, &_skyVao);
     glDeleteVertexArrays(1, &_shadowVao);
@@ -184,9 +185,9 @@ SceneDrawStats SceneRenderer::Draw(const RenderQueue& queue, const RenderView& v
         glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
         const std::size_t base = first[b] * sizeof(InstanceData);
         for (GLuint i = 0; i < 4; ++i)
-            glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                                  Offset(base + offsetof(InstanceData, model) +
-                                         i * sizeof(glm::vec4)));
+            glVertexAttribPointer(
+                3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                Offset(base + offsetof(InstanceData, model) + i * sizeof(glm::vec4)));
         glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                               Offset(base + offsetof(InstanceData, color)));
         glUniform1f(unlit, batch.unlit ? 1.0f : 0.0f);

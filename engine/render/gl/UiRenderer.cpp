@@ -117,7 +117,8 @@ UiRenderer::UiRenderer(const SpriteAtlas& atlas, std::map<std::string, Font> fon
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
                           Offset(offsetof(UiVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          Offset(offsetof(UiVertex, uv)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
                           Offset(offsetof(UiVertex, color)));
@@ -125,7 +126,8 @@ UiRenderer::UiRenderer(const SpriteAtlas& atlas, std::map<std::string, Font> fon
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
                           Offset(offsetof(UiVertex, local)));
     glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, fill)));
+    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          Offset(offsetof(UiVertex, fill)));
     glBindVertexArray(0);
     UploadAtlas();
     CheckGl("UiRenderer setup");
@@ -177,7 +179,8 @@ void UiRenderer::AddQuad(const std::array<glm::vec2, 4>& c, glm::vec2 uvTopLeft,
 void UiRenderer::AddImage(const Image& image) {
     const UiRect* rect = image.Rect();
     if (!rect) return;
-    const Sprite* sprite = _atlas.Find(image.Sprite().empty() ? SpriteAtlas::WHITE : image.Sprite());
+    const Sprite* sprite =
+        _atlas.Find(image.Sprite().empty() ? SpriteAtlas::WHITE : image.Sprite());
     if (!sprite) sprite = _atlas.Find(SpriteAtlas::WHITE);
     glm::vec4 color = image.Color();
     color.w = image.EffectiveAlpha();

@@ -33,13 +33,16 @@ P::Shape Box(V min, V max, float r = 3.0f) {
 
 P::Shape UnitEmblem(const std::string& unit) {
     if (unit == "sandbags") {
-        P::Shape s = P::Union(P::Segment({34, 84}, {56, 84}, 11), P::Segment({72, 84}, {94, 84}, 11));
+        P::Shape s =
+            P::Union(P::Segment({34, 84}, {56, 84}, 11), P::Segment({72, 84}, {94, 84}, 11));
         s = P::Union(s, P::Segment({52, 60}, {76, 60}, 11));
         return P::Union(s, P::Segment({60, 38}, {68, 38}, 10));
     }
     if (unit == "concrete_wall") {
         P::Shape s = Box({26, 70}, {60, 92});
-        for (auto [a, b] : {std::pair<V, V>{{66, 70}, {102, 92}}, {{26, 42}, {44, 64}}, {{50, 42}, {78, 64}},
+        for (auto [a, b] : {std::pair<V, V>{{66, 70}, {102, 92}},
+                            {{26, 42}, {44, 64}},
+                            {{50, 42}, {78, 64}},
                             {{84, 42}, {102, 64}}})
             s = P::Union(s, Box(a, b));
         return s;
@@ -79,8 +82,8 @@ Engine::PixelBuffer UnitIconArt(const std::string& unit, int level) {
     P p(SIZE, SIZE);
     const glm::vec4 tier = TierColor(level);
     p.Fill(P::RoundBox({4, 4}, {124, 124}, 26), glm::vec4(glm::vec3(tier) * 0.6f, 1));
-    p.FillVertical(P::RoundBox({8, 8}, {120, 120}, 22), glm::vec4(glm::vec3(tier) * 1.1f, 1), tier, 8,
-                   120);
+    p.FillVertical(P::RoundBox({8, 8}, {120, 120}, 22), glm::vec4(glm::vec3(tier) * 1.1f, 1), tier,
+                   8, 120);
     Emblem(p, UnitEmblem(unit), level == 4 ? Rgb(255, 246, 210) : WHITE);
     // Pips along the bottom edge: one per skin level.
     for (int i = 0; i < level; ++i) {
@@ -122,7 +125,8 @@ Engine::PixelBuffer Crystal() {
 
 Engine::PixelBuffer Lock() {
     P p(SIZE, SIZE);
-    P::Shape shackle = P::Intersect(P::Outline(P::Circle({64, 52}, 28), 7), Box({0, 0}, {128, 60}, 0));
+    P::Shape shackle =
+        P::Intersect(P::Outline(P::Circle({64, 52}, 28), 7), Box({0, 0}, {128, 60}, 0));
     shackle = P::Union(shackle, P::Union(Box({29, 50}, {43, 64}, 0), Box({85, 50}, {99, 64}, 0)));
     Emblem(p, shackle, STEEL);
     Emblem(p, Box({22, 60}, {106, 118}, 12), GOLD);
@@ -156,7 +160,8 @@ Engine::PixelBuffer Portrait(glm::vec4 back, bool axe, bool ninja) {
         p.Fill(P::Polygon({{98, 40}, {114, 14}, {88, 30}}), WHITE);
     } else if (!ninja) {
         p.Fill(Box({40, 42}, {88, 86}, 10), Rgb(240, 236, 226));
-        for (float x : {52.0f, 64.0f, 76.0f}) p.Fill(P::Circle({x, 76}, 3), INK);
+        for (float x : {52.0f, 64.0f, 76.0f})
+            p.Fill(P::Circle({x, 76}, 3), INK);
         p.Fill(P::Circle({52, 58}, 5), INK);
         p.Fill(P::Circle({76, 58}, 5), INK);
     }
@@ -171,7 +176,8 @@ Engine::PixelBuffer World(int world) {
     P::Shape frame = P::RoundBox({2, 2}, {158, 98}, 16);
     p.FillVertical(frame, skies[world][0], skies[world][1], 2, 98);
     if (world == 0) {
-        for (auto [x0, h] : {std::pair<float, float>{14, 50}, {40, 66}, {70, 40}, {96, 72}, {124, 54}})
+        for (auto [x0, h] :
+             {std::pair<float, float>{14, 50}, {40, 66}, {70, 40}, {96, 72}, {124, 54}})
             p.Fill(P::Intersect(frame, Box({x0, 98 - h}, {x0 + 24, 98}, 2)), Rgb(92, 110, 138));
     } else if (world == 1) {
         p.Fill(P::Intersect(frame, Box({0, 78}, {160, 100}, 0)), Rgb(246, 250, 255));
@@ -192,10 +198,9 @@ Engine::PixelBuffer World(int world) {
 }  // namespace
 
 const std::vector<std::string>& IconArt::Units() {
-    static const std::vector<std::string> units = {"sandbags", "concrete_wall", "steel_bastion",
-                                                   "brawler",  "swordsman",     "knight",
-                                                   "berserker", "rifleman",     "sniper",
-                                                   "tank"};
+    static const std::vector<std::string> units = {
+        "sandbags", "concrete_wall", "steel_bastion", "brawler", "swordsman",
+        "knight",   "berserker",     "rifleman",      "sniper",  "tank"};
     return units;
 }
 

@@ -29,8 +29,8 @@ public:
     /// A child of `parent` at a local position, scaled, turned by Euler degrees, drawn with
     /// `material`.
     static Engine::GameObject& Part(Engine::GameObject& parent, std::string name,
-                                    Engine::PrimitiveKind kind, glm::vec3 position,
-                                    glm::vec3 scale, std::shared_ptr<Engine::Material> material,
+                                    Engine::PrimitiveKind kind, glm::vec3 position, glm::vec3 scale,
+                                    std::shared_ptr<Engine::Material> material,
                                     glm::vec3 eulerDegrees = glm::vec3(0.0f));
     /// An empty child: a joint or an attachment point.
     static Engine::GameObject& Pivot(Engine::GameObject& parent, std::string name,

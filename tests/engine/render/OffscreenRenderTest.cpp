@@ -7,11 +7,11 @@
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/OffscreenRun.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
-#include "engine/render/OffscreenRun.h"
 
 namespace {
 
@@ -116,8 +116,10 @@ TEST(OffscreenRender, SceneAndInterfaceShowWhereTheyArePlaced) {
 
     // The bar is filled from the left to half its width; the sky shows at the top corners.
     auto yellow = PixelBuffer::Near({255, 217, 0}, 30);
-    EXPECT_GT(picture.Fraction(PixelRect::Fractions(540, 960, 0.05f, 0.97f, 0.45f, 1), yellow), 0.95);
-    EXPECT_LT(picture.Fraction(PixelRect::Fractions(540, 960, 0.55f, 0.97f, 0.95f, 1), yellow), 0.05);
+    EXPECT_GT(picture.Fraction(PixelRect::Fractions(540, 960, 0.05f, 0.97f, 0.45f, 1), yellow),
+              0.95);
+    EXPECT_LT(picture.Fraction(PixelRect::Fractions(540, 960, 0.55f, 0.97f, 0.95f, 1), yellow),
+              0.05);
     auto white = PixelBuffer::Near({255, 255, 255}, 20);
     double text = picture.Fraction(PixelRect::Fractions(540, 960, 0, 0, 1, 0.1f), white);
     EXPECT_GT(text, 0.05) << "no title text";

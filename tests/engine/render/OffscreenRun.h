@@ -24,13 +24,13 @@ struct OffscreenResult {
 
 /// Skips only where the machine has no GL at all; a machine with GL but no working offscreen
 /// driver fails, so a broken set-up never passes as skipped.
-#define REQUIRE_OFFSCREEN_GL()                                                                  \
-    do {                                                                                        \
-        if (auto why = Engine::SdlPlatform::VideoUnavailable("offscreen")) {                    \
-            if (!Engine::SdlPlatform::GlLibrariesPresent())                                     \
-                GTEST_SKIP() << "no EGL/GLES libraries on this machine: " << *why;              \
-            FAIL() << "GL is installed but SDL's offscreen driver does not work: " << *why;     \
-        }                                                                                       \
+#define REQUIRE_OFFSCREEN_GL()                                                              \
+    do {                                                                                    \
+        if (auto why = Engine::SdlPlatform::VideoUnavailable("offscreen")) {                \
+            if (!Engine::SdlPlatform::GlLibrariesPresent())                                 \
+                GTEST_SKIP() << "no EGL/GLES libraries on this machine: " << *why;          \
+            FAIL() << "GL is installed but SDL's offscreen driver does not work: " << *why; \
+        }                                                                                   \
     } while (false)
 
 struct OffscreenOptions {
@@ -40,7 +40,8 @@ struct OffscreenOptions {
 
 /// Builds a scene with `build`, runs `frames` frames at 1/60 s in a window of `size` pixels and
 /// returns the last picture (top row first) and every frame's statistics.
-inline OffscreenResult RunOffscreen(TestRuntime& rt, const std::function<void(Engine::Scene&)>& build,
+inline OffscreenResult RunOffscreen(TestRuntime& rt,
+                                    const std::function<void(Engine::Scene&)>& build,
                                     int frames = 2, glm::ivec2 size = {540, 960},
                                     const OffscreenOptions& extra = {}) {
     OffscreenResult result;
@@ -66,9 +67,9 @@ inline OffscreenResult RunOffscreen(TestRuntime& rt, const std::function<void(En
         if (const char* keep = std::getenv("KORVANE_KEEP_PICTURES")) {
             static int count = 0;
             const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-            result.picture.SavePng(std::filesystem::path(keep) /
-                                   (std::string(test->name()) + "-" + std::to_string(count++) +
-                                    ".png"));
+            result.picture.SavePng(
+                std::filesystem::path(keep) /
+                (std::string(test->name()) + "-" + std::to_string(count++) + ".png"));
         }
     }
     return result;

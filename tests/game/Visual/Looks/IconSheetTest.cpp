@@ -20,10 +20,12 @@ using Korvane::Visual::IconArt;
 std::vector<std::string> AllIcons() {
     std::vector<std::string> names;
     for (const std::string& unit : IconArt::Units())
-        for (int level = 1; level <= 4; ++level) names.push_back(IconArt::UnitIcon(unit, level));
-    for (const char* n : {IconArt::ENERGY, IconArt::MONEY, IconArt::CRYSTAL, IconArt::LOCK, IconArt::BOMB,
-                          IconArt::ENEMY_AXE, IconArt::ENEMY_CHAINSAW, IconArt::NINJA, IconArt::WORLD_CITY,
-                          IconArt::WORLD_WINTER, IconArt::WORLD_JAPAN})
+        for (int level = 1; level <= 4; ++level)
+            names.push_back(IconArt::UnitIcon(unit, level));
+    for (const char* n :
+         {IconArt::ENERGY, IconArt::MONEY, IconArt::CRYSTAL, IconArt::LOCK, IconArt::BOMB,
+          IconArt::ENEMY_AXE, IconArt::ENEMY_CHAINSAW, IconArt::NINJA, IconArt::WORLD_CITY,
+          IconArt::WORLD_WINTER, IconArt::WORLD_JAPAN})
         names.push_back(n);
     return names;
 }
@@ -47,8 +49,8 @@ TEST(IconArt, EveryIconIsInTheAtlasWithArtAndATransparentCorner) {
     // The badges of one unit differ from level to level.
     auto mean = [&](const std::string& name) {
         const Engine::Sprite* s = atlas.Find(name);
-        return atlas.Pixels().MeanColor({s->offset.x, s->offset.y, s->offset.x + s->size.x,
-                                         s->offset.y + s->size.y});
+        return atlas.Pixels().MeanColor(
+            {s->offset.x, s->offset.y, s->offset.x + s->size.x, s->offset.y + s->size.y});
     };
     for (int level = 1; level < 4; ++level)
         EXPECT_GT(glm::distance(mean(IconArt::UnitIcon("knight", level)),
@@ -58,7 +60,8 @@ TEST(IconArt, EveryIconIsInTheAtlasWithArtAndATransparentCorner) {
     EXPECT_THROW(IconArt::UnitIcon("dragon", 1), Engine::ArgumentError);
 }
 
-Engine::UiRect& Place(Engine::Scene& scene, Engine::GameObject& parent, glm::vec2 topLeft, glm::vec2 size) {
+Engine::UiRect& Place(Engine::Scene& scene, Engine::GameObject& parent, glm::vec2 topLeft,
+                      glm::vec2 size) {
     auto& o = scene.CreateGameObject("Element", &parent);
     auto& rect = o.AddComponent<Engine::UiRect>();
     rect.SetAnchorMin({0, 1});
@@ -80,21 +83,29 @@ TEST(IconArt, SheetDrawsWithPanelsFillsFadesAndGradientText) {
             auto& canvasObject = scene.CreateGameObject("Canvas");
             canvasObject.AddComponent<Engine::Canvas>().RootRect();
             auto& panel = Place(scene, canvasObject, {20, 20}, {1040, 1500}).Owner();
-            panel.AddComponent<Engine::Image>(Engine::UiArt::PANEL).SetColor({0.15f, 0.17f, 0.25f, 1});
+            panel.AddComponent<Engine::Image>(Engine::UiArt::PANEL)
+                .SetColor({0.15f, 0.17f, 0.25f, 1});
             int i = 0;
             for (const std::string& name : AllIcons()) {
-                glm::vec2 at(50.0f + static_cast<float>(i % 6) * 165.0f, 50.0f + static_cast<float>(i / 6) * 165.0f);
-                Place(scene, canvasObject, at, {150, 150}).Owner().AddComponent<Engine::Image>(name);
+                glm::vec2 at(50.0f + static_cast<float>(i % 6) * 165.0f,
+                             50.0f + static_cast<float>(i / 6) * 165.0f);
+                Place(scene, canvasObject, at, {150, 150})
+                    .Owner()
+                    .AddComponent<Engine::Image>(name);
                 ++i;
             }
             // A button, a radial fill and a half-faded group along the bottom.
             auto& button = Place(scene, canvasObject, {60, 1560}, {400, 140}).Owner();
-            button.AddComponent<Engine::Image>(Engine::UiArt::BUTTON).SetColor({0.3f, 0.8f, 0.3f, 1});
-            auto& label = Place(scene, button, {0, 0}, {400, 140}).Owner().AddComponent<Engine::TextLabel>("PLAY");
+            button.AddComponent<Engine::Image>(Engine::UiArt::BUTTON)
+                .SetColor({0.3f, 0.8f, 0.3f, 1});
+            auto& label = Place(scene, button, {0, 0}, {400, 140})
+                              .Owner()
+                              .AddComponent<Engine::TextLabel>("PLAY");
             label.SetFontSize(90);
             label.SetGradientEnabled(true);
-            auto& dial = Place(scene, canvasObject, {520, 1560}, {180, 180}).Owner().AddComponent<Engine::Image>(
-                Engine::UiArt::CIRCLE);
+            auto& dial = Place(scene, canvasObject, {520, 1560}, {180, 180})
+                             .Owner()
+                             .AddComponent<Engine::Image>(Engine::UiArt::CIRCLE);
             dial.SetColor({1, 0.8f, 0.1f, 1});
             dial.SetType(Engine::ImageType::Filled);
             dial.SetFillMethod(Engine::FillMethod::Radial360);

@@ -4,13 +4,13 @@
 
 #include "engine/core/Errors.h"
 #include "engine/render/BlobShadow.h"
-#include "engine/render/MeshFactory.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
-#include "engine/render/RenderSettings.h"
-#include "engine/render/RenderQueue.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/OffscreenRun.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/RenderSettings.h"
 #include "game/Visual/Looks/LookKit.h"
 #include "game/Visual/Looks/UnitLooks.h"
 #include "game/Visual/Looks/WorldPalette.h"
@@ -39,12 +39,12 @@ void BuildGallery(Engine::Scene& scene, const std::vector<const char*>& rows, Lo
     camera.GetTransform().SetEulerAngles({42, 0, 0});
     camera.AddComponent<Engine::Camera>().SetFieldOfView(55);
     auto& sun = scene.CreateGameObject("Sun").AddComponent<Engine::DirectionalLight>();
-    Korvane::Visual::WorldPalette::Apply(world, Engine::Runtime::Current().Service<Engine::RenderSettings>(),
-                                         &sun);
+    Korvane::Visual::WorldPalette::Apply(
+        world, Engine::Runtime::Current().Service<Engine::RenderSettings>(), &sun);
     const auto& palette = Korvane::Visual::WorldPalette::Of(world);
     auto& ground = scene.CreateGameObject("Ground");
-    Korvane::Visual::LookKit::Part(ground, "Top", Engine::PrimitiveKind::Box, {0, -0.5f, 8}, {14, 1, 26},
-                                   Korvane::Visual::LookKit::Paint(palette.ground));
+    Korvane::Visual::LookKit::Part(ground, "Top", Engine::PrimitiveKind::Box, {0, -0.5f, 8},
+                                   {14, 1, 26}, Korvane::Visual::LookKit::Paint(palette.ground));
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (int c = 0; c < 4; ++c) {
             auto& unit = scene.CreateGameObject(rows[r]);
@@ -72,7 +72,8 @@ TEST(LookGallery, PlayerBlueAndEnemyRedReadApartOnEveryWorld) {
             auto blue = Engine::PixelBuffer::Hue(205, 235, 0.45f);
             auto red = Engine::PixelBuffer::Hue(350, 12, 0.55f);
             auto at = [&](std::size_t row, int column) {
-                glm::vec3 s = camera->WorldToScreenPoint(Slot(static_cast<int>(row), column) + glm::vec3(0, 1.1f, 0));
+                glm::vec3 s = camera->WorldToScreenPoint(Slot(static_cast<int>(row), column) +
+                                                         glm::vec3(0, 1.1f, 0));
                 glm::ivec2 p(static_cast<int>(s.x), picture.Height() - 1 - static_cast<int>(s.y));
                 return Engine::PixelRect{p.x - 16, p.y - 26, p.x + 16, p.y + 26};
             };
@@ -126,9 +127,10 @@ TEST(UnitLooks, TemplateNamesMapToKindsTeamsAndVariants) {
 TEST(UnitLooks, EveryLookBuildsItsPartsAndFlashesAsOne) {
     Testing::TestRuntime rt;
     Engine::Scene& scene = rt.Empty();
-    for (UnitLookKind kind : {UnitLookKind::Barricade, UnitLookKind::Melee, UnitLookKind::Ranged, UnitLookKind::Tank,
-                              UnitLookKind::EnemyStandard, UnitLookKind::EnemyAxe, UnitLookKind::EnemyChainsaw,
-                              UnitLookKind::Ninja})
+    for (UnitLookKind kind :
+         {UnitLookKind::Barricade, UnitLookKind::Melee, UnitLookKind::Ranged, UnitLookKind::Tank,
+          UnitLookKind::EnemyStandard, UnitLookKind::EnemyAxe, UnitLookKind::EnemyChainsaw,
+          UnitLookKind::Ninja})
         for (int variant = 0; variant < UnitLooks::VariantCount(kind); ++variant)
             for (int level = 1; level <= 4; ++level) {
                 SCOPED_TRACE(UnitLooks::KindName(kind) + " " + std::to_string(variant) + " " +
@@ -157,11 +159,14 @@ TEST(UnitLooks, EveryLookBuildsItsPartsAndFlashesAsOne) {
                 for (auto* r : unit.GetComponentsInChildren<Engine::MeshRenderer>())
                     if (r->MaterialSource() == parts.body) followers.push_back(r);
                 parts.body->GetMaterial().SetColor({1, 1, 1, 1});
-                for (auto* r : followers) EXPECT_EQ(r->DrawColor(), glm::vec4(1, 1, 1, 1));
+                for (auto* r : followers)
+                    EXPECT_EQ(r->DrawColor(), glm::vec4(1, 1, 1, 1));
             }
     auto& unit = scene.CreateGameObject("Unit");
-    EXPECT_THROW(UnitLooks::Build(unit, {Team::Player, UnitLookKind::Melee, 5, 0}), Engine::ArgumentError);
-    EXPECT_THROW(UnitLooks::Build(unit, {Team::Player, UnitLookKind::Tank, 1, 1}), Engine::ArgumentError);
+    EXPECT_THROW(UnitLooks::Build(unit, {Team::Player, UnitLookKind::Melee, 5, 0}),
+                 Engine::ArgumentError);
+    EXPECT_THROW(UnitLooks::Build(unit, {Team::Player, UnitLookKind::Tank, 1, 1}),
+                 Engine::ArgumentError);
     EXPECT_EQ(unit.ChildCount(), 0u);
 }
 

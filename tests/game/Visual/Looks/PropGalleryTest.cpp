@@ -27,16 +27,22 @@ struct Placed {
 std::vector<Placed> PropsOf(LocationType world) {
     switch (world) {
         case LocationType::City:
-            return {{PropKind::Building, {-7, 4, 6}, {4, 8, 6}},  {PropKind::Building, {7, 3, 8}, {4, 6, 5}},
-                    {PropKind::Lamp, {-3.5f, 1.5f, 2}, {0.6f, 3, 0.6f}}, {PropKind::Car, {3, 0.6f, 1}, {1.6f, 1.2f, 3}},
+            return {{PropKind::Building, {-7, 4, 6}, {4, 8, 6}},
+                    {PropKind::Building, {7, 3, 8}, {4, 6, 5}},
+                    {PropKind::Lamp, {-3.5f, 1.5f, 2}, {0.6f, 3, 0.6f}},
+                    {PropKind::Car, {3, 0.6f, 1}, {1.6f, 1.2f, 3}},
                     {PropKind::Fountain, {0, 0.75f, 9}, {3, 1.5f, 3}}};
         case LocationType::Winter:
-            return {{PropKind::Pine, {-6, 2.5f, 6}, {2.4f, 5, 2.4f}}, {PropKind::Pine, {6, 2, 3}, {2, 4, 2}},
-                    {PropKind::Snowman, {-2.5f, 1, 1}, {1.2f, 2, 1.2f}}, {PropKind::Ice, {3, 0.75f, 0}, {2, 1.5f, 2}},
+            return {{PropKind::Pine, {-6, 2.5f, 6}, {2.4f, 5, 2.4f}},
+                    {PropKind::Pine, {6, 2, 3}, {2, 4, 2}},
+                    {PropKind::Snowman, {-2.5f, 1, 1}, {1.2f, 2, 1.2f}},
+                    {PropKind::Ice, {3, 0.75f, 0}, {2, 1.5f, 2}},
                     {PropKind::Tower, {0, 4, 10}, {3, 8, 3}}};
         case LocationType::Japan:
-            return {{PropKind::Torii, {0, 3, 4}, {6, 6, 1}},       {PropKind::Lantern, {-4, 1, 1}, {0.8f, 2, 0.8f}},
-                    {PropKind::Sakura, {5, 2.5f, 6}, {3, 5, 3}},    {PropKind::Bridge, {-5, 0.2f, 7}, {2.5f, 0.4f, 5}},
+            return {{PropKind::Torii, {0, 3, 4}, {6, 6, 1}},
+                    {PropKind::Lantern, {-4, 1, 1}, {0.8f, 2, 0.8f}},
+                    {PropKind::Sakura, {5, 2.5f, 6}, {3, 5, 3}},
+                    {PropKind::Bridge, {-5, 0.2f, 7}, {2.5f, 0.4f, 5}},
                     {PropKind::Temple, {0, 3, 11}, {7, 6, 5}}};
     }
     return {};
@@ -57,10 +63,14 @@ TEST(PropGallery, EachWorldBatchesIntoOneMeshAndShowsItsGround) {
             Korvane::Visual::WorldPalette::Apply(
                 world, Engine::Runtime::Current().Service<Engine::RenderSettings>(), &sun);
             auto& location = scene.CreateGameObject("Location");
-            PropLooks::BuildGround(location, GroundKind::Walkable, world, {0, -0.5f, 5}, {18, 1, 30});
-            PropLooks::BuildGround(location, GroundKind::Placeable, world, {0, -0.49f, -2}, {8, 1, 4});
-            PropLooks::BuildGround(location, GroundKind::FinishLine, world, {0, 0.01f, -4.5f}, {8, 0.02f, 0.4f});
-            for (const Placed& p : PropsOf(world)) PropLooks::Build(location, p.kind, world, p.center, p.size);
+            PropLooks::BuildGround(location, GroundKind::Walkable, world, {0, -0.5f, 5},
+                                   {18, 1, 30});
+            PropLooks::BuildGround(location, GroundKind::Placeable, world, {0, -0.49f, -2},
+                                   {8, 1, 4});
+            PropLooks::BuildGround(location, GroundKind::FinishLine, world, {0, 0.01f, -4.5f},
+                                   {8, 0.02f, 0.4f});
+            for (const Placed& p : PropsOf(world))
+                PropLooks::Build(location, p.kind, world, p.center, p.size);
             batch = Engine::StaticBatcher::Combine(location);
         });
         ASSERT_EQ(result.exitCode, 0);
