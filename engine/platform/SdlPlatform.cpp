@@ -59,6 +59,19 @@ struct SdlSession {
     }
 };
 
+/// Keeps the GL driver libraries loaded until the process ends. SDL unloads them with its last
+/// window, and the driver's never-freed start-up allocations would then read as leaks to the
+/// sanitizers, with no library name left to tell them apart from ours.
+void KeepGlDriversLoaded() {
+    static const bool kept = [] {
+        for (const char* name : {"libEGL.so.1", "libEGL_mesa.so.0", "libGLESv2.so.2",
+                                 "libglapi.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+            dlopen(name, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);  // absent ones do not matter
+        return true;
+    }();
+    (void)kept;
+}
+
 void AudioCallback(void* user, Uint8* stream, int bytes) {
     auto* fill = static_cast<std::function<void(float*, int)>*>(user);
     std::memset(stream, 0, static_cast<std::size_t>(bytes));
@@ -155,6 +168,7 @@ int SdlPlatform::Run(Runtime& runtime, const SdlOptions& options) {
     SdlSession sdl;
     int code = 0;
     try {
+        KeepGlDriversLoaded();
         if (!options.videoDriver.empty())
             SDL_SetHint(SDL_HINT_VIDEODRIVER, options.videoDriver.c_str());
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
@@ -272,6 +286,7 @@ int SdlPlatform::Run(Runtime& runtime, const SdlOptions& options) {
 
 std::optional<std::string> SdlPlatform::VideoUnavailable(const std::string& driver) {
     std::optional<std::string> error;
+    KeepGlDriversLoaded();
     SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return std::string(SDL_GetError());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
