@@ -178,12 +178,14 @@ Mesh MeshFactory::Plane(float width, float depth) {
 }
 
 std::shared_ptr<const Mesh> MeshFactory::Shared(PrimitiveKind kind) {
+    // Low-poly on purpose: the figures are small on a phone, the look is faceted anyway, and a
+    // crowd of five hundred stays within a software renderer's budget.
     static const std::array<std::shared_ptr<const Mesh>, 6> shared = {
         std::make_shared<const Mesh>(Box(glm::vec3(1.0f))),
-        std::make_shared<const Mesh>(Sphere(0.5f)),
-        std::make_shared<const Mesh>(Cylinder(0.5f, 0.5f, 1.0f)),
-        std::make_shared<const Mesh>(Cylinder(0.5f, 0.0f, 1.0f)),
-        std::make_shared<const Mesh>(Capsule(0.5f, 2.0f)),
+        std::make_shared<const Mesh>(Sphere(0.5f, 10, 6)),
+        std::make_shared<const Mesh>(Cylinder(0.5f, 0.5f, 1.0f, 10)),
+        std::make_shared<const Mesh>(Cylinder(0.5f, 0.0f, 1.0f, 10)),
+        std::make_shared<const Mesh>(Capsule(0.5f, 2.0f, 10, 2)),
         std::make_shared<const Mesh>(Plane(1.0f, 1.0f)),
     };
     auto i = static_cast<std::size_t>(kind);
