@@ -64,6 +64,23 @@ TEST_F(UiInputTest, TapGoesToTheTopMostElementOnly) {
     EXPECT_EQ(clicks, (std::vector<std::string>{"over", "under", "under"}));
 }
 
+TEST_F(UiInputTest, PressAndReleaseClickOnlyOnTheSameButton) {
+    Button& a = ButtonAt("a", root, {300, 300});
+    ButtonAt("b", root, {700, 700});
+    ui.PointerDown({300, 300});
+    EXPECT_EQ(ui.PointerUp({320, 310}), &a);
+    ui.PointerDown({300, 300});
+    EXPECT_EQ(ui.PointerUp({700, 700}), nullptr);  // dragged onto another button
+    ui.PointerDown({540, 1500});
+    EXPECT_EQ(ui.PointerUp({300, 300}), nullptr);  // pressed on nothing
+    EXPECT_EQ(ui.PointerUp({300, 300}), nullptr);  // no press at all
+    // Made non-interactable while held: the release does not click.
+    ui.PointerDown({300, 300});
+    a.SetInteractable(false);
+    EXPECT_EQ(ui.PointerUp({300, 300}), nullptr);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"a"}));
+}
+
 TEST_F(UiInputTest, TapOnAChildGraphicReachesTheButtonAbove) {
     Button& button = ButtonAt("button", root, {500, 500});
     GameObject& icon = Box("icon", button.Owner(), {500, 500});
