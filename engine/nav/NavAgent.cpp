@@ -1,0 +1,105 @@
+#include "engine/nav/NavAgent.h"
+
+#include "engine/nav/NavWorld.h"
+#include "engine/scene/GameObject.h"
+
+namespace Engine {
+
+NavAgent::NavAgent(const NavAgent& other)
+    : Component(other),
+      _params(other._params),
+      _destination(other._destination),
+      _hasDestination(other._hasDestination),
+      _updateRotation(other._updateRotation) {}
+
+void NavAgent::OnEnable() {
+    NavWorld& world = NavWorld::Current();
+    _id = world.Crowd().AddAgent(transform().Position(), _params);
+    world.Register(*this);
+    if (_hasDestination) world.Crowd().SetDestination(_id, _destination);
+}
+
+void NavAgent::OnDisable() {
+    if (!_id) return;
+    if (NavWorld* world = Runtime::Current().FindService<NavWorld>()) {
+        if (world->Crowd().HasDestination(_id)) _destination = world->Crowd().Destination(_id);
+        world->Crowd().RemoveAgent(_id);
+        world->Unregister(*this);
+    }
+    _id = 0;
+}
+
+bool NavAgent::SetDestination(const glm::vec3& destination) {
+    if (!_id) {
+        _destination = destination;
+        _hasDestination = true;
+        return false;
+    }
+    if (!NavWorld::Current().Crowd().SetDestination(_id, destination)) return false;
+    _destination = destination;
+    _hasDestination = true;
+    return true;
+}
+
+glm::vec3 NavAgent::Destination() const {
+    if (_id) return NavWorld::Current().Crowd().Destination(_id);
+    return _hasDestination ? _destination : transform().Position();
+}
+
+void NavAgent::ResetPath() {
+    _hasDestination = false;
+    if (_id) NavWorld::Current().Crowd().ResetPath(_id);
+}
+
+void NavAgent::Warp(const glm::vec3& position) {
+    if (!_id) {
+        transform().SetPosition(position);
+        return;
+    }
+    NavCrowd& crowd = NavWorld::Current().Crowd();
+    crowd.Warp(_id, position);
+    transform().SetPosition(crowd.Position(_id));
+}
+
+glm::vec3 NavAgent::Velocity() const {
+    return _id ? NavWorld::Current().Crowd().Velocity(_id) : glm::vec3(0.0f);
+}
+
+bool NavAgent::IsOnNavMesh() const {
+    return _id && NavWorld::Current().Crowd().IsOnMesh(_id);
+}
+
+bool NavAgent::PathPending() const {
+    return _id && NavWorld::Current().Crowd().PathPending(_id);
+}
+
+void NavAgent::ApplyParams() {
+    if (_id) NavWorld::Current().Crowd().SetParams(_id, _params);
+}
+
+void NavAgent::SetSpeed(float speed) {
+    _params.speed = speed;
+    ApplyParams();
+}
+void NavAgent::SetRadius(float radius) {
+    _params.radius = radius;
+    ApplyParams();
+}
+void NavAgent::SetHeight(float height) {
+    _params.height = height;
+    ApplyParams();
+}
+void NavAgent::SetAcceleration(float acceleration) {
+    _params.acceleration = acceleration;
+    ApplyParams();
+}
+void NavAgent::SetQuality(NavAvoidanceQuality quality) {
+    _params.quality = quality;
+    ApplyParams();
+}
+void NavAgent::SetReplanInterval(float seconds) {
+    _params.replanInterval = seconds;
+    ApplyParams();
+}
+
+}  // namespace Engine

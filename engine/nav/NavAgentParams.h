@@ -1,0 +1,25 @@
+#pragma once
+// How one navigation agent is shaped, how fast it walks and how it steers among others.
+
+namespace Engine {
+
+/// None follows its path on the mesh without crowd steering (agents pass through each other;
+/// cheap enough for crowds of thousands). Low, Medium and High steer in the crowd with
+/// rising obstacle-avoidance quality and cost.
+enum class NavAvoidanceQuality { None, Low, Medium, High };
+
+struct NavAgentParams {
+    /// World units.
+    float radius = 0.5f;
+    float height = 2.0f;
+    /// Top speed, world units per second.
+    float speed = 3.5f;
+    /// World units per second squared (crowd agents only; None turns at once).
+    float acceleration = 8.0f;
+    NavAvoidanceQuality quality = NavAvoidanceQuality::High;
+    /// Seconds between re-plans towards an unchanged destination; 0 re-plans only when the
+    /// path breaks (a tile under it was rebuilt) or the destination changes.
+    float replanInterval = 0.0f;
+};
+
+}  // namespace Engine

@@ -1,0 +1,115 @@
+#pragma once
+// The world's moving agents: crowd-steered ones in a growing dtCrowd, path followers beside it.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/nav/NavAgentParams.h"
+#include "engine/nav/NavPathQueue.h"
+
+class dtCrowd;
+class dtPathCorridor;
+struct dtCrowdAgentParams;
+
+namespace Engine {
+
+class NavMesh;
+
+/// Slot index and generation; 0 is never an agent.
+using NavAgentId = std::uint64_t;
+
+struct NavCrowdSettings {
+    /// Crowd slots at first; the crowd doubles whenever it is full.
+    int initialCapacity = 128;
+    /// Largest agent radius the crowd is laid out for; a larger agent grows it.
+    float maxAgentRadius = 1.0f;
+    /// Node expansions of path searches per Update, shared by all agents.
+    int pathNodesPerUpdate = 4096;
+    /// Path followers (quality None) refresh their corridor every this many updates,
+    /// staggered, and at every corner.
+    int followerRefreshUpdates = 8;
+    /// How far from a requested point the walkable point may be, world units (x-z and y).
+    glm::vec3 placementExtents{2.0f, 4.0f, 2.0f};
+};
+
+class NavCrowd {
+public:
+    NavCrowd(NavMesh& mesh, const NavCrowdSettings& settings = {});
+    ~NavCrowd();
+    NavCrowd(const NavCrowd&) = delete;
+    NavCrowd& operator=(const NavCrowd&) = delete;
+
+    /// An agent at the walkable point nearest `position`; if there is none yet it waits
+    /// (standing) until the mesh under it appears.
+    NavAgentId AddAgent(const glm::vec3& position, const NavAgentParams& params);
+    void RemoveAgent(NavAgentId id);
+    bool Contains(NavAgentId id) const;
+
+    /// Walks to the walkable point nearest `destination`; false (and nothing changes) when no
+    /// walkable point lies within the placement extents.
+    bool SetDestination(NavAgentId id, const glm::vec3& destination);
+    /// Forgets the destination; the agent slows to a stop.
+    void ResetPath(NavAgentId id);
+    /// Puts the agent at `position` at once, keeping its destination.
+    void Warp(NavAgentId id, const glm::vec3& position);
+    void SetParams(NavAgentId id, const NavAgentParams& params);
+    const NavAgentParams& Params(NavAgentId id) const;
+
+    glm::vec3 Position(NavAgentId id) const;
+    glm::vec3 Velocity(NavAgentId id) const;
+    /// The walkable point it walks to (the requested point snapped to the mesh).
+    glm::vec3 Destination(NavAgentId id) const;
+    bool HasDestination(NavAgentId id) const;
+    bool PathPending(NavAgentId id) const;
+    /// Whether the agent stands on the mesh (false while it waits for ground under it).
+    bool IsOnMesh(NavAgentId id) const;
+
+    /// Paths, crowd steering and path following for `dt` seconds.
+    void Update(float dt);
+
+    int AgentCount() const { return _agentCount; }
+    /// The dtCrowd parameters an agent of `params` runs with (for comparisons with dtCrowd).
+    static void FillCrowdParams(const NavAgentParams& params, dtCrowdAgentParams& out);
+    /// Sets the Low, Medium and High obstacle-avoidance configurations on a crowd.
+    static void ConfigureAvoidance(dtCrowd& crowd);
+    int CrowdCapacity() const { return _capacity; }
+    NavPathQueue& Paths() { return _paths; }
+
+private:
+    struct Agent;
+    struct Follower;
+
+    Agent* Find(NavAgentId id);
+    const Agent* Find(NavAgentId id) const;
+    NavAgentId IdOf(std::size_t index) const;
+    bool Place(std::size_t index);
+    void Unplace(Agent& agent);
+    void EnsureCrowd(float radius);
+    void GrowCrowd(int capacity, float radius);
+    void RequestPath(std::size_t index);
+    bool PathStart(std::uint64_t key, unsigned int& ref, glm::vec3& pos);
+    void ApplyPath(const NavPathQueue::Result& r);
+    void UpdateFollowers(float dt);
+    void RefreshFollower(Follower& f, Agent& a);
+    void ReadCrowd();
+
+    NavMesh& _mesh;
+    NavCrowdSettings _settings;
+    NavPathQueue _paths;
+    std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> _crowd;
+    int _capacity = 0;
+    float _crowdRadius = 0.0f;
+    std::vector<Agent> _agents;
+    std::vector<std::uint32_t> _crowdOwner;  // crowd slot -> agent index
+    std::vector<std::unique_ptr<Follower>> _followers;
+    std::vector<std::size_t> _unplaced;
+    std::vector<std::size_t> _replanning;
+    std::vector<unsigned int> _splice;
+    int _agentCount = 0;
+    std::uint64_t _updates = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,44 @@
+#pragma once
+// The runtime's navigation: one tiled world mesh, its agents and obstacles, stepped each frame.
+
+#include <memory>
+#include <vector>
+
+#include "engine/nav/NavCrowd.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/platform/Runtime.h"
+
+namespace Engine {
+
+class NavAgent;
+class NavObstacle;
+
+class NavWorld : public RuntimeService {
+public:
+    explicit NavWorld(Runtime& runtime);
+    ~NavWorld() override;
+
+    /// The current runtime's navigation world (created on first use).
+    static NavWorld& Current();
+
+    NavMesh& Mesh() { return *_mesh; }
+    NavCrowd& Crowd() { return *_crowd; }
+
+    /// Runs in the navigation phase: obstacle changes, paths, steering, then every enabled
+    /// agent's transform takes its agent's position (and faces where it walks).
+    void Step(float dt);
+
+    // Enabled components, kept by the components themselves.
+    void Register(NavAgent& agent);
+    void Unregister(NavAgent& agent);
+    void Register(NavObstacle& obstacle);
+    void Unregister(NavObstacle& obstacle);
+
+private:
+    std::unique_ptr<NavMesh> _mesh;
+    std::unique_ptr<NavCrowd> _crowd;
+    std::vector<NavAgent*> _agents;
+    std::vector<NavObstacle*> _obstacles;
+};
+
+}  // namespace Engine
