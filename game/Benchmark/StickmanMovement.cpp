@@ -1,6 +1,9 @@
 #include "game/Benchmark/StickmanMovement.h"
 
+#include <stdexcept>
+
 #include "engine/core/Errors.h"
+#include "engine/core/Format.h"
 #include "engine/core/Random.h"
 
 namespace Korvane::Benchmark {
