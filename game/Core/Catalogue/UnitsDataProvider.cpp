@@ -63,7 +63,12 @@ void UnitsDataProvider::LoadRecords() {
         try {
             saved = _jsonWriter->DeserializeData<UnitDataArray>();
         } catch (const Engine::DataError& error) {
-            std::string aside = _jsonWriter->MoveAside();
+            std::string aside;
+            try {
+                aside = _jsonWriter->MoveAside();
+            } catch (const std::exception&) {
+                aside = "nothing (it could not be renamed)";
+            }
             Engine::Log::Warning(Engine::Format(
                 "[UnitsDataProvider] {0}; kept it as {1} and started from first-run progress",
                 error.what(), aside));
