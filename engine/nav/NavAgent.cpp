@@ -13,10 +13,10 @@ NavAgent::NavAgent(const NavAgent& other)
       _updateRotation(other._updateRotation) {}
 
 void NavAgent::OnEnable() {
-    NavWorld& world = NavWorld::Current();
-    _id = world.Crowd().AddAgent(transform().Position(), _params);
-    world.Register(*this);
-    if (_hasDestination) world.Crowd().SetDestination(_id, _destination);
+    _world = &NavWorld::Current();
+    _id = _world->Crowd().AddAgent(transform().Position(), _params);
+    _world->Register(*this);
+    if (_hasDestination) _world->Crowd().SetDestination(_id, _destination);
 }
 
 void NavAgent::OnDisable() {
@@ -27,6 +27,7 @@ void NavAgent::OnDisable() {
         world->Unregister(*this);
     }
     _id = 0;
+    _world = nullptr;
 }
 
 bool NavAgent::SetDestination(const glm::vec3& destination) {
@@ -35,20 +36,20 @@ bool NavAgent::SetDestination(const glm::vec3& destination) {
         _hasDestination = true;
         return false;
     }
-    if (!NavWorld::Current().Crowd().SetDestination(_id, destination)) return false;
+    if (!_world->Crowd().SetDestination(_id, destination)) return false;
     _destination = destination;
     _hasDestination = true;
     return true;
 }
 
 glm::vec3 NavAgent::Destination() const {
-    if (_id) return NavWorld::Current().Crowd().Destination(_id);
+    if (_id) return _world->Crowd().Destination(_id);
     return _hasDestination ? _destination : transform().Position();
 }
 
 void NavAgent::ResetPath() {
     _hasDestination = false;
-    if (_id) NavWorld::Current().Crowd().ResetPath(_id);
+    if (_id) _world->Crowd().ResetPath(_id);
 }
 
 void NavAgent::Warp(const glm::vec3& position) {
@@ -56,21 +57,25 @@ void NavAgent::Warp(const glm::vec3& position) {
         transform().SetPosition(position);
         return;
     }
-    NavCrowd& crowd = NavWorld::Current().Crowd();
+    NavCrowd& crowd = _world->Crowd();
     crowd.Warp(_id, position);
     transform().SetPosition(crowd.Position(_id));
 }
 
 glm::vec3 NavAgent::Velocity() const {
-    return _id ? NavWorld::Current().Crowd().Velocity(_id) : glm::vec3(0.0f);
+    return _id ? _world->Crowd().Velocity(_id) : glm::vec3(0.0f);
 }
 
-bool NavAgent::IsOnNavMesh() const { return _id && NavWorld::Current().Crowd().IsOnMesh(_id); }
+bool NavAgent::IsOnNavMesh() const {
+    return _id && _world->Crowd().IsOnMesh(_id);
+}
 
-bool NavAgent::PathPending() const { return _id && NavWorld::Current().Crowd().PathPending(_id); }
+bool NavAgent::PathPending() const {
+    return _id && _world->Crowd().PathPending(_id);
+}
 
 void NavAgent::ApplyParams() {
-    if (_id) NavWorld::Current().Crowd().SetParams(_id, _params);
+    if (_id) _world->Crowd().SetParams(_id, _params);
 }
 
 void NavAgent::SetSpeed(float speed) {

@@ -9,6 +9,8 @@
 
 namespace Engine {
 
+class NavWorld;
+
 /// While enabled the agent owns its object's position: each frame the transform takes the
 /// agent's position. Disabling stops it where it stands and frees its crowd slot; enabling
 /// places it at the object's position again and resumes the destination it had.
@@ -64,6 +66,7 @@ private:
     bool _hasDestination = false;
     bool _updateRotation = true;
     NavAgentId _id = 0;
+    NavWorld* _world = nullptr;  // while enabled
     std::size_t _slot = 0;  // place in the world's list while enabled
 };
 

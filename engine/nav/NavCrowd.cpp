@@ -25,6 +25,18 @@ NavAgentId MakeId(std::size_t index, std::uint32_t generation) {
 
 dtCrowdAgentParams CrowdParams(const NavAgentParams& a) {
     dtCrowdAgentParams p{};
+    NavCrowd::FillCrowdParams(a, p);
+    return p;
+}
+
+void FreeCrowd(dtCrowd* crowd) {
+    dtFreeCrowd(crowd);
+}
+
+}  // namespace
+
+void NavCrowd::FillCrowdParams(const NavAgentParams& a, dtCrowdAgentParams& p) {
+    p = dtCrowdAgentParams{};
     p.radius = a.radius;
     p.height = a.height;
     p.maxAcceleration = a.acceleration;
@@ -32,16 +44,24 @@ dtCrowdAgentParams CrowdParams(const NavAgentParams& a) {
     p.collisionQueryRange = a.radius * 12.0f;
     p.pathOptimizationRange = a.radius * 30.0f;
     p.separationWeight = 2.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
-                    DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
+                    DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     p.obstacleAvoidanceType = static_cast<unsigned char>(static_cast<int>(a.quality) - 1);
     p.queryFilterType = 0;
-    return p;
 }
 
-void FreeCrowd(dtCrowd* crowd) { dtFreeCrowd(crowd); }
-
-}  // namespace
+void NavCrowd::ConfigureAvoidance(dtCrowd& crowd) {
+    // Low, Medium and High: more velocity samples and refinement at each step up.
+    const unsigned char divs[3] = {5, 5, 7}, rings[3] = {2, 2, 3}, depth[3] = {1, 2, 3};
+    for (int i = 0; i < 3; ++i) {
+        dtObstacleAvoidanceParams p = *crowd.getObstacleAvoidanceParams(0);
+        p.velBias = 0.5f;
+        p.adaptiveDivs = divs[i];
+        p.adaptiveRings = rings[i];
+        p.adaptiveDepth = depth[i];
+        crowd.setObstacleAvoidanceParams(i, &p);
+    }
+}
 
 struct NavCrowd::Agent {
     std::uint32_t generation = 0;
@@ -68,10 +88,7 @@ struct NavCrowd::Follower {
 };
 
 NavCrowd::NavCrowd(NavMesh& mesh, const NavCrowdSettings& settings)
-    : _mesh(mesh),
-      _settings(settings),
-      _paths(mesh, MAX_PATH - 1),
-      _crowd(nullptr, &FreeCrowd) {}
+    : _mesh(mesh), _settings(settings), _paths(mesh, MAX_PATH - 1), _crowd(nullptr, &FreeCrowd) {}
 
 NavCrowd::~NavCrowd() = default;
 
@@ -90,11 +107,14 @@ const NavCrowd::Agent* NavCrowd::Find(NavAgentId id) const {
     return const_cast<NavCrowd*>(this)->Find(id);
 }
 
-bool NavCrowd::Contains(NavAgentId id) const { return Find(id) != nullptr; }
+bool NavCrowd::Contains(NavAgentId id) const {
+    return Find(id) != nullptr;
+}
 
 NavAgentId NavCrowd::AddAgent(const glm::vec3& position, const NavAgentParams& params) {
     std::size_t index = 0;
-    while (index < _agents.size() && _agents[index].alive) ++index;
+    while (index < _agents.size() && _agents[index].alive)
+        ++index;
     if (index == _agents.size()) _agents.emplace_back();
     Agent& a = _agents[index];
     const std::uint32_t generation = a.generation + 1;
@@ -130,16 +150,7 @@ void NavCrowd::GrowCrowd(int capacity, float radius) {
     std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> fresh(dtAllocCrowd(), &FreeCrowd);
     if (!fresh || !fresh->init(capacity, radius, &_mesh.Detour()))
         throw std::runtime_error("NavCrowd: crowd initialisation failed");
-    // Low, Medium and High: more velocity samples and refinement at each step up.
-    const unsigned char divs[3] = {5, 5, 7}, rings[3] = {2, 2, 3}, depth[3] = {1, 2, 3};
-    for (int i = 0; i < 3; ++i) {
-        dtObstacleAvoidanceParams p = *fresh->getObstacleAvoidanceParams(0);
-        p.velBias = 0.5f;
-        p.adaptiveDivs = divs[i];
-        p.adaptiveRings = rings[i];
-        p.adaptiveDepth = depth[i];
-        fresh->setObstacleAvoidanceParams(i, &p);
-    }
+    ConfigureAvoidance(*fresh);
     std::vector<std::uint32_t> owner(static_cast<std::size_t>(capacity), NO_AGENT);
     // dtCrowd has a fixed size: move every agent, with its corridor and motion, across.
     for (int ci = 0; ci < _capacity; ++ci) {
@@ -184,8 +195,8 @@ bool NavCrowd::Place(std::size_t index) {
         f->agent = index;
         if (!f->corridor.init(MAX_PATH)) throw std::bad_alloc();
         f->corridor.reset(ref, &nearest.x);
-        f->refreshIn = 1 + static_cast<int>(index % static_cast<std::size_t>(
-                                                std::max(1, _settings.followerRefreshUpdates)));
+        f->refreshIn = 1 + static_cast<int>(index % static_cast<std::size_t>(std::max(
+                                                        1, _settings.followerRefreshUpdates)));
         a.followerIndex = static_cast<int>(_followers.size());
         _followers.push_back(std::move(f));
     } else {
@@ -246,7 +257,8 @@ void NavCrowd::RequestPath(std::size_t index) {
     if (!_mesh.Detour().isValidPolyRef(a.destinationRef)) {
         // The tile under the destination was rebuilt since: find the polygon there again.
         glm::vec3 nearest;
-        a.destinationRef = _mesh.FindNearestPoly(a.destination, _settings.placementExtents, &nearest);
+        a.destinationRef =
+            _mesh.FindNearestPoly(a.destination, _settings.placementExtents, &nearest);
         if (!a.destinationRef) return;
         a.destination = nearest;
     }
@@ -332,7 +344,9 @@ bool NavCrowd::HasDestination(NavAgentId id) const {
     return a && a->hasDestination;
 }
 
-bool NavCrowd::PathPending(NavAgentId id) const { return _paths.IsPending(id); }
+bool NavCrowd::PathPending(NavAgentId id) const {
+    return _paths.IsPending(id);
+}
 
 bool NavCrowd::IsOnMesh(NavAgentId id) const {
     const Agent* a = Find(id);
@@ -345,23 +359,49 @@ bool NavCrowd::IsOnMesh(NavAgentId id) const {
 bool NavCrowd::PathStart(std::uint64_t key, dtPolyRef& ref, glm::vec3& pos) {
     Agent* a = Find(key);
     if (!a || !a->placed) return false;
+    dtPathCorridor* corridor = nullptr;
     if (a->crowdIndex >= 0) {
-        const dtCrowdAgent* ag = _crowd->getAgent(a->crowdIndex);
-        ref = ag->corridor.getFirstPoly();
+        dtCrowdAgent* ag = _crowd->getEditableAgent(a->crowdIndex);
+        corridor = &ag->corridor;
         pos = glm::vec3(ag->npos[0], ag->npos[1], ag->npos[2]);
     } else {
-        ref = _followers[static_cast<std::size_t>(a->followerIndex)]->corridor.getFirstPoly();
+        corridor = &_followers[static_cast<std::size_t>(a->followerIndex)]->corridor;
         pos = a->position;
     }
-    return ref != 0;
+    ref = corridor->getFirstPoly();
+    if (!_mesh.Detour().isValidPolyRef(ref)) {
+        // Its tile was rebuilt (an obstacle came or went): start from the polygon there now.
+        glm::vec3 nearest;
+        ref = _mesh.FindNearestPoly(pos, _settings.placementExtents, &nearest);
+        if (!ref) return false;
+        corridor->reset(ref, &pos.x);
+    }
+    return true;
+}
+
+void NavCrowd::RevalidatePaths() {
+    // Rebuilt tiles renumber their polygons: re-plan every walk that crosses one now, through
+    // the shared queue, rather than leaving it to the crowd's eight re-plans per update.
+    const dtNavMesh& nav = _mesh.Detour();
+    for (std::size_t i = 0; i < _agents.size(); ++i) {
+        Agent& a = _agents[i];
+        if (!a.alive || !a.placed || !a.hasDestination || _paths.IsPending(IdOf(i))) continue;
+        const dtPathCorridor* corridor =
+            a.crowdIndex >= 0 ? &_crowd->getAgent(a.crowdIndex)->corridor
+                              : &_followers[static_cast<std::size_t>(a.followerIndex)]->corridor;
+        bool valid = nav.isValidPolyRef(a.destinationRef);
+        for (int k = 0; valid && k < corridor->getPathCount(); ++k)
+            valid = nav.isValidPolyRef(corridor->getPath()[k]);
+        if (!valid) RequestPath(i);
+    }
 }
 
 void NavCrowd::ApplyPath(const NavPathQueue::Result& r) {
     Agent* a = Find(r.key);
     if (!a || !a->placed) return;
-    dtPathCorridor& corridor = a->crowdIndex >= 0
-                                   ? _crowd->getEditableAgent(a->crowdIndex)->corridor
-                                   : _followers[static_cast<std::size_t>(a->followerIndex)]->corridor;
+    dtPathCorridor& corridor =
+        a->crowdIndex >= 0 ? _crowd->getEditableAgent(a->crowdIndex)->corridor
+                           : _followers[static_cast<std::size_t>(a->followerIndex)]->corridor;
     // The agent may have moved on while the search ran: join the path where it now stands.
     const dtPolyRef first = corridor.getFirstPoly();
     _splice.clear();
@@ -393,7 +433,7 @@ void NavCrowd::ApplyPath(const NavPathQueue::Result& r) {
         partial = true;
         float closest[3];
         if (dtStatusSucceed(_mesh.Query().closestPointOnPoly(path[count - 1], &a->destination.x,
-                                                              closest, nullptr)))
+                                                             closest, nullptr)))
             target = glm::vec3(closest[0], closest[1], closest[2]);
     }
     corridor.setCorridor(&target.x, path, count);
@@ -421,7 +461,8 @@ void NavCrowd::RefreshFollower(Follower& f, Agent& a) {
     if (!f.corridor.movePosition(&a.position.x, &q, &filter)) {
         // The polygon under it went away (its tile was rebuilt): stand on the ground again.
         glm::vec3 nearest;
-        const dtPolyRef ref = _mesh.FindNearestPoly(a.position, _settings.placementExtents, &nearest);
+        const dtPolyRef ref =
+            _mesh.FindNearestPoly(a.position, _settings.placementExtents, &nearest);
         f.moving = false;
         a.velocity = glm::vec3(0.0f);
         if (!ref) return;
@@ -488,9 +529,15 @@ void NavCrowd::Update(float dt) {
             if (!_paths.IsPending(IdOf(i))) RequestPath(i);
         }
     }
+    if (_mesh.Revision() != _meshRevision) {
+        _meshRevision = _mesh.Revision();
+        RevalidatePaths();
+    }
     _paths.Update(
         _settings.pathNodesPerUpdate,
-        [this](std::uint64_t key, dtPolyRef& ref, glm::vec3& pos) { return PathStart(key, ref, pos); },
+        [this](std::uint64_t key, dtPolyRef& ref, glm::vec3& pos) {
+            return PathStart(key, ref, pos);
+        },
         [this](const NavPathQueue::Result& r) { ApplyPath(r); });
     if (_crowd && dt > 0.0f) _crowd->update(dt, nullptr);
     if (dt > 0.0f) UpdateFollowers(dt);

@@ -12,6 +12,7 @@
 
 class dtCrowd;
 class dtPathCorridor;
+struct dtCrowdAgentParams;
 
 namespace Engine {
 
@@ -70,6 +71,10 @@ public:
     void Update(float dt);
 
     int AgentCount() const { return _agentCount; }
+    /// The dtCrowd parameters an agent of `params` runs with (for comparisons with dtCrowd).
+    static void FillCrowdParams(const NavAgentParams& params, dtCrowdAgentParams& out);
+    /// Sets the Low, Medium and High obstacle-avoidance configurations on a crowd.
+    static void ConfigureAvoidance(dtCrowd& crowd);
     int CrowdCapacity() const { return _capacity; }
     NavPathQueue& Paths() { return _paths; }
 
@@ -87,6 +92,7 @@ private:
     void RequestPath(std::size_t index);
     bool PathStart(std::uint64_t key, unsigned int& ref, glm::vec3& pos);
     void ApplyPath(const NavPathQueue::Result& r);
+    void RevalidatePaths();
     void UpdateFollowers(float dt);
     void RefreshFollower(Follower& f, Agent& a);
     void ReadCrowd();
@@ -105,6 +111,7 @@ private:
     std::vector<unsigned int> _splice;
     int _agentCount = 0;
     std::uint64_t _updates = 0;
+    std::uint64_t _meshRevision = 0;
 };
 
 }  // namespace Engine

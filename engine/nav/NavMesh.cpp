@@ -23,20 +23,26 @@ constexpr unsigned short WALK_FLAG = 1;
 
 int NextPow2(int v) {
     int p = 1;
-    while (p < v) p <<= 1;
+    while (p < v)
+        p <<= 1;
     return p;
 }
 int Log2(int v) {
     int r = 0;
-    while ((1 << r) < v) ++r;
+    while ((1 << r) < v)
+        ++r;
     return r;
 }
 
 std::uint64_t MakeId(std::size_t index, std::uint32_t generation) {
     return (static_cast<std::uint64_t>(generation) << 32) | static_cast<std::uint64_t>(index + 1);
 }
-std::size_t IdIndex(std::uint64_t id) { return static_cast<std::size_t>((id & 0xffffffffu) - 1); }
-std::uint32_t IdGeneration(std::uint64_t id) { return static_cast<std::uint32_t>(id >> 32); }
+std::size_t IdIndex(std::uint64_t id) {
+    return static_cast<std::size_t>((id & 0xffffffffu) - 1);
+}
+std::uint32_t IdGeneration(std::uint64_t id) {
+    return static_cast<std::uint32_t>(id >> 32);
+}
 
 /// Bump allocator for one tile build. Every block is padded so that the tile-cache builder's
 /// read of one vertex past the end while removing a vertex stays inside our buffer.
@@ -71,9 +77,8 @@ private:
 class CopyCompressor : public dtTileCacheCompressor {
 public:
     int maxCompressedSize(const int bufferSize) override { return bufferSize; }
-    dtStatus compress(const unsigned char* buffer, const int bufferSize,
-                      unsigned char* compressed, const int maxCompressedSize,
-                      int* compressedSize) override {
+    dtStatus compress(const unsigned char* buffer, const int bufferSize, unsigned char* compressed,
+                      const int maxCompressedSize, int* compressedSize) override {
         if (bufferSize > maxCompressedSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
         std::memcpy(compressed, buffer, static_cast<std::size_t>(bufferSize));
         *compressedSize = bufferSize;
@@ -182,8 +187,8 @@ NavMesh::~NavMesh() {
 }
 
 int NavMesh::SurfaceCount() const {
-    return static_cast<int>(
-        std::count_if(_surfaces.begin(), _surfaces.end(), [](const Surface& s) { return s.alive; }));
+    return static_cast<int>(std::count_if(_surfaces.begin(), _surfaces.end(),
+                                          [](const Surface& s) { return s.alive; }));
 }
 
 void NavMesh::TileRangeOf(const glm::vec3& min, const glm::vec3& max, glm::ivec2& tmin,
@@ -195,7 +200,8 @@ void NavMesh::TileRangeOf(const glm::vec3& min, const glm::vec3& max, glm::ivec2
 
 NavSurfaceId NavMesh::AddSurface(const NavGeometry& geometry) {
     std::size_t index = 0;
-    while (index < _surfaces.size() && _surfaces[index].alive) ++index;
+    while (index < _surfaces.size() && _surfaces[index].alive)
+        ++index;
     if (index == _surfaces.size()) _surfaces.emplace_back();
     Surface& s = _surfaces[index];
     s.alive = true;
@@ -239,19 +245,22 @@ void NavMesh::RebuildTiles(const glm::ivec2& tmin, const glm::ivec2& tmax) {
 
             dtCompressedTileRef old[MAX_LAYERS];
             const int nold = _tileCache->getTilesAt(tx, ty, old, MAX_LAYERS);
-            for (int i = 0; i < nold; ++i) _tileCache->removeTile(old[i], nullptr, nullptr);
+            for (int i = 0; i < nold; ++i)
+                _tileCache->removeTile(old[i], nullptr, nullptr);
             const dtMeshTile* meshTiles[MAX_LAYERS];
             const int nmesh = _navMesh->getTilesAt(tx, ty, meshTiles, MAX_LAYERS);
             std::vector<dtTileRef> meshRefs;
-            for (int i = 0; i < nmesh; ++i) meshRefs.push_back(_navMesh->getTileRef(meshTiles[i]));
-            for (dtTileRef ref : meshRefs) _navMesh->removeTile(ref, nullptr, nullptr);
+            for (int i = 0; i < nmesh; ++i)
+                meshRefs.push_back(_navMesh->getTileRef(meshTiles[i]));
+            for (dtTileRef ref : meshRefs)
+                _navMesh->removeTile(ref, nullptr, nullptr);
 
             for (NavTileLayerData& layer : layers) {
                 if (dtStatusFailed(_tileCache->addTile(layer.data, layer.size,
                                                        DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
                     dtFree(layer.data);
-                    Log::Error(Format("[NavMesh] no room for tile ({0}, {1}): raise maxTiles", tx,
-                                      ty));
+                    Log::Error(
+                        Format("[NavMesh] no room for tile ({0}, {1}): raise maxTiles", tx, ty));
                 }
             }
             if (!layers.empty()) _tileCache->buildNavMeshTilesAt(tx, ty, _navMesh);
@@ -264,7 +273,8 @@ void NavMesh::RebuildTiles(const glm::ivec2& tmin, const glm::ivec2& tmax) {
     for (std::size_t i = 0; i < _obstacles.size(); ++i) {
         Obstacle& ob = _obstacles[i];
         if (!ob.alive) continue;
-        const float r = 1.42f * std::max(ob.halfExtents.x, ob.halfExtents.z) + _settings.agentRadius;
+        const float r =
+            1.42f * std::max(ob.halfExtents.x, ob.halfExtents.z) + _settings.agentRadius;
         const glm::ivec2 a = _builder.TileOf(ob.center - glm::vec3(r + tw, 0, r + tw));
         const glm::ivec2 b = _builder.TileOf(ob.center + glm::vec3(r + tw, 0, r + tw));
         if (b.x < tmin.x || a.x > tmax.x || b.y < tmin.y || a.y > tmax.y) continue;
@@ -290,7 +300,8 @@ NavMesh::Obstacle* NavMesh::FindObstacle(NavObstacleId id) {
 NavObstacleId NavMesh::AddObstacle(const glm::vec3& center, const glm::vec3& halfExtents,
                                    float yawRadians) {
     std::size_t index = 0;
-    while (index < _obstacles.size() && (_obstacles[index].alive || !_obstacles[index].refs.empty()))
+    while (index < _obstacles.size() &&
+           (_obstacles[index].alive || !_obstacles[index].refs.empty()))
         ++index;
     if (index == _obstacles.size()) _obstacles.emplace_back();
     Obstacle& ob = _obstacles[index];
@@ -306,12 +317,13 @@ NavObstacleId NavMesh::AddObstacle(const glm::vec3& center, const glm::vec3& hal
 }
 
 void NavMesh::QueueRemoveRefs(Obstacle& ob) {
-    for (dtObstacleRef ref : ob.refs) _ops.push_back({Op::Remove, 0, 0, ref});
+    for (dtObstacleRef ref : ob.refs)
+        _ops.push_back({Op::Remove, 0, 0, ref});
     ob.refs.clear();
 }
 
-void NavMesh::SetObstacle(NavObstacleId id, const glm::vec3& center,
-                          const glm::vec3& halfExtents, float yawRadians) {
+void NavMesh::SetObstacle(NavObstacleId id, const glm::vec3& center, const glm::vec3& halfExtents,
+                          float yawRadians) {
     Obstacle* ob = FindObstacle(id);
     if (!ob) return;
     ob->center = center;
@@ -351,7 +363,8 @@ bool NavMesh::SubmitOps() {
         // A tile-cache obstacle only carves the first 8 tiles it touches: cut big boxes into
         // pieces no wider than a tile (less the border) so each touches at most 2x2 tiles.
         const float grow = _settings.agentRadius;
-        const glm::vec3 he(ob->halfExtents.x + grow, ob->halfExtents.y + _settings.agentMaxClimb * 0.5f,
+        const glm::vec3 he(ob->halfExtents.x + grow,
+                           ob->halfExtents.y + _settings.agentMaxClimb * 0.5f,
                            ob->halfExtents.z + grow);
         const float usable = _builder.TileWorldSize() -
                              2.0f * static_cast<float>(_builder.BorderCells()) * _settings.cellSize;
@@ -400,10 +413,16 @@ void NavMesh::Pump(int maxRebuilds) {
     if (rebuilds > 1) ++_revision;
 }
 
-void NavMesh::Update() { Pump(std::max(1, _settings.tileRebuildsPerUpdate)); }
-void NavMesh::Flush() { Pump(0); }
+void NavMesh::Update() {
+    Pump(std::max(1, _settings.tileRebuildsPerUpdate));
+}
+void NavMesh::Flush() {
+    Pump(0);
+}
 
-bool NavMesh::IsUpToDate() const { return _ops.empty() && _tileCacheUpToDate; }
+bool NavMesh::IsUpToDate() const {
+    return _ops.empty() && _tileCacheUpToDate;
+}
 
 dtPolyRef NavMesh::FindNearestPoly(const glm::vec3& point, const glm::vec3& halfExtents,
                                    glm::vec3* nearest) const {

@@ -16,7 +16,9 @@ NavPathQueue::NavPathQueue(const NavMesh& mesh, int maxPath, int maxNodes)
         throw std::runtime_error("NavPathQueue: query initialisation failed");
 }
 
-NavPathQueue::~NavPathQueue() { dtFreeNavMeshQuery(_query); }
+NavPathQueue::~NavPathQueue() {
+    dtFreeNavMeshQuery(_query);
+}
 
 void NavPathQueue::Request(std::uint64_t key, dtPolyRef endRef, const glm::vec3& end) {
     const std::uint64_t serial = _nextSerial++;
@@ -55,8 +57,14 @@ void NavPathQueue::Update(int nodeBudget, const StartProvider& start,
                 _pending.erase(it);  // the agent is gone or off the mesh; it asks again later
                 continue;
             }
-            const Entry& e = it->second;
-            _query->initSlicedFindPath(startRef, e.endRef, &startPos.x, &e.end.x, &filter);
+            Entry& e = it->second;
+            if (!_mesh.Detour().isValidPolyRef(e.endRef))
+                e.endRef = _mesh.FindNearestPoly(e.end, glm::vec3(2.0f, 4.0f, 2.0f));
+            if (dtStatusFailed(_query->initSlicedFindPath(startRef, e.endRef, &startPos.x,
+                                                          &e.end.x, &filter))) {
+                _pending.erase(it);
+                continue;
+            }
             _searching = true;
             _searchKey = key;
             _searchSerial = serial;

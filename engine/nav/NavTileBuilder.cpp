@@ -51,11 +51,13 @@ std::vector<glm::vec3> FootprintHull(const NavBox& box) {
     std::vector<glm::vec3> hull(pts.size() * 2);
     std::size_t k = 0;
     for (std::size_t i = 0; i < pts.size(); ++i) {
-        while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0)
+            --k;
         hull[k++] = pts[i];
     }
     for (std::size_t i = pts.size() - 1, t = k + 1; i > 0; --i) {
-        while (k >= t && cross(hull[k - 2], hull[k - 1], pts[i - 1]) <= 0) --k;
+        while (k >= t && cross(hull[k - 2], hull[k - 1], pts[i - 1]) <= 0)
+            --k;
         hull[k++] = pts[i - 1];
     }
     hull.resize(k > 0 ? k - 1 : 0);
@@ -115,7 +117,8 @@ std::vector<NavTileLayerData> NavTileBuilder::Build(
             const float drop = 0.5f * _settings.cellHeight;
             for (int tri : {0, 1}) {
                 const glm::vec3 v[3] = {top[0], top[1 + tri], top[2 + tri]};
-                for (const glm::vec3& p : v) verts.insert(verts.end(), {p.x, p.y - drop, p.z});
+                for (const glm::vec3& p : v)
+                    verts.insert(verts.end(), {p.x, p.y - drop, p.z});
                 areas.push_back(area);
             }
         }
@@ -134,8 +137,8 @@ std::vector<NavTileLayerData> NavTileBuilder::Build(
     std::unique_ptr<rcHeightfield, HeightfieldDeleter> hf(rcAllocHeightfield());
     if (!hf || !rcCreateHeightfield(&ctx, *hf, size, size, bmin, bmax, s.cellSize, s.cellHeight))
         return out;
-    if (!rcRasterizeTriangles(&ctx, verts.data(), areas.data(), static_cast<int>(areas.size()),
-                              *hf, walkableClimb))
+    if (!rcRasterizeTriangles(&ctx, verts.data(), areas.data(), static_cast<int>(areas.size()), *hf,
+                              walkableClimb))
         return out;
     rcFilterLowHangingWalkableObstacles(&ctx, walkableClimb, *hf);
     rcFilterLedgeSpans(&ctx, walkableHeight, walkableClimb, *hf);
@@ -180,9 +183,8 @@ std::vector<NavTileLayerData> NavTileBuilder::Build(
         header.hmin = static_cast<unsigned short>(layer.hmin);
         header.hmax = static_cast<unsigned short>(layer.hmax);
         NavTileLayerData data;
-        if (dtStatusSucceed(dtBuildTileCacheLayer(&compressor, &header, layer.heights,
-                                                  layer.areas, layer.cons, &data.data,
-                                                  &data.size)))
+        if (dtStatusSucceed(dtBuildTileCacheLayer(&compressor, &header, layer.heights, layer.areas,
+                                                  layer.cons, &data.data, &data.size)))
             out.push_back(data);
     }
     return out;

@@ -16,10 +16,13 @@ NavWorld::NavWorld(Runtime& runtime)
 
 NavWorld::~NavWorld() = default;
 
-NavWorld& NavWorld::Current() { return Runtime::Current().Service<NavWorld>(); }
+NavWorld& NavWorld::Current() {
+    return Runtime::Current().Service<NavWorld>();
+}
 
 void NavWorld::Step(float dt) {
-    for (NavObstacle* obstacle : _obstacles) obstacle->Sync(*_mesh, false);
+    for (NavObstacle* obstacle : _obstacles)
+        obstacle->Sync(*_mesh, false);
     _mesh->Update();
     _crowd->Update(dt);
     for (NavAgent* agent : _agents) {

@@ -70,13 +70,16 @@ TEST(NavCrowdTest, AWaveGivenDestinationsInOneFrameAllSetOffTogether) {
                                        -20.0f + static_cast<float>(i / 20) * 2.0f},
                                       Quality(NavAvoidanceQuality::Low)));
     EXPECT_GE(crowd.CrowdCapacity(), 60);
-    for (NavAgentId id : wave) ASSERT_TRUE(crowd.SetDestination(id, {0, 0, 25}));
+    for (NavAgentId id : wave)
+        ASSERT_TRUE(crowd.SetDestination(id, {0, 0, 25}));
     crowd.Update(DT);
-    for (NavAgentId id : wave) EXPECT_FALSE(crowd.PathPending(id));
+    for (NavAgentId id : wave)
+        EXPECT_FALSE(crowd.PathPending(id));
     crowd.Update(DT);
     crowd.Update(DT);
     int moving = 0;
-    for (NavAgentId id : wave) moving += glm::length(crowd.Velocity(id)) > 0.1f ? 1 : 0;
+    for (NavAgentId id : wave)
+        moving += glm::length(crowd.Velocity(id)) > 0.1f ? 1 : 0;
     EXPECT_EQ(moving, 60);
 }
 
@@ -92,12 +95,14 @@ TEST(NavCrowdTest, GrowingTheCrowdKeepsEveryAgentOnItsWay) {
                                        Quality(NavAvoidanceQuality::Medium)));
         crowd.SetDestination(first.back(), {-15.0f + 3.0f * static_cast<float>(i), 0, 15});
     }
-    for (int i = 0; i < 30; ++i) crowd.Update(DT);
+    for (int i = 0; i < 30; ++i)
+        crowd.Update(DT);
     const glm::vec3 before = crowd.Position(first[3]);
     crowd.AddAgent({10, 0, 10}, Quality(NavAvoidanceQuality::Medium));  // ninth: the crowd grows
     EXPECT_EQ(crowd.CrowdCapacity(), 16);
     EXPECT_NEAR(glm::distance(crowd.Position(first[3]), before), 0.0f, 1e-4f);
-    for (int i = 0; i < 60 * 15; ++i) crowd.Update(DT);
+    for (int i = 0; i < 60 * 15; ++i)
+        crowd.Update(DT);
     for (std::size_t i = 0; i < first.size(); ++i)
         EXPECT_NEAR(crowd.Position(first[i]).z, 15.0f, 0.6f) << i;
 }
@@ -111,7 +116,8 @@ TEST(NavCrowdTest, WarpKeepsTheDestinationAndRemoveFreesTheAgent) {
     crowd.Update(DT);
     crowd.Warp(id, {0, 0, 10});
     EXPECT_NEAR(crowd.Position(id).z, 10.0f, 0.01f);
-    for (int i = 0; i < 60 * 8; ++i) crowd.Update(DT);
+    for (int i = 0; i < 60 * 8; ++i)
+        crowd.Update(DT);
     EXPECT_LT(glm::distance(crowd.Position(id), glm::vec3(10, 0, 0)), 0.6f);
     crowd.RemoveAgent(id);
     EXPECT_FALSE(crowd.Contains(id));

@@ -94,10 +94,13 @@ TEST(NavMeshTest, ManyObstaclesInOneFrameAreAllCarved) {
     }
     ASSERT_TRUE(mesh.SamplePosition({-50, 0, 57.6f}, 0.2f));
     mesh.AddObstacle({0, 0.5f, 57.6f}, {55, 0.5f, 1}, 0.0f);  // over two tile rows
-    for (int frame = 0; frame < 100 && !mesh.IsUpToDate(); ++frame) mesh.Update();
+    for (int frame = 0; frame < 100 && !mesh.IsUpToDate(); ++frame)
+        mesh.Update();
     ASSERT_TRUE(mesh.IsUpToDate());
-    for (const glm::vec3& c : centres) EXPECT_FALSE(mesh.SamplePosition(c, 0.2f)) << c.x << "," << c.z;
-    for (float x = -50; x <= 50; x += 5) EXPECT_FALSE(mesh.SamplePosition({x, 0, 57.6f}, 0.2f)) << x;
+    for (const glm::vec3& c : centres)
+        EXPECT_FALSE(mesh.SamplePosition(c, 0.2f)) << c.x << "," << c.z;
+    for (float x = -50; x <= 50; x += 5)
+        EXPECT_FALSE(mesh.SamplePosition({x, 0, 57.6f}, 0.2f)) << x;
 }
 
 TEST(NavMeshTest, ObstaclesStayCarvedWhenTheirTilesAreRebuilt) {

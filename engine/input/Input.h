@@ -1,0 +1,97 @@
+#pragma once
+// Touches and mouse of the current frame, fed by back ends, tests and the autoplay.
+//
+// Injected events queue up and take effect together in the input phase at the start of the
+// next frame, so every component sees the same state for a whole frame. A touch that ends in
+// the frame it began is seen as Began for one frame and Ended in the next (likewise a mouse
+// click), so a quick tap is never lost. Ended and Canceled touches are listed for the frame
+// in which they end.
+//
+// Taps: a press and release (touch or primary mouse button) goes to the interface when the
+// press lands on it, otherwise to the OnPointerClick hooks of the object whose collider the
+// main camera's ray hits at both press and release.
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/input/Touch.h"
+#include "engine/platform/Runtime.h"
+#include "engine/scene/Ref.h"
+
+namespace Engine {
+
+class GameObject;
+
+class Input : public RuntimeService {
+public:
+    explicit Input(Runtime& runtime);
+
+    static Input& Current();
+
+    // The current frame.
+    static int TouchCount();
+    /// Touches in the order their fingers went down; throws std::out_of_range past the count.
+    static Touch GetTouch(int index);
+    /// Held this frame (0 primary, 1 secondary, 2 middle).
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    /// Pixels, origin bottom-left, y up.
+    static glm::vec2 MousePosition();
+
+    /// Whether any interface element lies under a screen point. Without a test plugged in,
+    /// the runtime's interface (if any) answers.
+    static bool IsPointerOverInterface(glm::vec2 point);
+    static void SetPointerOverInterfaceTest(std::function<bool(glm::vec2)> test);
+    /// Receives taps that land on the interface; without one, the runtime's interface routes
+    /// them to its buttons.
+    static void SetInterfaceTapHandler(std::function<void(glm::vec2)> handler);
+
+    // Feeding, from back ends, tests and the autoplay.
+    static void InjectTouchBegan(int fingerId, glm::vec2 position);
+    static void InjectTouchMoved(int fingerId, glm::vec2 position);
+    static void InjectTouchEnded(int fingerId, glm::vec2 position);
+    static void InjectTouchCanceled(int fingerId);
+    static void InjectMouseButton(int button, bool down);
+    static void InjectMousePosition(glm::vec2 position);
+
+    /// The input phase: applies queued events, then routes finished taps.
+    void BeginFrame();
+
+private:
+    enum class Kind { Began, Moved, Ended, Canceled, MouseDown, MouseUp, MouseMove };
+    struct Event {
+        Kind kind;
+        int id;
+        glm::vec2 position;
+    };
+    struct Press {
+        int pointer;  // finger id, or MOUSE_POINTER
+        bool onInterface;
+        Ref<GameObject> target;
+    };
+    static constexpr int MOUSE_POINTER = -1;
+    static constexpr int MOUSE_BUTTONS = 3;
+
+    void Queue(Event e) { _queue.push_back(e); }
+    void Apply(const Event& e, std::vector<Event>& deferred);
+    void PointerDown(int pointer, glm::vec2 position);
+    void PointerUp(int pointer, glm::vec2 position);
+    GameObject* ObjectUnder(glm::vec2 position) const;
+
+    Runtime& _runtime;
+    std::deque<Event> _queue;
+    std::vector<Touch> _touches;
+    bool _mouse[MOUSE_BUTTONS] = {};
+    bool _mouseDown[MOUSE_BUTTONS] = {};
+    bool _mouseUp[MOUSE_BUTTONS] = {};
+    glm::vec2 _mousePosition{0.0f};
+    std::function<bool(glm::vec2)> _overInterface;
+    std::function<void(glm::vec2)> _interfaceTap;
+    std::vector<Press> _presses;
+};
+
+}  // namespace Engine

@@ -1,0 +1,49 @@
+#pragma once
+// A box-shaped collision volume that follows its object's transform, rotation and scale included.
+
+#include <glm/glm.hpp>
+
+#include "engine/physics/OrientedBox.h"
+#include "engine/scene/Component.h"
+
+namespace Engine {
+
+/// A trigger reports every collider that enters it (OnTriggerEnter on the trigger's
+/// components); two solid colliders that start touching both hear OnCollisionEnter. Nothing
+/// is pushed apart: this layer reports contacts, it does not simulate bodies.
+class BoxCollider : public Component {
+public:
+    BoxCollider() = default;
+    BoxCollider(const BoxCollider& other)
+        : Component(other),
+          _center(other._center),
+          _size(other._size),
+          _isTrigger(other._isTrigger) {}
+
+    /// Centre in the object's local frame.
+    const glm::vec3& Center() const { return _center; }
+    void SetCenter(const glm::vec3& center) { _center = center; }
+    /// Full size along the local axes, before the object's scale.
+    const glm::vec3& Size() const { return _size; }
+    void SetSize(const glm::vec3& size) { _size = size; }
+    bool IsTrigger() const { return _isTrigger; }
+    void SetIsTrigger(bool isTrigger) { _isTrigger = isTrigger; }
+
+    /// The box as it stands now in the world.
+    OrientedBox WorldBox() const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class PhysicsWorld;
+
+    glm::vec3 _center{0.0f};
+    glm::vec3 _size{1.0f};
+    bool _isTrigger = false;
+    std::size_t _slot = 0;  // place in the world's list while enabled
+    OrientedBox _box;       // as of the last collision step
+};
+
+}  // namespace Engine

@@ -1,0 +1,53 @@
+#pragma once
+// The runtime's colliders: ray queries and, each frame, trigger enters and collision begins.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/physics/BroadPhaseGrid.h"
+#include "engine/physics/Ray.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/platform/Runtime.h"
+
+namespace Engine {
+
+class BoxCollider;
+
+class PhysicsWorld : public RuntimeService {
+public:
+    explicit PhysicsWorld(Runtime& runtime);
+
+    static PhysicsWorld& Current();
+
+    /// The nearest enabled collider the ray enters within `maxDistance`, on a layer of
+    /// `layerMask`; triggers count unless `hitTriggers` is false.
+    std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask,
+                                      bool hitTriggers) const;
+
+    /// The collision step: finds pairs that began to touch since the last step and reports
+    /// them, in the order the colliders were enabled.
+    void Step();
+
+    void Register(BoxCollider& collider);
+    void Unregister(BoxCollider& collider);
+    std::size_t ColliderCount() const { return _colliders.size(); }
+
+private:
+    struct Pair {
+        std::uint64_t a, b;  // collider keys, a < b
+        bool operator<(const Pair& o) const { return a < o.a || (a == o.a && b < o.b); }
+        bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
+    };
+    static std::uint64_t Key(const BoxCollider& c);
+    void Report(BoxCollider& a, BoxCollider& b);
+
+    std::vector<BoxCollider*> _colliders;
+    std::vector<std::uint64_t> _enableOrder;  // per slot: when it was enabled
+    std::uint64_t _nextOrder = 0;
+    BroadPhaseGrid _grid;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> _candidates;
+    std::vector<Pair> _touching;  // sorted; as of the last step
+};
+
+}  // namespace Engine
