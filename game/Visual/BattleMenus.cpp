@@ -1,6 +1,7 @@
 #include "game/Visual/BattleMenus.h"
 
 #include "engine/core/Errors.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 #include "game/Core/Level/LevelDispatcher.h"
 
@@ -8,8 +9,10 @@ namespace Korvane::Visual {
 
 void BattleMenus::OnEnable() {
     if (!LevelDispatcher) throw Engine::SetupError("BattleMenus: no LevelDispatcher");
-    _startedToken = LevelDispatcher->OnLevelStarted.Add([this](Core::LevelLocation&) { SetShown(MainMenu, false); });
-    _finishedToken = LevelDispatcher->OnLevelFinished.Add([this](bool v) { StartRoutine(ShowResult(v)); });
+    _startedToken = LevelDispatcher->OnLevelStarted.Add(
+        [this](Core::LevelLocation&) { SetShown(MainMenu, false); });
+    _finishedToken =
+        LevelDispatcher->OnLevelFinished.Add([this](bool v) { StartRoutine(ShowResult(v)); });
     SetShown(MainMenu, true);
     SetShown(ResultPanel, false);
 }
@@ -44,8 +47,12 @@ void BattleMenus::Continue() {
     SetShown(MainMenu, true);
 }
 
-bool BattleMenus::IsMainMenuShown() const { return MainMenu && MainMenu->ActiveSelf(); }
-bool BattleMenus::IsResultShown() const { return ResultPanel && ResultPanel->ActiveSelf(); }
+bool BattleMenus::IsMainMenuShown() const {
+    return MainMenu && MainMenu->ActiveSelf();
+}
+bool BattleMenus::IsResultShown() const {
+    return ResultPanel && ResultPanel->ActiveSelf();
+}
 
 void BattleMenus::SetShown(Engine::Ref<Engine::GameObject>& panel, bool shown) {
     if (auto* object = panel.Get()) object->SetActive(shown);
