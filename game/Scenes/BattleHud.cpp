@@ -8,9 +8,11 @@
 #include "engine/ui/UiRect.h"
 #include "game/Core/Catalogue/UnitsDataProvider.h"
 #include "game/Core/Energy/PlayerEnergy.h"
+#include "game/Core/Level/LevelDispatcher.h"
 #include "game/Core/Placement/PlayerUnitSpawner.h"
 #include "game/Core/Placement/UnitGroupSelectView.h"
 #include "game/Core/Placement/UnitSelectButtonView.h"
+#include "game/Visual/BattleMenus.h"
 
 namespace Korvane::Scenes {
 namespace {
@@ -19,7 +21,8 @@ constexpr float BUTTON_SIZE = 280.0f;
 constexpr float BUTTON_SPACING = 330.0f;
 constexpr float BAR_HEIGHT = 200.0f;  // centre of the buttons above the bottom edge
 
-Engine::UiRect& Rect(Engine::GameObject& object, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+Engine::UiRect& Rect(Engine::GameObject& object, glm::vec2 anchor, glm::vec2 position,
+                     glm::vec2 size) {
     auto& rect = object.AddComponent<Engine::UiRect>();
     rect.SetAnchorMin(anchor);
     rect.SetAnchorMax(anchor);
@@ -28,7 +31,8 @@ Engine::UiRect& Rect(Engine::GameObject& object, glm::vec2 anchor, glm::vec2 pos
     return rect;
 }
 
-Engine::Image& ImageChild(Engine::GameObject& parent, const char* name, glm::vec2 size, const char* sprite) {
+Engine::Image& ImageChild(Engine::GameObject& parent, const char* name, glm::vec2 size,
+                          const char* sprite) {
     Engine::GameObject& child = parent.CreateChild(name);
     Rect(child, {0.5f, 0.5f}, {0, 0}, size);
     auto& image = child.AddComponent<Engine::Image>(sprite);
@@ -36,16 +40,64 @@ Engine::Image& ImageChild(Engine::GameObject& parent, const char* name, glm::vec
     return image;
 }
 
+Engine::TextLabel& Label(Engine::GameObject& parent, const char* name, glm::vec2 position,
+                         glm::vec2 size, const char* text, float fontSize) {
+    Engine::GameObject& object = parent.CreateChild(name);
+    Rect(object, {0.5f, 0.5f}, position, size);
+    auto& label = object.AddComponent<Engine::TextLabel>(text);
+    label.SetFontSize(fontSize);
+    label.SetRaycastTarget(false);
+    return label;
+}
+
+Engine::Button& WideButton(Engine::GameObject& parent, const char* name, glm::vec2 position,
+                           const char* text) {
+    Engine::GameObject& object = parent.CreateChild(name);
+    Rect(object, {0.5f, 0.5f}, position, {560, 180});
+    object.AddComponent<Engine::Image>("button_wide");
+    auto& button = object.AddComponent<Engine::Button>();
+    Label(object, "Label", {0, 0}, {520, 160}, text, 80).SetGradientEnabled(true);
+    return button;
+}
+
 }  // namespace
+
+Visual::BattleMenus& BuildMenus(Engine::GameObject& canvas, Core::LevelDispatcher& dispatcher) {
+    auto& menus = canvas.AddComponent<Visual::BattleMenus>();
+    menus.LevelDispatcher = &dispatcher;
+    Engine::Ref<Visual::BattleMenus> menusRef = &menus;
+
+    Engine::GameObject& mainMenu = canvas.CreateChild("MainMenu");
+    Rect(mainMenu, {0.5f, 0.5f}, {0, -250}, {800, 400});
+    menus.MainMenu = &mainMenu;
+    menus.StartButton = &WideButton(mainMenu, "StartButton", {0, 0}, "Start");
+    menus.StartButton->OnClick.AddPersistentListener([menusRef] {
+        if (menusRef) menusRef->StartLevel();
+    });
+
+    Engine::GameObject& result = canvas.CreateChild("ResultPanel");
+    Rect(result, {0.5f, 0.5f}, {0, 100}, {900, 700});
+    result.AddComponent<Engine::Image>("panel_rounded");
+    menus.ResultPanel = &result;
+    menus.ResultLabel = &Label(result, "Title", {0, 150}, {860, 200}, "", 120);
+    menus.ContinueButton = &WideButton(result, "ContinueButton", {0, -180}, "Continue");
+    menus.ContinueButton->OnClick.AddPersistentListener([menusRef] {
+        if (menusRef) menusRef->Continue();
+    });
+    return menus;
+}
 
 Engine::GameObject& BuildCanvas(Engine::Scene& scene) {
     Engine::GameObject& object = scene.CreateGameObject("Canvas");
-    object.AddComponent<Engine::Canvas>().SetReferenceResolution({REFERENCE_WIDTH, REFERENCE_HEIGHT});
+    object.AddComponent<Engine::Canvas>().SetReferenceResolution(
+        {REFERENCE_WIDTH, REFERENCE_HEIGHT});
     return object;
 }
 
-Core::UnitGroupSelectView& BuildSelectionBar(Engine::GameObject& canvas, Core::UnitsDataProvider& units,
-                                             Core::PlayerUnitSpawner& spawner, Core::PlayerEnergy& energy) {
+Core::UnitGroupSelectView& BuildSelectionBar(Engine::GameObject& canvas,
+                                             Core::UnitsDataProvider& units,
+                                             Core::PlayerUnitSpawner& spawner,
+                                             Core::PlayerEnergy& energy) {
     Engine::GameObject& barObject = canvas.CreateChild("UnitSelectionBar");
     Rect(barObject, {0.5f, 0.0f}, {0, BAR_HEIGHT}, {REFERENCE_WIDTH, BUTTON_SIZE});
     auto& bar = barObject.AddComponent<Core::UnitGroupSelectView>();
@@ -55,12 +107,14 @@ Core::UnitGroupSelectView& BuildSelectionBar(Engine::GameObject& canvas, Core::U
     const char* names[] = {"BarricadeButton", "MeleeButton", "RangedButton"};
     for (int i = 0; i < 3; ++i) {
         Engine::GameObject& object = barObject.CreateChild(names[i]);
-        Rect(object, {0.5f, 0.5f}, {BUTTON_SPACING * static_cast<float>(i - 1), 0}, {BUTTON_SIZE, BUTTON_SIZE});
+        Rect(object, {0.5f, 0.5f}, {BUTTON_SPACING * static_cast<float>(i - 1), 0},
+             {BUTTON_SIZE, BUTTON_SIZE});
         // The button's own image only takes the taps; its pictures are children, glow first.
         object.AddComponent<Engine::Image>().SetColor({1, 1, 1, 0});
         auto& button = object.AddComponent<Engine::Button>();
         auto& glow = ImageChild(object, "Glow", {BUTTON_SIZE + 40, BUTTON_SIZE + 40}, "glow_white");
-        auto& background = ImageChild(object, "Background", {BUTTON_SIZE, BUTTON_SIZE}, "button_unselected");
+        auto& background =
+            ImageChild(object, "Background", {BUTTON_SIZE, BUTTON_SIZE}, "button_unselected");
         auto& icon = ImageChild(object, "Icon", {BUTTON_SIZE * 0.7f, BUTTON_SIZE * 0.7f}, "");
         Engine::GameObject& costObject = object.CreateChild("Cost");
         Rect(costObject, {0.5f, 0.0f}, {0, 40}, {BUTTON_SIZE, 70});

@@ -3,7 +3,12 @@
 
 #include "engine/scene/GameObject.h"
 
+namespace Korvane::Visual {
+class BattleMenus;
+}
+
 namespace Korvane::Core {
+class LevelDispatcher;
 class PlayerEnergy;
 class PlayerUnitSpawner;
 class UnitGroupSelectView;
@@ -19,7 +24,12 @@ inline constexpr float REFERENCE_HEIGHT = 1920.0f;
 Engine::GameObject& BuildCanvas(Engine::Scene& scene);
 
 /// Three buttons (Barricade, Melee, Ranged) along the bottom edge.
-Core::UnitGroupSelectView& BuildSelectionBar(Engine::GameObject& canvas, Core::UnitsDataProvider& units,
-                                             Core::PlayerUnitSpawner& spawner, Core::PlayerEnergy& energy);
+Core::UnitGroupSelectView& BuildSelectionBar(Engine::GameObject& canvas,
+                                             Core::UnitsDataProvider& units,
+                                             Core::PlayerUnitSpawner& spawner,
+                                             Core::PlayerEnergy& energy);
+
+/// The main menu with its start control and the result panel with its continue control.
+Visual::BattleMenus& BuildMenus(Engine::GameObject& canvas, Core::LevelDispatcher& dispatcher);
 
 }  // namespace Korvane::Scenes

@@ -5,6 +5,7 @@
 #include "engine/core/Errors.h"
 #include "engine/render/Camera.h"
 #include "game/Core/Catalogue/UnitsDataProvider.h"
+#include "game/Core/Catalogue/UnitsRequirementHandler.h"
 #include "game/Core/Enemies/EnemySpawner.h"
 #include "game/Core/Energy/PlayerEnergy.h"
 #include "game/Core/Energy/PlayerEnergyKillReward.h"
@@ -30,7 +31,8 @@ namespace {
 // Keeps the scene's location catalogue alive exactly as long as the scene.
 class SceneCatalogue : public Engine::Component {
 public:
-    explicit SceneCatalogue(std::unique_ptr<Core::LevelLocationsConfig> config) : Config(std::move(config)) {}
+    explicit SceneCatalogue(std::unique_ptr<Core::LevelLocationsConfig> config)
+        : Config(std::move(config)) {}
     std::unique_ptr<Core::LevelLocationsConfig> Config;
 };
 
@@ -40,7 +42,8 @@ constexpr glm::vec3 CAMERA_ANGLES{60.0f, 0.0f, 0.0f};
 
 Engine::Ref<Core::UnitBehaviour> Require(const UnitTemplateMap& templates, const char* name) {
     auto it = templates.find(name);
-    if (it == templates.end()) throw Engine::SetupError(std::string("battle scene: no unit template ") + name);
+    if (it == templates.end())
+        throw Engine::SetupError(std::string("battle scene: no unit template ") + name);
     return it->second;
 }
 
@@ -51,7 +54,8 @@ void BuildBattleScene(Engine::Scene& scene, GameAssets& assets) {
 
     // Level lifecycle: the dispatcher finds the factory on its own object.
     Engine::GameObject& level = scene.CreateGameObject("LevelDispatcher");
-    auto& catalogue = level.AddComponent<SceneCatalogue>(BuildLocationCatalogue(scene, assets.Levels, "Main"));
+    auto& catalogue =
+        level.AddComponent<SceneCatalogue>(BuildLocationCatalogue(scene, assets.Levels, "Main"));
     level.AddComponent<Core::LevelFactory>().Config = catalogue.Config.get();
     auto& dispatcher = level.AddComponent<Core::LevelDispatcher>();
 
@@ -59,6 +63,7 @@ void BuildBattleScene(Engine::Scene& scene, GameAssets& assets) {
     auto& gameInit = systems.AddComponent<Core::GameInit>();
     auto& unitsData = systems.AddComponent<Core::UnitsDataProvider>();
     unitsData.UnitConfigs = assets.Units->Catalogue();
+    systems.AddComponent<Core::UnitsRequirementHandler>().DataProvider = &unitsData;
     auto& globalState = systems.AddComponent<Core::UnitsGlobalState>();
     globalState.LevelDispatcher = &dispatcher;
 
@@ -102,6 +107,7 @@ void BuildBattleScene(Engine::Scene& scene, GameAssets& assets) {
 
     Engine::GameObject& canvas = BuildCanvas(scene);
     BuildSelectionBar(canvas, unitsData, spawner, energy);
+    BuildMenus(canvas, dispatcher);
 }
 
 }  // namespace Korvane::Scenes

@@ -2,6 +2,7 @@
 
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "game/Core/Units/UnitClasses.h"
 #include "game/Core/Units/UnitConfig.h"
 
@@ -50,6 +51,8 @@ Core::UnitBehaviour& AddBehaviour(Engine::GameObject& object, const Core::UnitCo
 
 Core::UnitBehaviour& BuildTemplate(Engine::Scene& scene, Core::UnitConfig& config) {
     Engine::GameObject& object = scene.CreateTemplate(config.TemplateName());
+    // Units do not stop the placement ray: a finger held on one spot keeps placing there.
+    object.SetLayer(Engine::Physics::IGNORE_RAYCAST_LAYER);
     Body body = BodyOf(config);
     auto& agent = object.AddComponent<Engine::NavAgent>();
     agent.SetRadius(body.radius);

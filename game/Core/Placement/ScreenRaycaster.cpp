@@ -39,7 +39,7 @@ void ScreenRaycaster::Update() {
     if (!camera) return;
     Engine::Ray ray = camera->ScreenPointToRay(pointer.position);
     _cursorDelta = pointer.deltaPosition;
-    auto hit = Engine::Physics::Raycast(ray, MAX_DISTANCE);
+    auto hit = Engine::Physics::Raycast(ray, MAX_DISTANCE, Engine::Physics::DEFAULT_RAYCAST_LAYERS);
     if (!hit || !hit->gameObject || !hit->gameObject->GetComponent<PlaceableArea>()) return;
     if (!Engine::NavQuery::SamplePosition(hit->point, NAV_MESH_TOLERANCE)) return;
     OnRaycastHit.Raise(hit->point);

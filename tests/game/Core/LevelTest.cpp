@@ -132,4 +132,11 @@ TEST_F(Level, TheFinishLineLosesTheLevelToTheFirstEnemyOnly) {
     f.Spawn(enemy, line + glm::vec3(-4, 0, 0), Team::Enemy);
     f.Step(2);
     EXPECT_EQ(defeats, 1);  // disarmed until the next start
+
+    // Enemies cleared at the next start are still in the frame when the line re-arms: they
+    // must not lose the new level.
+    d.StartLevel();
+    f.factory->ClearAll();
+    f.Step(2);
+    EXPECT_EQ(defeats, 1);
 }
