@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -141,6 +142,22 @@ TEST_F(UiInputTest, HigherSortOrderCanvasIsOnTopAndDrawnLast) {
     ASSERT_EQ(draw.size(), 2u);
     EXPECT_EQ(&draw[0]->Owner(), &hud.Owner());
     EXPECT_EQ(&draw[1]->Owner(), &popup.Owner());
+}
+
+TEST_F(UiInputTest, TouchesAndClicksFromInputReachTheButtonsUnderThem) {
+    ButtonAt("touch", root, {300, 300});
+    ButtonAt("mouse", root, {700, 700});
+    Input::InjectTouchBegan(3, {310, 290});
+    Input::InjectTouchEnded(3, {310, 290});
+    Input::InjectMousePosition({700, 700});
+    Input::InjectMouseButton(0, true);
+    Input::InjectMouseButton(0, false);
+    for (int i = 0; i < 3; ++i)
+        rt.Step();
+    EXPECT_EQ(clicks, (std::vector<std::string>{"touch", "mouse"}));
+    // The battlefield asks the same question before it places a unit.
+    EXPECT_TRUE(Input::IsPointerOverInterface({300, 300}));
+    EXPECT_FALSE(Input::IsPointerOverInterface({540, 1800}));
 }
 
 class Counter : public Component {
