@@ -244,6 +244,10 @@ bool NavCrowd::SetDestination(NavAgentId id, const glm::vec3& destination) {
     glm::vec3 nearest;
     const dtPolyRef ref = _mesh.FindNearestPoly(destination, _settings.placementExtents, &nearest);
     if (!ref) return false;
+    // Behaviours re-send the same goal many times a second: keep the walk already planned.
+    const bool same = a->hasDestination && ref == a->destinationRef &&
+                      glm::distance(nearest, a->destination) < 0.01f;
+    if (same && a->placed) return true;
     a->hasDestination = true;
     a->destination = nearest;
     a->destinationRef = ref;

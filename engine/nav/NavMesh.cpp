@@ -259,8 +259,10 @@ void NavMesh::RebuildTiles(const glm::ivec2& tmin, const glm::ivec2& tmax) {
                 if (dtStatusFailed(_tileCache->addTile(layer.data, layer.size,
                                                        DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
                     dtFree(layer.data);
-                    Log::Error(
-                        Format("[NavMesh] no room for tile ({0}, {1}): raise maxTiles", tx, ty));
+                    if (!_outOfTilesReported)
+                        Log::Error(Format("[NavMesh] no room for tile ({0}, {1}): raise maxTiles",
+                                          tx, ty));
+                    _outOfTilesReported = true;
                 }
             }
             if (!layers.empty()) _tileCache->buildNavMeshTilesAt(tx, ty, _navMesh);

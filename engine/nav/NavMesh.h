@@ -98,6 +98,7 @@ private:
     std::deque<Op> _ops;
     std::uint64_t _revision = 0;
     bool _outOfObstaclesReported = false;
+    bool _outOfTilesReported = false;
     bool _tileCacheUpToDate = true;
 };
 
