@@ -40,9 +40,9 @@ constexpr float DT = 1.0f / 120.0f;
 struct Options {
     bool json = false;
     std::vector<int> counts{250, 500, 1000, 2000, 4000, 8000, 16000};
-    int warmupFrames = 120;
-    int frames = 120;
-    double maxSecondsPerRun = 12.0;
+    int warmupFrames = 240;
+    int frames = 240;
+    double maxSecondsPerRun = 15.0;
 };
 
 std::vector<glm::vec3> StartPositions(int count, std::uint32_t seed) {
