@@ -76,6 +76,7 @@ struct NavCrowd::Agent {
     glm::vec3 destination{0.0f};
     dtPolyRef destinationRef = 0;
     float replanTimer = 0.0f;
+    bool planned = false;  // the last path request came back
 };
 
 struct NavCrowd::Follower {
@@ -247,7 +248,7 @@ bool NavCrowd::SetDestination(NavAgentId id, const glm::vec3& destination) {
     // Behaviours re-send the same goal many times a second: keep the walk already planned.
     const bool same = a->hasDestination && ref == a->destinationRef &&
                       glm::distance(nearest, a->destination) < 0.01f;
-    if (same && a->placed) return true;
+    if (same && a->placed && (a->planned || _paths.IsPending(id))) return true;
     a->hasDestination = true;
     a->destination = nearest;
     a->destinationRef = ref;
@@ -266,6 +267,7 @@ void NavCrowd::RequestPath(std::size_t index) {
         if (!a.destinationRef) return;
         a.destination = nearest;
     }
+    a.planned = false;
     _paths.Request(IdOf(index), a.destinationRef, a.destination);
 }
 
@@ -430,6 +432,7 @@ void NavCrowd::ApplyPath(const NavPathQueue::Result& r) {
             count = static_cast<int>(_splice.size());
         }
     }
+    a->planned = true;
     glm::vec3 target = r.target;
     bool partial = r.partial;
     if (count >= MAX_PATH) {

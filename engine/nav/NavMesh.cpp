@@ -402,6 +402,7 @@ bool NavMesh::SubmitOps() {
 }
 
 void NavMesh::Pump(int maxRebuilds) {
+    if (_ops.empty() && _tileCacheUpToDate) return;
     int rebuilds = 0;
     while (true) {
         SubmitOps();
@@ -412,7 +413,7 @@ void NavMesh::Pump(int maxRebuilds) {
         if (upToDate && _ops.empty()) break;
         if (maxRebuilds > 0 && rebuilds >= maxRebuilds) break;
     }
-    if (rebuilds > 1) ++_revision;
+    ++_revision;
 }
 
 void NavMesh::Update() {
