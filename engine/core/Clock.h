@@ -21,12 +21,17 @@ public:
 /// A clock that moves only when told to.
 class ManualClock final : public Clock {
 public:
-    std::int64_t NowMilliseconds() const override { return _now; }
-    void Advance(std::int64_t milliseconds) { _now += milliseconds; }
-    void AdvanceSeconds(double seconds) { _now += static_cast<std::int64_t>(seconds * 1000.0); }
+    std::int64_t NowMilliseconds() const override {
+        return static_cast<std::int64_t>(_nowSeconds * 1000.0 + 1e-6);
+    }
+    void Advance(std::int64_t milliseconds) {
+        _nowSeconds += static_cast<double>(milliseconds) / 1000.0;
+    }
+    /// Fractions of a millisecond add up across calls.
+    void AdvanceSeconds(double seconds) { _nowSeconds += seconds; }
 
 private:
-    std::int64_t _now = 0;
+    double _nowSeconds = 0.0;
 };
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/core/Event.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
 #include "engine/time/Routine.h"

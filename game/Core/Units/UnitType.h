@@ -20,7 +20,7 @@ inline constexpr std::array<std::pair<std::string_view, UnitType>, 3> UNIT_TYPE_
     {{"Barricade", UnitType::Barricade}, {"Melee", UnitType::Melee}, {"Ranged", UnitType::Ranged}}};
 
 /// The value's name; an impossible value is an argument error.
-inline std::string_view ToString(UnitType type) {
+inline std::string_view NameOf(UnitType type) {
     for (const auto& [name, value] : UNIT_TYPE_NAMES)
         if (value == type) return name;
     throw Engine::ArgumentError("UnitType out of range: " + std::to_string(static_cast<int>(type)));

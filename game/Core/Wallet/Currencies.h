@@ -19,7 +19,7 @@ inline constexpr std::array<std::pair<std::string_view, Currencies>, 2> CURRENCY
     {{"Soft", Currencies::Soft}, {"Hard", Currencies::Hard}}};
 
 /// The value's name; an impossible value is an argument error.
-inline std::string_view ToString(Currencies currency) {
+inline std::string_view NameOf(Currencies currency) {
     for (const auto& [name, value] : CURRENCY_NAMES)
         if (value == currency) return name;
     throw Engine::ArgumentError("Currencies out of range: " +

@@ -11,7 +11,7 @@ namespace Korvane::Core {
 namespace {
 
 std::string KeyOf(Core::Currencies currency) {
-    return Engine::Format(PlayerWallet::CURRENCY_FORMAT, ToString(currency));
+    return Engine::Format(PlayerWallet::CURRENCY_FORMAT, NameOf(currency));
 }
 
 // A NaN or infinite amount would poison the stored balance for good.
@@ -45,7 +45,7 @@ float& PlayerWallet::BalanceOf(Core::Currencies currency) {
 float PlayerWallet::Balance(Core::Currencies currency) const {
     auto it = _currencies.find(currency);
     if (it == _currencies.end()) {
-        Core::ToString(currency);  // throws for an impossible value
+        NameOf(currency);  // throws for an impossible value
         throw Engine::SetupError("PlayerWallet used before it was created");
     }
     return it->second;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/Scene.h"
+#include "game/Core/Units/UnitClasses.h"
 #include "support/TestRuntime.h"
 
 namespace Korvane::Core {
@@ -96,7 +97,7 @@ TEST(UnitConfig, UnlockAndLockRaiseOnlyOnAChange) {
 TEST(UnitConfig, InitReplacesDataAndPointsTheTemplateAtItself) {
     Testing::TestRuntime rt;
     Engine::Scene& scene = rt.Empty();
-    auto& behaviour = scene.CreateTemplate("Melee_1").AddComponent<UnitBehaviour>();
+    auto& behaviour = scene.CreateTemplate("Melee_1").AddComponent<MeleePlayer>();
     UnitConfig config(MeleeSettings());
     config.SetTemplate(&behaviour);
     EXPECT_EQ(behaviour.Config, &config);

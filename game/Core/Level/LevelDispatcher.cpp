@@ -1,0 +1,80 @@
+#include "game/Core/Level/LevelDispatcher.h"
+
+#include "engine/core/Errors.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/Core/Level/FinishLine.h"
+#include "game/Core/Level/LevelFactory.h"
+
+namespace Korvane::Core {
+namespace {
+
+Engine::KeyValueStore& Store() {
+    return Engine::KeyValueStore::Current();
+}
+
+}  // namespace
+
+void LevelDispatcher::Awake() {
+    _levelFactory = GetComponent<LevelFactory>();
+    if (!_levelFactory) throw Engine::SetupError("LevelDispatcher: no LevelFactory on its object");
+    _level = Store().GetInt(LEVEL_KEY, 1);
+}
+
+// Every component has been created and enabled by now, so all see the first OnLevelSpawned.
+void LevelDispatcher::Start() {
+    CreateLevel();
+}
+
+int LevelDispatcher::TotalLevelsCompleted() const {
+    return Store().GetInt(TOTAL_COMPLETED_KEY, 0);
+}
+int LevelDispatcher::TotalLevelsLost() const {
+    return Store().GetInt(TOTAL_LOST_KEY, 0);
+}
+
+void LevelDispatcher::CreateLevel() {
+    Engine::Log::Info(
+        Engine::Format("[LevelDispatcher] total completed: {0}", TotalLevelsCompleted()));
+    LevelLocation& location = _levelFactory->CreateLevel(TotalLevelsCompleted() + 1);
+    _currentLevel = &location;
+    Engine::Log::Info(Engine::Format("current Level: {0}", location.ToString()));
+    if (!location.FinishLine)
+        throw Engine::SetupError("LevelDispatcher: location has no finish line");
+    location.FinishLine->Init(*this);
+    OnLevelSpawned.Raise(location);
+}
+
+void LevelDispatcher::StartLevel() {
+    IsLevelFinished = false;
+    if (LevelLocation* location = _currentLevel.Get()) OnLevelStarted.Raise(*location);
+}
+
+void LevelDispatcher::FinishLevel(bool isVictory) {
+    IsLevelFinished = true;
+    OnLevelFinished.Raise(isVictory);
+    if (isVictory)
+        Store().SetInt(TOTAL_COMPLETED_KEY, TotalLevelsCompleted() + 1);
+    else
+        Store().SetInt(TOTAL_LOST_KEY, TotalLevelsLost() + 1);
+    OnLevelFinishedRegistered.Raise(isVictory);
+}
+
+void LevelDispatcher::SetFirstLevel() {
+    SetLevel(1);
+}
+void LevelDispatcher::IncrementLevel() {
+    SetLevel(_level + 1);
+}
+
+void LevelDispatcher::SetLevel(int level) {
+    _level = level;
+    Store().SetInt(LEVEL_KEY, _level);
+}
+
+void LevelDispatcher::InvokeOnLevelFinishWindowClosed() {
+    OnLevelFinishWindowClosed.Raise();
+}
+
+}  // namespace Korvane::Core

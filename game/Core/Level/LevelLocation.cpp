@@ -1,0 +1,17 @@
+#include "game/Core/Level/LevelLocation.h"
+
+#include "game/Core/Enemies/EnemySpawnPoint.h"
+#include "game/Core/Level/FinishLine.h"
+
+namespace Korvane::Core {
+
+void LevelLocation::RemapReferences(const Engine::ReferenceMap& map) {
+    map.Remap(StartAnchor);
+    map.Remap(EndAnchor);
+    map.Remap(CameraTargetPoint);
+    for (auto& point : EnemySpawnPoints)
+        map.Remap(point);
+    map.Remap(FinishLine);
+}
+
+}  // namespace Korvane::Core

@@ -1,0 +1,45 @@
+#pragma once
+// The location templates of each world and the choice of template for a level number.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/scene/Ref.h"
+#include "game/Core/Level/LevelLocation.h"
+#include "game/Core/Level/LocationType.h"
+
+namespace Korvane::Core {
+
+struct LocationSprite {
+    LocationType Type = LocationType::City;
+    std::string Image;  // sprite name
+};
+
+class LevelLocationsConfig {
+public:
+    static constexpr const char* openedLocationsSaveKey = "opened_locations_key";
+    static constexpr int LEVELS_PER_CYCLE = 30;
+
+    std::string Name;
+    std::vector<Engine::Ref<LevelLocation>> Locations;
+    std::vector<Engine::Ref<LevelLocation>> BaseCityLocations;
+    std::vector<Engine::Ref<LevelLocation>> WinterLocations;
+    std::vector<Engine::Ref<LevelLocation>> JapanLocations;
+    std::vector<LocationSprite> locationSprites;
+
+    Engine::Event<LocationType, bool> OnNewWorldSpawned;
+    Engine::Event<int> OnLevelInitialized;
+
+    /// The template for `level` (1 and up), announcing the first entry into Winter and Japan.
+    LevelLocation& GetLevelLocation(int level);
+    const std::string& GetSprite(LocationType type) const;
+    int CurrentLevel() const { return currentLevel; }
+
+private:
+    static LevelLocation& PickRandom(const std::vector<Engine::Ref<LevelLocation>>& world,
+                                     const char* worldName);
+    int currentLevel = 0;
+};
+
+}  // namespace Korvane::Core

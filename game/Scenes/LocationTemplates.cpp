@@ -1,0 +1,99 @@
+#include "game/Scenes/LocationTemplates.h"
+
+#include "engine/nav/NavSurface.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/Core/Enemies/EnemySpawnPoint.h"
+#include "game/Core/Level/FinishLine.h"
+#include "game/Core/Placement/PlaceableArea.h"
+
+namespace Korvane::Scenes {
+namespace {
+
+Engine::GameObject& Child(Engine::GameObject& parent, const std::string& name,
+                          const glm::vec3& position) {
+    Engine::GameObject& child = parent.CreateChild(name);
+    child.GetTransform().SetLocalPosition(position);
+    return child;
+}
+
+Engine::BoxCollider& Box(Engine::GameObject& object, const glm::vec3& size, bool trigger = false) {
+    auto& collider = object.AddComponent<Engine::BoxCollider>();
+    collider.SetSize(size);
+    collider.SetIsTrigger(trigger);
+    return collider;
+}
+
+}  // namespace
+
+Core::LevelLocation& BuildLocationTemplate(Engine::Scene& scene, const Core::LocationData& data) {
+    Engine::GameObject& root = scene.CreateTemplate(data.Name);
+    auto& location = root.AddComponent<Core::LevelLocation>();
+    location.Id = data.Id;
+    location.World = data.World;
+
+    // The walkable area is built into the world mesh while the location exists.
+    auto& surface = root.AddComponent<Engine::NavSurface>();
+    for (const auto& ground : data.Ground)
+        surface.Geometry.AddGround(ground.Center, ground.Size * 0.5f);
+    for (const auto& wall : data.Walls)
+        surface.Geometry.AddWall(wall.Center, wall.Size * 0.5f);
+
+    for (std::size_t i = 0; i < data.Ground.size(); ++i)
+        Box(Child(root, "Ground_" + std::to_string(i), data.Ground[i].Center), data.Ground[i].Size);
+    for (std::size_t i = 0; i < data.Walls.size(); ++i)
+        Box(Child(root, "Wall_" + std::to_string(i), data.Walls[i].Center), data.Walls[i].Size);
+    for (std::size_t i = 0; i < data.Placeable.size(); ++i) {
+        Engine::GameObject& area =
+            Child(root, "Placeable_" + std::to_string(i), data.Placeable[i].Center);
+        Box(area, data.Placeable[i].Size);
+        area.AddComponent<Core::PlaceableArea>();
+    }
+
+    location.StartAnchor =
+        &Child(root, "StartAnchor", data.StartAnchor).AddComponent<Core::LocationAnchorPoint>();
+    location.EndAnchor =
+        &Child(root, "EndAnchor", data.EndAnchor).AddComponent<Core::LocationAnchorPoint>();
+    location.CameraTargetPoint = &Child(root, "CameraTargetPoint", data.CameraTarget)
+                                      .AddComponent<Core::CameraTargetPoint>();
+    for (std::size_t i = 0; i < data.EnemySpawnPoints.size(); ++i) {
+        const auto& spawn = data.EnemySpawnPoints[i];
+        auto& point = Child(root, "EnemySpawnPoint_" + std::to_string(i), spawn.Position)
+                          .AddComponent<Core::EnemySpawnPoint>();
+        point.Width = spawn.Width;
+        location.EnemySpawnPoints.emplace_back(&point);
+    }
+    Engine::GameObject& line = Child(root, "FinishLine", data.FinishLine.Center);
+    // Armed at each level start.
+    Box(line, data.FinishLine.Size, true).SetEnabled(false);
+    location.FinishLine = &line.AddComponent<Core::FinishLine>();
+    Child(root, "ObstacleSpawnZone", data.ObstacleZone.Center);
+    return location;
+}
+
+std::unique_ptr<Core::LevelLocationsConfig> BuildLocationCatalogue(Engine::Scene& scene,
+                                                                   const Core::LevelsData& levels,
+                                                                   const std::string& name) {
+    const Core::LocationCatalogueData& catalogue = levels.Catalogues.at(name);
+    auto config = std::make_unique<Core::LevelLocationsConfig>();
+    config->Name = catalogue.Name;
+    std::map<std::string, Engine::Ref<Core::LevelLocation>> built;
+    auto templateOf = [&](const std::string& location) {
+        auto it = built.find(location);
+        if (it != built.end()) return it->second;
+        Engine::Ref<Core::LevelLocation> ref = &BuildLocationTemplate(scene, levels.Find(location));
+        built.emplace(location, ref);
+        config->Locations.push_back(ref);
+        return ref;
+    };
+    for (const auto& location : catalogue.BaseCityLocations)
+        config->BaseCityLocations.push_back(templateOf(location));
+    for (const auto& location : catalogue.WinterLocations)
+        config->WinterLocations.push_back(templateOf(location));
+    for (const auto& location : catalogue.JapanLocations)
+        config->JapanLocations.push_back(templateOf(location));
+    for (const auto& [world, image] : catalogue.LocationSprites)
+        config->locationSprites.push_back({world, image});
+    return config;
+}
+
+}  // namespace Korvane::Scenes

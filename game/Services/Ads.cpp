@@ -1,0 +1,79 @@
+#include "game/Services/Ads.h"
+
+#include <algorithm>
+
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
+
+namespace _3::Scripts::Services {
+
+Ads* Ads::Instance() {
+    return _instance.Get();
+}
+
+void Ads::Awake() {
+    // The newest facade wins: an older one goes with its object.
+    if (Ads* older = _instance.Get(); older && older != this) Engine::Destroy(&older->gameObject());
+    _instance = this;
+}
+
+void Ads::OnDestroy() {
+    if (_instance.Get() == this) _instance.Reset();
+}
+
+void Ads::Init(Engine::Event<>& onLevelFinishWindowClosed, std::function<bool()> isTutorialLevel,
+               std::function<int()> totalLevelsCompleted) {
+    if (!isTutorialLevel || !totalLevelsCompleted)
+        throw Engine::SetupError("Ads.Init: the level counters are not set");
+    _isTutorialLevel = std::move(isTutorialLevel);
+    _totalLevelsCompleted = std::move(totalLevelsCompleted);
+    // Never removed; the handle makes the handler a no-op once this facade is gone.
+    onLevelFinishWindowClosed.Add([self = Engine::Ref<Ads>(this)] {
+        if (Ads* ads = self.Get()) ads->HandleFinishWindowClosed();
+    });
+}
+
+void Ads::Update() {
+    if (_currentInterstitialCooldown > 0.0f)
+        _currentInterstitialCooldown -= Engine::Time::DeltaTime();
+}
+
+void Ads::HandleFinishWindowClosed() {
+    if (_isTutorialLevel()) return;
+    ShowInterstitial(PLACEMENT_INTERSTITIAL_LEVEL_END);
+}
+
+float Ads::GetInterstitialCooldown() const {
+    if (!_totalLevelsCompleted) throw Engine::SetupError("Ads: Init was not called");
+    int completed = _totalLevelsCompleted();
+    return std::max(180.0f - static_cast<float>(10 * completed + 10), INTERSTITIAL_COOLDOWN);
+}
+
+void Ads::ShowInterstitial(std::string_view /*placement*/) {
+    if (_currentInterstitialCooldown > 0.0f) return;
+    _isAfterDefeat = false;
+    _currentInterstitialCooldown = GetInterstitialCooldown();
+    Engine::Log::Info("[Interstitial] Ad has been shown!");
+}
+
+bool Ads::HasRewarded(std::string_view /*placement*/) {
+    return false;
+}
+
+void Ads::ShowRewarded(const std::function<void(bool)>& /*onSuccess*/,
+                       std::string_view /*placement*/) {}
+
+void Ads::ShowBanner() {
+    Engine::Log::Info("[Banner] Ad has been shown!");
+}
+
+void Ads::HideBanner() {}
+
+void Ads::OnCompletionAction() {
+    ++_completionsAmount;
+    if (_completionsAmount >= MIN_INTERSTITIAL_COMPLETIONS_AMOUNT) _isAfterDefeat = true;
+}
+
+}  // namespace _3::Scripts::Services

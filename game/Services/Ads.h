@@ -1,0 +1,69 @@
+#pragma once
+// The single entry point for advertisements: paces interstitials between levels; no ad provider
+// is attached, so rewarded ads are never available and shown ads are only logged.
+
+#include <functional>
+#include <string_view>
+
+#include "engine/core/Event.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace _3::Scripts::Services {
+
+class Ads : public Engine::Component {
+public:
+    static constexpr float INTERSTITIAL_COOLDOWN = 20.0f;  // seconds, the shortest cooldown
+    static constexpr int MIN_INTERSTITIAL_COMPLETIONS_AMOUNT = 2;
+
+    static constexpr const char* PLACEMENT_INTERSTITIAL_LEVEL_END = "ad_interstitial_level_end";
+    static constexpr const char* PLACEMENT_INTERSTITIAL_LEVEL_RESTART =
+        "ad_interstitial_level_restart";
+    static constexpr const char* PLACEMENT_REWARDED_UPGRADE_UNIT = "ad_rewarded_upgrade_unit";
+    static constexpr const char* PLACEMENT_REWARDED_CLAIM_LEVEL = "ad_rewarded_claim_level";
+    static constexpr const char* PLACEMENT_REWARDED_CLAIM_DAILY = "ad_rewarded_claim_daily";
+    static constexpr const char* PLACEMENT_REWARDED_PLANE_OFFER = "ad_rewarded_plane_offer";
+    static constexpr const char* PLACEMENT_REWARDED_BOMB = "ad_rewarded_bomb";
+
+    /// The live facade (the newest one created), or null.
+    static Ads* Instance();
+
+    /// Wires the facade to the level lifecycle: the finish-window event (handler kept for the
+    /// scene's life) and the two level counters it reads.
+    void Init(Engine::Event<>& onLevelFinishWindowClosed, std::function<bool()> isTutorialLevel,
+              std::function<int()> totalLevelsCompleted);
+
+    /// Shows (logs) an interstitial unless the cooldown is still running.
+    void ShowInterstitial(std::string_view placement);
+    /// Always false: no provider is attached.
+    static bool HasRewarded(std::string_view placement);
+    /// Returns at once; `onSuccess` is never called, so no ad-paid reward is granted.
+    void ShowRewarded(const std::function<void(bool)>& onSuccess, std::string_view placement);
+    static void ShowBanner();
+    static void HideBanner();
+    /// Counts a completion (bound to scene controls).
+    void OnCompletionAction();
+
+    /// Seconds: max(180 - (10 x completed levels + 10), INTERSTITIAL_COOLDOWN).
+    float GetInterstitialCooldown() const;
+    float CurrentInterstitialCooldown() const { return _currentInterstitialCooldown; }
+    int CompletionsAmount() const { return _completionsAmount; }
+    bool IsAfterDefeat() const { return _isAfterDefeat; }
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void HandleFinishWindowClosed();
+
+    static inline Engine::Ref<Ads> _instance;
+    std::function<bool()> _isTutorialLevel;
+    std::function<int()> _totalLevelsCompleted;
+    float _currentInterstitialCooldown = 0.0f;
+    int _completionsAmount = 0;
+    bool _isAfterDefeat = false;
+};
+
+}  // namespace _3::Scripts::Services
