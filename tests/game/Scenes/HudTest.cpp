@@ -8,6 +8,7 @@
 #include "game/Visual/BattleMenus.h"
 #include "game/Visual/EnergyView.h"
 #include "game/Visual/LevelCounterView.h"
+#include "game/Visual/WaveWarningIndicatorView.h"
 #include "game/Visual/WaveWarningView.h"
 #include "tests/game/Scenes/BattleSceneFixture.h"
 
@@ -144,4 +145,29 @@ TEST(WaveWarning, TheMarkPopsForTheWaveIntervalAndALaterWarningKeepsIt) {
     f.rt.StepSeconds(0.2f);
     EXPECT_TRUE(mark.ActiveSelf());
     enemies.Init(*original);
+}
+
+TEST(WaveWarning, ABlinkingImageResumesItsCycleWhenEnabledAgain) {
+    Testing::TestRuntime rt;
+    Engine::Scene& scene = rt.Empty();
+    Engine::GameObject& object = scene.CreateGameObject("Blink");
+    object.SetActive(false);
+    auto& image = object.AddComponent<Engine::Image>();
+    image.SetColor({1, 1, 1, 1});
+    auto& blink = object.AddComponent<Visual::WaveWarningIndicatorView>();
+    blink.Duration = 1.0f;
+    blink.TargetColor = {1, 0, 0, 1};
+    object.SetActive(true);
+    rt.Step(31, 1.0f / 60.0f);  // half way to red
+    float green = image.Color().y;
+    EXPECT_GT(green, 0.1f);
+    EXPECT_LT(green, 0.9f);
+    object.SetActive(false);
+    rt.Step(120);
+    EXPECT_FLOAT_EQ(image.Color().y, green);  // paused
+    object.SetActive(true);
+    rt.Step(31);
+    EXPECT_NEAR(image.Color().y, 0.0f, 0.02f);  // carried on to red instead of restarting
+    rt.Step(115);
+    EXPECT_NEAR(image.Color().y, 1.0f, 0.05f);  // held, then back: one cycle is three durations
 }
