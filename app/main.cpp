@@ -1,20 +1,46 @@
-// The korvane executable: runs the game (for now the empty engine, headless).
+// The korvane executable: the game headless (autoplay) or the crowd benchmark scene.
 
 #include <cstdio>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/platform/HeadlessPlatform.h"
-#include "engine/platform/Runtime.h"
-#include "engine/time/Time.h"
+#include "game/Autoplay/AutoplayRunner.h"
+#include "game/Benchmark/HeadlessBenchmark.h"
 
-int main() {
-    Engine::Runtime runtime;
-    Engine::Time::SetTargetFrameRate(60);
-    Engine::HeadlessPlatform platform(runtime);
-    std::uint64_t frames = platform.Run(10, 1.0f / 60.0f);
-    std::printf(
-        "korvane: the game is not assembled yet; ran the empty engine headless for %llu "
-        "frames\n",
-        static_cast<unsigned long long>(frames));
-    return 0;
+namespace {
+
+void Usage() {
+    std::puts(
+        "usage: korvane [--headless] [--levels N] [--seed S] [--data-dir DIR] [--fresh] [--json]\n"
+        "       korvane --scene benchmark --headless [--seconds S]");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--help" || args[i] == "-h") {
+            Usage();
+            return 0;
+        }
+        if (args[i] == "--scene" && i + 1 < args.size() && args[i + 1] == "benchmark")
+            return Korvane::Benchmark::RunHeadlessBenchmark(
+                Korvane::Benchmark::ParseBenchmarkArgs(argc, argv));
+    }
+    try {
+        Korvane::Autoplay::AutoplayOptions options = Korvane::Autoplay::ParseAutoplayArgs(args);
+        std::cout << "korvane: no window in this build yet; playing headless with the autoplay\n";
+        Korvane::Autoplay::RunAutoplay(options, std::cout);
+        return 0;
+    } catch (const std::invalid_argument& e) {
+        std::fprintf(stderr, "korvane: %s\n", e.what());
+        Usage();
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "korvane: %s\n", e.what());
+        return 1;
+    }
 }

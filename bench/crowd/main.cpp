@@ -22,6 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/nav/NavCrowd.h"
+#include "engine/nav/NavCrowdPool.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/platform/Runtime.h"
@@ -40,9 +41,9 @@ constexpr float DT = 1.0f / 120.0f;
 struct Options {
     bool json = false;
     std::vector<int> counts{250, 500, 1000, 2000, 4000, 8000, 16000};
-    int warmupFrames = 120;
-    int frames = 120;
-    double maxSecondsPerRun = 12.0;
+    int warmupFrames = 240;
+    int frames = 240;
+    double maxSecondsPerRun = 15.0;
 };
 
 std::vector<glm::vec3> StartPositions(int count, std::uint32_t seed) {
@@ -116,13 +117,13 @@ double RunBare(const Options& o, NavAvoidanceQuality quality, int count) {
     mesh.AddSurface(ground);
     dtCrowd* crowd = dtAllocCrowd();
     crowd->init(count, NavCrowdSettings{}.maxAgentRadius, &mesh.Detour());
-    NavCrowd::ConfigureAvoidance(*crowd);
+    NavCrowdPool::ConfigureAvoidance(*crowd);
     NavAgentParams params;
     params.radius = BenchmarkScene::AGENT_RADIUS;
     params.speed = BenchmarkScene::AGENT_SPEED;
     params.quality = quality;
     dtCrowdAgentParams ap;
-    NavCrowd::FillCrowdParams(params, ap);
+    NavCrowdPool::FillCrowdParams(params, ap);
 
     const std::vector<glm::vec3> waypoints = WaypointPositions();
     std::mt19937 rng(7);

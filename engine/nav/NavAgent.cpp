@@ -79,26 +79,32 @@ void NavAgent::ApplyParams() {
 }
 
 void NavAgent::SetSpeed(float speed) {
+    if (_params.speed == speed) return;  // units re-send their speed every frame
     _params.speed = speed;
     ApplyParams();
 }
 void NavAgent::SetRadius(float radius) {
+    if (_params.radius == radius) return;
     _params.radius = radius;
     ApplyParams();
 }
 void NavAgent::SetHeight(float height) {
+    if (_params.height == height) return;
     _params.height = height;
     ApplyParams();
 }
 void NavAgent::SetAcceleration(float acceleration) {
+    if (_params.acceleration == acceleration) return;
     _params.acceleration = acceleration;
     ApplyParams();
 }
 void NavAgent::SetQuality(NavAvoidanceQuality quality) {
+    if (_params.quality == quality) return;
     _params.quality = quality;
     ApplyParams();
 }
 void NavAgent::SetReplanInterval(float seconds) {
+    if (_params.replanInterval == seconds) return;
     _params.replanInterval = seconds;
     ApplyParams();
 }

@@ -67,7 +67,7 @@ private:
     bool _updateRotation = true;
     NavAgentId _id = 0;
     NavWorld* _world = nullptr;  // while enabled
-    std::size_t _slot = 0;  // place in the world's list while enabled
+    std::size_t _slot = 0;       // place in the world's list while enabled
 };
 
 }  // namespace Engine

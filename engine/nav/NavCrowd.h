@@ -8,11 +8,11 @@
 #include <glm/glm.hpp>
 
 #include "engine/nav/NavAgentParams.h"
+#include "engine/nav/NavCrowdPool.h"
+#include "engine/nav/NavPathFollower.h"
 #include "engine/nav/NavPathQueue.h"
 
-class dtCrowd;
 class dtPathCorridor;
-struct dtCrowdAgentParams;
 
 namespace Engine {
 
@@ -71,46 +71,35 @@ public:
     void Update(float dt);
 
     int AgentCount() const { return _agentCount; }
-    /// The dtCrowd parameters an agent of `params` runs with (for comparisons with dtCrowd).
-    static void FillCrowdParams(const NavAgentParams& params, dtCrowdAgentParams& out);
-    /// Sets the Low, Medium and High obstacle-avoidance configurations on a crowd.
-    static void ConfigureAvoidance(dtCrowd& crowd);
-    int CrowdCapacity() const { return _capacity; }
+    int CrowdCapacity() const { return _pool.Capacity(); }
     NavPathQueue& Paths() { return _paths; }
 
 private:
     struct Agent;
-    struct Follower;
 
     Agent* Find(NavAgentId id);
     const Agent* Find(NavAgentId id) const;
     NavAgentId IdOf(std::size_t index) const;
     bool Place(std::size_t index);
     void Unplace(Agent& agent);
-    void EnsureCrowd(float radius);
-    void GrowCrowd(int capacity, float radius);
     void RequestPath(std::size_t index);
+    dtPathCorridor& CorridorOf(Agent& agent);
     bool PathStart(std::uint64_t key, unsigned int& ref, glm::vec3& pos);
     void ApplyPath(const NavPathQueue::Result& r);
     void RevalidatePaths();
     void UpdateFollowers(float dt);
-    void RefreshFollower(Follower& f, Agent& a);
-    void ReadCrowd();
+    void RefreshFollower(NavPathFollower& f);
 
     NavMesh& _mesh;
     NavCrowdSettings _settings;
     NavPathQueue _paths;
-    std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> _crowd;
-    int _capacity = 0;
-    float _crowdRadius = 0.0f;
+    NavCrowdPool _pool;
     std::vector<Agent> _agents;
-    std::vector<std::uint32_t> _crowdOwner;  // crowd slot -> agent index
-    std::vector<std::unique_ptr<Follower>> _followers;
+    std::vector<std::size_t> _freeSlots;
+    std::vector<std::unique_ptr<NavPathFollower>> _followers;
     std::vector<std::size_t> _unplaced;
-    std::vector<std::size_t> _replanning;
     std::vector<unsigned int> _splice;
     int _agentCount = 0;
-    std::uint64_t _updates = 0;
     std::uint64_t _meshRevision = 0;
 };
 

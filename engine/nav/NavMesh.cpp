@@ -14,12 +14,11 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/nav/NavTileCacheSupport.h"
 
 namespace Engine {
 
 namespace {
-
-constexpr unsigned short WALK_FLAG = 1;
 
 int NextPow2(int v) {
     int p = 1;
@@ -44,75 +43,7 @@ std::uint32_t IdGeneration(std::uint64_t id) {
     return static_cast<std::uint32_t>(id >> 32);
 }
 
-/// Bump allocator for one tile build. Every block is padded so that the tile-cache builder's
-/// read of one vertex past the end while removing a vertex stays inside our buffer.
-class PaddedLinearAllocator : public dtTileCacheAlloc {
-public:
-    explicit PaddedLinearAllocator(std::size_t capacity) : _buffer(capacity) {}
-    void reset() override {
-        _top = 0;
-        _overflow.clear();
-    }
-    void* alloc(const size_t size) override {
-        const std::size_t padded = (size + PAD + 15) & ~std::size_t(15);
-        if (_top + padded <= _buffer.size()) {
-            void* p = _buffer.data() + _top;
-            _top += padded;
-            return p;
-        }
-        // Rare very large tiles: fall back to the heap, freed at the next reset.
-        _overflow.emplace_back(padded);
-        return _overflow.back().data();
-    }
-    void free(void* /*ptr*/) override {}
-
-private:
-    static constexpr std::size_t PAD = 64;
-    std::vector<unsigned char> _buffer;
-    std::vector<std::vector<unsigned char>> _overflow;
-    std::size_t _top = 0;
-};
-
-/// Layers are small and short-lived; storing them uncompressed keeps rebuilds cheap.
-class CopyCompressor : public dtTileCacheCompressor {
-public:
-    int maxCompressedSize(const int bufferSize) override { return bufferSize; }
-    dtStatus compress(const unsigned char* buffer, const int bufferSize, unsigned char* compressed,
-                      const int maxCompressedSize, int* compressedSize) override {
-        if (bufferSize > maxCompressedSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
-        std::memcpy(compressed, buffer, static_cast<std::size_t>(bufferSize));
-        *compressedSize = bufferSize;
-        return DT_SUCCESS;
-    }
-    dtStatus decompress(const unsigned char* compressed, const int compressedSize,
-                        unsigned char* buffer, const int maxBufferSize, int* bufferSize) override {
-        if (compressedSize > maxBufferSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
-        std::memcpy(buffer, compressed, static_cast<std::size_t>(compressedSize));
-        *bufferSize = compressedSize;
-        return DT_SUCCESS;
-    }
-};
-
-/// Detour only walks polygons with a non-zero flag.
-class WalkableFlags : public dtTileCacheMeshProcess {
-public:
-    void process(dtNavMeshCreateParams* params, unsigned char* polyAreas,
-                 unsigned short* polyFlags) override {
-        for (int i = 0; i < params->polyCount; ++i) {
-            if (polyAreas[i] == DT_TILECACHE_WALKABLE_AREA) polyAreas[i] = 0;
-            polyFlags[i] = WALK_FLAG;
-        }
-    }
-};
-
 }  // namespace
-
-class NavMesh::Support {
-public:
-    PaddedLinearAllocator allocator{1 << 20};
-    CopyCompressor compressor;
-    WalkableFlags meshProcess;
-};
 
 struct NavMesh::Surface {
     std::uint32_t generation = 0;
@@ -140,7 +71,7 @@ struct NavMesh::Op {
 NavMesh::NavMesh(const NavBuildSettings& settings)
     : _settings(settings),
       _builder(settings, glm::vec3(0.0f)),
-      _support(std::make_unique<Support>()),
+      _support(std::make_unique<NavTileCacheSupport>()),
       _tileCache(std::make_unique<dtTileCache>()),
       _filter(std::make_unique<dtQueryFilter>()) {
     const int maxTiles = NextPow2(std::max(16, settings.maxTiles));
@@ -160,8 +91,8 @@ NavMesh::NavMesh(const NavBuildSettings& settings)
     tcp.maxSimplificationError = settings.edgeMaxError;
     tcp.maxTiles = maxTiles;
     tcp.maxObstacles = std::clamp(settings.maxObstacles, 1, 65535);
-    if (dtStatusFailed(_tileCache->init(&tcp, &_support->allocator, &_support->compressor,
-                                        &_support->meshProcess)))
+    if (dtStatusFailed(_tileCache->init(&tcp, &_support->Allocator(), &_support->Compressor(),
+                                        &_support->MeshProcess())))
         throw std::runtime_error("NavMesh: tile cache initialisation failed");
 
     dtNavMeshParams nmp{};
@@ -176,7 +107,7 @@ NavMesh::NavMesh(const NavBuildSettings& settings)
     _query = dtAllocNavMeshQuery();
     if (!_query || dtStatusFailed(_query->init(_navMesh, 2048)))
         throw std::runtime_error("NavMesh: query initialisation failed");
-    _filter->setIncludeFlags(WALK_FLAG);
+    _filter->setIncludeFlags(NavTileCacheSupport::WALK_FLAG);
     _filter->setExcludeFlags(0);
 }
 
@@ -241,7 +172,7 @@ void NavMesh::RebuildTiles(const glm::ivec2& tmin, const glm::ivec2& tmax) {
                     s.max.z >= emin.z)
                     geometries.push_back(&s.geometry);
             std::vector<NavTileLayerData> layers =
-                _builder.Build(tx, ty, geometries, _support->compressor);
+                _builder.Build(tx, ty, geometries, _support->Compressor());
 
             dtCompressedTileRef old[MAX_LAYERS];
             const int nold = _tileCache->getTilesAt(tx, ty, old, MAX_LAYERS);
@@ -259,8 +190,10 @@ void NavMesh::RebuildTiles(const glm::ivec2& tmin, const glm::ivec2& tmax) {
                 if (dtStatusFailed(_tileCache->addTile(layer.data, layer.size,
                                                        DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
                     dtFree(layer.data);
-                    Log::Error(
-                        Format("[NavMesh] no room for tile ({0}, {1}): raise maxTiles", tx, ty));
+                    if (!_outOfTilesReported)
+                        Log::Error(Format("[NavMesh] no room for tile ({0}, {1}): raise maxTiles",
+                                          tx, ty));
+                    _outOfTilesReported = true;
                 }
             }
             if (!layers.empty()) _tileCache->buildNavMeshTilesAt(tx, ty, _navMesh);
@@ -400,6 +333,7 @@ bool NavMesh::SubmitOps() {
 }
 
 void NavMesh::Pump(int maxRebuilds) {
+    if (_ops.empty() && _tileCacheUpToDate) return;
     int rebuilds = 0;
     while (true) {
         SubmitOps();
@@ -410,7 +344,7 @@ void NavMesh::Pump(int maxRebuilds) {
         if (upToDate && _ops.empty()) break;
         if (maxRebuilds > 0 && rebuilds >= maxRebuilds) break;
     }
-    if (rebuilds > 1) ++_revision;
+    ++_revision;
 }
 
 void NavMesh::Update() {

@@ -22,6 +22,8 @@ typedef unsigned int dtObstacleRef;
 
 namespace Engine {
 
+class NavTileCacheSupport;
+
 /// Names a surface or an obstacle: slot index and generation; 0 is never valid.
 using NavSurfaceId = std::uint64_t;
 using NavObstacleId = std::uint64_t;
@@ -76,7 +78,6 @@ private:
     struct Surface;
     struct Obstacle;
     struct Op;
-    class Support;
 
     void RebuildTiles(const glm::ivec2& min, const glm::ivec2& max);
     void TileRangeOf(const glm::vec3& min, const glm::vec3& max, glm::ivec2& tmin,
@@ -88,7 +89,7 @@ private:
 
     NavBuildSettings _settings;
     NavTileBuilder _builder;
-    std::unique_ptr<Support> _support;
+    std::unique_ptr<NavTileCacheSupport> _support;
     std::unique_ptr<dtTileCache> _tileCache;
     dtNavMesh* _navMesh = nullptr;
     dtNavMeshQuery* _query = nullptr;
@@ -98,6 +99,7 @@ private:
     std::deque<Op> _ops;
     std::uint64_t _revision = 0;
     bool _outOfObstaclesReported = false;
+    bool _outOfTilesReported = false;
     bool _tileCacheUpToDate = true;
 };
 

@@ -60,8 +60,8 @@ void NavPathQueue::Update(int nodeBudget, const StartProvider& start,
             Entry& e = it->second;
             if (!_mesh.Detour().isValidPolyRef(e.endRef))
                 e.endRef = _mesh.FindNearestPoly(e.end, glm::vec3(2.0f, 4.0f, 2.0f));
-            if (dtStatusFailed(_query->initSlicedFindPath(startRef, e.endRef, &startPos.x,
-                                                          &e.end.x, &filter))) {
+            if (dtStatusFailed(_query->initSlicedFindPath(startRef, e.endRef, &startPos.x, &e.end.x,
+                                                          &filter))) {
                 _pending.erase(it);
                 continue;
             }

@@ -49,13 +49,12 @@ float ParseFloat(const std::string& flag, const char* text) {
 struct SdlSession {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    SDL_AudioDeviceID audio = 0;
     bool videoStarted = false;
     ~SdlSession() {
-        if (audio) SDL_CloseAudioDevice(audio);
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
-        if (videoStarted) SDL_Quit();
+        // Only what this back end started: the sound device may outlive the window.
+        if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 };
 
@@ -70,12 +69,6 @@ void KeepGlDriversLoaded() {
         return true;
     }();
     (void)kept;
-}
-
-void AudioCallback(void* user, Uint8* stream, int bytes) {
-    auto* fill = static_cast<std::function<void(float*, int)>*>(user);
-    std::memset(stream, 0, static_cast<std::size_t>(bytes));
-    (*fill)(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
 }
 
 glm::ivec2 PixelSize(SDL_Window* window) {
@@ -189,39 +182,27 @@ int SdlPlatform::Run(Runtime& runtime, const SdlOptions& options) {
         // Timing is ours (fixed steps or the frame-rate cap), not the display's.
         SDL_GL_SetSwapInterval(0);
 
-        if (options.audio) {
-            if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-                SDL_AudioSpec want{};
-                want.freq = 48000;
-                want.format = AUDIO_F32SYS;
-                want.channels = 2;
-                want.samples = 1024;
-                want.callback = AudioCallback;
-                want.userdata = const_cast<std::function<void(float*, int)>*>(&options.audio);
-                sdl.audio = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-            }
-            if (sdl.audio)
-                SDL_PauseAudioDevice(sdl.audio, 0);
-            else
-                Log::Warning(
-                    Format("SDL: no audio device, playing silently ({0})", SDL_GetError()));
-        }
-
         glm::ivec2 pixels = PixelSize(sdl.window);
         UiSystem::Current().SetScreenSize(glm::vec2(pixels));
         Renderer renderer(runtime, options.renderer);
         if (options.seed) Random::Seed(*options.seed);
         if (options.onStart) options.onStart(runtime);
 
-        AppLoop loop(runtime, [&] {
+        auto draw = [&] {
             std::optional<RenderView> view =
                 options.view ? options.view(pixels) : MainCameraView(pixels);
             RenderView drawn = view.value_or(RenderView{});
             drawn.viewportSize = pixels;
             if (!view) drawn.cullingMask = 0;  // no camera: sky and interface only
             renderer.Render(drawn);
+        };
+        AppLoop loop(runtime, [&] {
+            draw();
             if (options.afterFrame) options.afterFrame(renderer.LastFrame());
         });
+        const bool screenshot = !options.screenshotPath.empty();
+        // The last picture stays in the back buffer until it has been read.
+        bool unswapped = false;
 
         using SteadyClock = std::chrono::steady_clock;
         auto last = SteadyClock::now();
@@ -266,10 +247,13 @@ int SdlPlatform::Run(Runtime& runtime, const SdlOptions& options) {
                 last = now;
             }
             running = loop.Frame(dt);
-            if (!running || options.frames == 0 || frame + 1 < options.frames)
-                SDL_GL_SwapWindow(sdl.window);
+            const bool lastFrame = !running || (options.frames != 0 && frame + 1 >= options.frames);
+            unswapped = screenshot && lastFrame;
+            if (!unswapped) SDL_GL_SwapWindow(sdl.window);
         }
-        if (!options.screenshotPath.empty()) {
+        if (screenshot) {
+            // Closed after the last picture went to the screen: draw the final state again.
+            if (!unswapped) draw();
             renderer.ReadPixels(pixels).SavePng(options.screenshotPath);
             Log::Info(Format("screenshot written to {0} ({1}x{2}, {3} draw calls)",
                              options.screenshotPath.string(), pixels.x, pixels.y,
@@ -303,7 +287,7 @@ std::optional<std::string> SdlPlatform::VideoUnavailable(const std::string& driv
             SDL_GL_DeleteContext(context);
         SDL_DestroyWindow(window);
     }
-    SDL_Quit();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return error;
 }
 

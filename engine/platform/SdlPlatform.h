@@ -1,7 +1,8 @@
 #pragma once
 // The desktop back end: a portrait SDL2 window with an OpenGL ES 3.0 context, mouse and touch
-// fed to Input, focus and quit sent to the runtime, audio through SDL, and a fixed-step
-// screenshot mode for visual tests.
+// fed to Input, focus and quit sent to the runtime, and a fixed-step screenshot mode for visual
+// tests. Sound goes through SDL too, by engine/audio's SdlAudioDevice, which the game opens in
+// onStart; this back end leaves SDL's audio alone.
 //
 // What an application's main() does:
 //     Engine::Runtime runtime;
@@ -47,9 +48,6 @@ struct SdlOptions {
     std::function<void(Runtime&, std::uint64_t frame)> beforeFrame;
     /// After each drawn frame, with what it cost.
     std::function<void(const FrameStats&)> afterFrame;
-    /// Fills interleaved stereo float samples at 48 kHz from SDL's audio thread; empty: no
-    /// audio device is opened.
-    std::function<void(float* samples, int frames)> audio;
     /// The view to draw; empty: the main camera's, or the sky and interface only without one.
     std::function<std::optional<RenderView>(glm::ivec2 pixelSize)> view;
 };

@@ -17,8 +17,10 @@ void Tweener::Startup() {
 void Tweener::ApplyLoopTime(double t) {
     float linear = _duration > 0.0 ? static_cast<float>(t / _duration) : 1.0f;
     if (linear > 1.0f) linear = 1.0f;
-    // The ends are exact whatever the curve's rounding.
-    float eased = linear >= 1.0f ? 1.0f : EaseValue(_ease, linear, _easeParameter);
+    // The end is exact whatever the curve's rounding; flash curves may end back at the start.
+    bool flash = _ease == Ease::Flash || _ease == Ease::InFlash || _ease == Ease::OutFlash ||
+                 _ease == Ease::InOutFlash;
+    float eased = linear >= 1.0f && !flash ? 1.0f : EaseValue(_ease, linear, _easeParameter);
     if (_apply) _apply(eased);
 }
 

@@ -62,16 +62,32 @@ UiGraphic* UiSystem::Raycast(glm::vec2 screenPoint) const {
     return nullptr;
 }
 
-Button* UiSystem::RouteTap(glm::vec2 screenPoint) {
+Button* UiSystem::TapTarget(glm::vec2 screenPoint) const {
     UiGraphic* hit = Raycast(screenPoint);
     if (!hit) return nullptr;
-    for (GameObject* o = &hit->Owner(); o; o = o->Parent()) {
-        for (Button* button : o->GetComponents<Button>()) {
-            if (!button->Enabled()) continue;
-            return button->Press() ? button : nullptr;
-        }
-    }
+    for (GameObject* o = &hit->Owner(); o; o = o->Parent())
+        for (Button* button : o->GetComponents<Button>())
+            if (button->Enabled()) return button;
     return nullptr;
+}
+
+Button* UiSystem::RouteTap(glm::vec2 screenPoint) {
+    Button* button = TapTarget(screenPoint);
+    return button && button->Press() ? button : nullptr;
+}
+
+void UiSystem::PointerDown(glm::vec2 screenPoint) {
+    _pointerDown = true;
+    _pressed = TapTarget(screenPoint);
+}
+
+Button* UiSystem::PointerUp(glm::vec2 screenPoint) {
+    if (!_pointerDown) return nullptr;
+    _pointerDown = false;
+    Button* pressed = _pressed.Get();
+    _pressed.Reset();
+    if (!pressed || TapTarget(screenPoint) != pressed) return nullptr;
+    return pressed->Press() ? pressed : nullptr;
 }
 
 }  // namespace Engine

@@ -45,9 +45,19 @@ public:
     /// it).
     Button* RouteTap(glm::vec2 screenPoint);
 
+    /// A press and release of the pointer: the button clicks on release when the release lands on
+    /// the same button the press did (a drag off it cancels). Returns the button that clicked.
+    void PointerDown(glm::vec2 screenPoint);
+    Button* PointerUp(glm::vec2 screenPoint);
+
 private:
+    /// The button a tap at the point goes to (even a non-interactable one), or null.
+    Button* TapTarget(glm::vec2 screenPoint) const;
+
     glm::vec2 _screenSize{1080.0f, 1920.0f};
     std::vector<Ref<Canvas>> _canvases;
+    Ref<Button> _pressed;
+    bool _pointerDown = false;
 };
 
 }  // namespace Engine

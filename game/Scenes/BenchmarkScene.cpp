@@ -2,6 +2,7 @@
 
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavSurface.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -71,6 +72,11 @@ GameObject& CreateButton(GameObject& canvas, const std::string& name, glm::vec2 
 }  // namespace
 
 void BenchmarkScene::Build(Scene& scene, const BenchmarkSceneOptions& options) {
+    GameObject& cameraObject = scene.CreateGameObject("Main Camera");
+    cameraObject.transform().SetPosition({0.0f, 95.0f, -GROUND_HALF_SIZE - 40.0f});
+    cameraObject.transform().SetEulerAngles({50.0f, 0.0f, 0.0f});
+    cameraObject.AddComponent<Camera>();
+
     CreateGround(scene);
     std::vector<Ref<GameObject>> waypoints = CreateWaypoints(scene);
 

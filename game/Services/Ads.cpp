@@ -62,7 +62,8 @@ bool Ads::HasRewarded(std::string_view /*placement*/) {
     return false;
 }
 
-void Ads::ShowRewarded(std::function<void(bool)> /*onSuccess*/, std::string_view /*placement*/) {}
+void Ads::ShowRewarded(const std::function<void(bool)>& /*onSuccess*/,
+                       std::string_view /*placement*/) {}
 
 void Ads::ShowBanner() {
     Engine::Log::Info("[Banner] Ad has been shown!");

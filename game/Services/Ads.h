@@ -38,7 +38,7 @@ public:
     /// Always false: no provider is attached.
     static bool HasRewarded(std::string_view placement);
     /// Returns at once; `onSuccess` is never called, so no ad-paid reward is granted.
-    void ShowRewarded(std::function<void(bool)> onSuccess, std::string_view placement);
+    void ShowRewarded(const std::function<void(bool)>& onSuccess, std::string_view placement);
     static void ShowBanner();
     static void HideBanner();
     /// Counts a completion (bound to scene controls).

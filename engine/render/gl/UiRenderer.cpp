@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Errors.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
@@ -160,7 +161,11 @@ void UiRenderer::UploadAtlas() {
 
 const Font* UiRenderer::FindFont(const std::string& name, std::string* atlasName) {
     auto it = _fonts.find(name.empty() ? _defaultFont : name);
-    if (it == _fonts.end()) it = _fonts.find(_defaultFont);
+    if (it == _fonts.end()) {
+        if (_reported.insert("font:" + name).second)
+            Log::Warning("[Renderer] no font '" + name + "': text drawn in " + _defaultFont);
+        it = _fonts.find(_defaultFont);
+    }
     *atlasName = FontSpriteName(it->first);
     return &it->second;
 }
@@ -181,7 +186,12 @@ void UiRenderer::AddImage(const Image& image) {
     if (!rect) return;
     const Sprite* sprite =
         _atlas.Find(image.Sprite().empty() ? SpriteAtlas::WHITE : image.Sprite());
-    if (!sprite) sprite = _atlas.Find(SpriteAtlas::WHITE);
+    if (!sprite) {
+        if (_reported.insert(image.Sprite()).second)
+            Log::Warning("[Renderer] no sprite '" + image.Sprite() +
+                         "' in the atlas: drawn as a plain rectangle");
+        sprite = _atlas.Find(SpriteAtlas::WHITE);
+    }
     glm::vec4 color = image.Color();
     color.w = image.EffectiveAlpha();
     if (color.w <= 0.0f) return;

@@ -6,6 +6,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,8 @@ private:
     GLuint _buffer = 0;
     GLsizeiptr _capacity = 0;
     std::vector<UiVertex> _vertices;
+    // Names already reported missing, so a bad name warns once, not every frame.
+    std::set<std::string> _reported;
 };
 
 }  // namespace Engine

@@ -25,6 +25,9 @@ UnitsDataProvider::UnitsDataProvider(const UnitsDataProvider& other)
 
 void UnitsDataProvider::Init() {
     Unsubscribe();
+    if (UnitConfigs.empty()) throw Engine::SetupError("UnitsDataProvider: the catalogue is empty");
+    if (std::find(UnitConfigs.begin(), UnitConfigs.end(), nullptr) != UnitConfigs.end())
+        throw Engine::SetupError("UnitsDataProvider: the catalogue has an empty entry");
     _jsonWriter.emplace(FILE_NAME);
     _selectedUnits.clear();
     _isCleared = false;
@@ -37,7 +40,7 @@ void UnitsDataProvider::Init() {
         if (!selected || selected->Type() != type) {
             // A unit removed from the catalogue (or moved to another branch) since it was chosen.
             Engine::Log::Warning(
-                Engine::Format("[UnitsDataProvider] stored selection {0} for {1} is not in the "
+                Engine::Format("[UnitsDataProvider] stored selection {0} names no {1} unit of the "
                                "catalogue; using {2}",
                                id, NameOf(type), fallback.Id()));
             selected = &fallback;
@@ -63,7 +66,12 @@ void UnitsDataProvider::LoadRecords() {
         try {
             saved = _jsonWriter->DeserializeData<UnitDataArray>();
         } catch (const Engine::DataError& error) {
-            std::string aside = _jsonWriter->MoveAside();
+            std::string aside;
+            try {
+                aside = _jsonWriter->MoveAside();
+            } catch (const std::exception&) {
+                aside = "nothing (it could not be renamed)";
+            }
             Engine::Log::Warning(Engine::Format(
                 "[UnitsDataProvider] {0}; kept it as {1} and started from first-run progress",
                 error.what(), aside));

@@ -28,7 +28,8 @@ void FinishLine::OnDestroy() {
 void FinishLine::OnTriggerEnter(Engine::BoxCollider& other) {
     // Only the entering collider's own object counts, not its parents.
     auto* unit = other.Owner().GetComponent<UnitBehaviour>();
-    if (!unit || unit->Team() != Team::Enemy) return;
+    // A dead or removed enemy stays until the end of the frame; it has not reached the line.
+    if (!unit || unit->Team() != Team::Enemy || !unit->IsAlive()) return;
     LevelDispatcher* dispatcher = _levelDispatcher.Get();
     if (!dispatcher) return;
     dispatcher->FinishLevel(false);

@@ -1,23 +1,58 @@
 #include "game/Core/Level/GameInit.h"
 
 #include "engine/core/Errors.h"
+#include "engine/core/Log.h"
 #include "engine/time/Time.h"
+#include "game/Core/Catalogue/UnitsDataProvider.h"
+#include "game/Core/Enemies/EnemySpawner.h"
+#include "game/Core/Level/LevelDispatcher.h"
+#include "game/Core/Placement/PlayerUnitSpawner.h"
 #include "game/Core/States/UnitsGlobalState.h"
 #include "game/Core/Units/UnitFactory.h"
+#include "game/Services/Ads.h"
+#include "game/Services/Analytics.h"
 
 namespace Korvane::Core {
+
+GameInit::GameInit(const GameInit& other)
+    : Component(other),
+      PlayerUnitSpawner(other.PlayerUnitSpawner),
+      EnemySpawner(other.EnemySpawner),
+      UnitsDataProvider(other.UnitsDataProvider),
+      UnitsGlobalState(other.UnitsGlobalState),
+      LevelDispatcher(other.LevelDispatcher),
+      Ads(other.Ads),
+      Analytics(other.Analytics) {}
 
 GameInit::~GameInit() = default;
 
 void GameInit::Awake() {
     Engine::Time::SetTargetFrameRate(TARGET_FRAME_RATE);
+    Engine::Log::SetStackTraceEnabled(Engine::LogKind::Plain, false);
     InitSystems();
+    InitServices();
 }
 
 void GameInit::InitSystems() {
+    if (!PlayerUnitSpawner || !EnemySpawner || !UnitsDataProvider || !UnitsGlobalState)
+        throw Engine::SetupError("GameInit: a system reference is missing");
     _factory = std::make_unique<UnitFactory>();
-    if (!UnitsGlobalState) throw Engine::SetupError("GameInit: no UnitsGlobalState");
+    PlayerUnitSpawner->Init(*_factory);
+    EnemySpawner->Init(*_factory);
     UnitsGlobalState->Init(*_factory);
+    UnitsDataProvider->Init();
+}
+
+void GameInit::InitServices() {
+    Korvane::Core::LevelDispatcher* dispatcher = LevelDispatcher.Get();
+    if (!dispatcher) throw Engine::SetupError("GameInit: no LevelDispatcher");
+    Engine::Ref<Korvane::Core::LevelDispatcher> ref = dispatcher;
+    auto completed = [ref] { return ref ? ref->TotalLevelsCompleted() : 0; };
+    if (auto* ads = Ads.Get())
+        ads->Init(dispatcher->OnLevelFinishWindowClosed, [ref] { return ref && ref->IsTutorialLevel(); }, completed);
+    if (auto* analytics = Analytics.Get())
+        analytics->Init(dispatcher->OnLevelStarted, [](LevelLocation& location) { return location.Id; },
+                        dispatcher->OnLevelFinished, completed);
 }
 
 }  // namespace Korvane::Core

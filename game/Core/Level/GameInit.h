@@ -5,9 +5,18 @@
 
 #include "engine/scene/Component.h"
 
+namespace _3::Scripts::Services {
+class Ads;
+class Analytics;
+}  // namespace _3::Scripts::Services
+
 namespace Korvane::Core {
 
+class EnemySpawner;
+class LevelDispatcher;
+class PlayerUnitSpawner;
 class UnitFactory;
+class UnitsDataProvider;
 class UnitsGlobalState;
 
 class GameInit : public Engine::Component {
@@ -15,10 +24,17 @@ public:
     static constexpr int TARGET_FRAME_RATE = 60;
 
     GameInit() = default;
-    GameInit(const GameInit& other) : Component(other), UnitsGlobalState(other.UnitsGlobalState) {}
+    GameInit(const GameInit& other);
     ~GameInit() override;
 
+    Engine::Ref<Korvane::Core::PlayerUnitSpawner> PlayerUnitSpawner;
+    Engine::Ref<Korvane::Core::EnemySpawner> EnemySpawner;
+    Engine::Ref<Korvane::Core::UnitsDataProvider> UnitsDataProvider;
     Engine::Ref<Korvane::Core::UnitsGlobalState> UnitsGlobalState;
+    // The services are wired to the level lifecycle here too.
+    Engine::Ref<Korvane::Core::LevelDispatcher> LevelDispatcher;
+    Engine::Ref<_3::Scripts::Services::Ads> Ads;
+    Engine::Ref<_3::Scripts::Services::Analytics> Analytics;
 
     /// The single unit registry of the scene.
     UnitFactory* Factory() const { return _factory.get(); }
@@ -28,6 +44,7 @@ protected:
 
 private:
     void InitSystems();
+    void InitServices();
 
     std::unique_ptr<UnitFactory> _factory;
 };

@@ -28,6 +28,9 @@ void UnitSelectButtonView::OnEnable() {
         _isSelected = &view == this;
         Redraw();
     });
+    // The bar may have chosen before this button listened.
+    _isSelected = UnitGroupSelectView->SelectedView() == this;
+    Redraw();
 }
 
 void UnitSelectButtonView::OnDisable() {

@@ -96,6 +96,7 @@ void UnitFactory::RebuildIndexIfStale() {
 
 UnitBehaviour* UnitFactory::FindNearestFoe(const UnitBehaviour& unit, float range) {
     if (!(range > 0.0f)) return nullptr;
+    if (_searchByScan) return FindNearestFoeByScan(unit, range);
     RebuildIndexIfStale();
     const auto& grid = _cells[unit.Team() == Team::Player ? 1 : 0];
     glm::vec3 p = unit.Position();

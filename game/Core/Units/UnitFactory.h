@@ -41,6 +41,9 @@ public:
     /// The same by scanning the whole registry (reference and benchmark baseline).
     UnitBehaviour* FindNearestFoeByScan(const UnitBehaviour& unit, float range) const;
 
+    /// Answers FindNearestFoe by scanning instead of the grid (the benchmark's baseline).
+    void SetSearchByScan(bool scan) { _searchByScan = scan; }
+
     /// Called by a unit whose object is destroyed while still registered.
     void Forget(UnitBehaviour& unit);
 
@@ -65,6 +68,7 @@ private:
     std::unordered_map<std::int64_t, std::vector<Entry>> _cells[2];
     std::uint64_t _indexFrame = ~0ull;
     bool _indexDirty = true;
+    bool _searchByScan = false;
 };
 
 }  // namespace Korvane::Core

@@ -105,3 +105,18 @@ TEST_F(NavComponentsTest, LocationsAddAndRemoveTheirWalkableArea) {
     rt.Step();
     EXPECT_EQ(NavWorld::Current().Mesh().TileCount(), 0);
 }
+
+TEST_F(NavComponentsTest, AnObstacleCarvesAlongItsObjectsTurnedAxes) {
+    Location({0, 0, 0}, false);
+    GameObject& plank = scene.CreateGameObject("Plank");
+    plank.transform().SetPosition({0, 0.5f, 0});
+    plank.transform().SetEulerAngles({0, 45, 0});
+    plank.AddComponent<NavObstacle>().SetSize({0.4f, 1, 7});  // long along its own z
+    rt.Step();
+    const glm::vec3 along = plank.transform().Forward() * 3.0f;
+    const glm::vec3 across = plank.transform().Right() * 3.0f;
+    EXPECT_FALSE(NavQuery::SamplePosition(glm::vec3(along.x, 0, along.z), 0.3f));
+    EXPECT_FALSE(NavQuery::SamplePosition(glm::vec3(-along.x, 0, -along.z), 0.3f));
+    EXPECT_TRUE(NavQuery::SamplePosition(glm::vec3(across.x, 0, across.z), 0.3f));
+    EXPECT_TRUE(NavQuery::SamplePosition(glm::vec3(-across.x, 0, -across.z), 0.3f));
+}

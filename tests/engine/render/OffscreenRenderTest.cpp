@@ -126,6 +126,31 @@ TEST(OffscreenRender, SceneAndInterfaceShowWhereTheyArePlaced) {
     EXPECT_LT(text, 0.6) << "the title is a block, not glyphs";
 }
 
+TEST(OffscreenRender, UnknownSpritesAndFontsWarnOnceAndStillDraw) {
+    REQUIRE_OFFSCREEN_GL();
+    Testing::TestRuntime rt;
+    Engine::LogCapture log;
+    auto result = Testing::RunOffscreen(
+        rt,
+        [&](Engine::Scene& scene) {
+            auto& canvasObject = scene.CreateGameObject("Canvas");
+            canvasObject.AddComponent<Engine::Canvas>().RootRect();
+            auto& box = scene.CreateGameObject("Box", &canvasObject);
+            box.AddComponent<Engine::UiRect>().SetSizeDelta({400, 400});
+            box.AddComponent<Engine::Image>("no_such_sprite").SetColor({1, 0, 0, 1});
+            auto& label = scene.CreateGameObject("Label", &canvasObject);
+            label.AddComponent<Engine::UiRect>().SetSizeDelta({800, 200});
+            label.AddComponent<Engine::TextLabel>("Hello").SetFont("NoSuchFont");
+        },
+        5);
+    ASSERT_EQ(result.exitCode, 0);
+    EXPECT_EQ(log.Count(Engine::LogKind::Warning, "no_such_sprite"), 1);
+    EXPECT_EQ(log.Count(Engine::LogKind::Warning, "NoSuchFont"), 1);
+    // The missing sprite is a plain rectangle of the image's colour in the middle.
+    EXPECT_GT(result.picture.Fraction({250, 430, 290, 440}, PixelBuffer::Near({255, 0, 0}, 10)),
+              0.9);
+}
+
 TEST(OffscreenRender, InstancedUnitsDoNotAddDrawCalls) {
     REQUIRE_OFFSCREEN_GL();
     auto drawCalls = [](int units) {

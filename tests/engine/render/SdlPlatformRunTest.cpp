@@ -23,6 +23,8 @@ TEST(SdlPlatformRun, FingersFocusAndCloseReachTheGame) {
     options.frames = 50;
     options.fixedDt = 1.0f / 60.0f;
     options.renderer.fontsDirectory = KORVANE_ASSETS_DIR "/fonts";
+    Testing::TempDir dir;
+    options.screenshotPath = dir.Path() / "closed.png";
     std::uint64_t framesRun = 0;
     options.beforeFrame = [&](Engine::Runtime&, std::uint64_t frame) {
         framesRun = frame + 1;
@@ -50,6 +52,11 @@ TEST(SdlPlatformRun, FingersFocusAndCloseReachTheGame) {
     EXPECT_EQ(focus, std::vector<bool>{false});
     EXPECT_EQ(quits, 1);
     EXPECT_EQ(framesRun, 7u) << "closing the window did not end the loop";
+    // Closed between frames: the picture is drawn again for the screenshot, not read from a
+    // swapped buffer. With no camera it is the sky: blue above, paler below.
+    auto picture = Engine::PixelBuffer::LoadPng(options.screenshotPath);
+    EXPECT_GT(picture.MeanColor({0, 0, 540, 40}).z, 200.0);
+    EXPECT_GT(picture.MeanColor({0, 920, 540, 960}).x, picture.MeanColor({0, 0, 540, 40}).x);
 }
 
 TEST(SdlPlatformRun, AnUnusableFontsFolderFailsTheRunWithItsName) {

@@ -236,6 +236,14 @@ TEST_F(TweenTest, PunchScaleReturnsToTheStartWhenKilledWithCompletion) {
     EXPECT_EQ(t.LocalScale(), glm::vec3(2.0f));
 }
 
+TEST_F(TweenTest, EvenFlashEndsWhereItStarted) {
+    Tweens::LocalMoveX(t, 1.0f, 1.0f).SetEase(Ease::Flash, 2.0f);
+    Step(2);
+    EXPECT_FLOAT_EQ(t.LocalPosition().x, 1.0f);
+    Step(2);
+    EXPECT_FLOAT_EQ(t.LocalPosition().x, 0.0f);
+}
+
 TEST_F(TweenTest, RotateTakesTheShortWayToEulerAngles) {
     Tween rotate = Tweens::LocalRotate(t, {0, 0, -90}, 1.0f).SetEase(Ease::Linear);
     Step(2);

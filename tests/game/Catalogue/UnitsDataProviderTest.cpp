@@ -268,6 +268,7 @@ TEST_F(UnitsDataProviderTest, LookupsFailForUnknownIdsAndBeforeInit) {
     UnitsDataProvider uninitialised;
     EXPECT_THROW(uninitialised.GetSelectedUnitOfType(UnitType::Melee), Engine::SetupError);
     EXPECT_THROW(uninitialised.GetDefaultUnitOfType(UnitType::Melee), Engine::SetupError);
+    EXPECT_THROW(uninitialised.Init(), Engine::SetupError);  // an empty catalogue
 }
 
 }  // namespace

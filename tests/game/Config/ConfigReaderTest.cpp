@@ -1,14 +1,16 @@
 #include "game/Core/Config/ConfigReader.h"
 
 #include <array>
+#include <fstream>
 #include <functional>
+#include <ostream>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/Errors.h"
 #include "game/Core/Config/ConfigNameIndex.h"
-#include "game/Misc/TempDirectory.h"
+#include "support/TestRuntime.h"
 
 namespace Korvane::Core {
 namespace {
@@ -70,6 +72,10 @@ struct ErrorCase {
     const char* text;
     const char* message;
 };
+
+void PrintTo(const ErrorCase& errorCase, std::ostream* out) {
+    *out << errorCase.what;
+}
 
 class ConfigReaderErrors : public ::testing::TestWithParam<ErrorCase> {};
 
@@ -134,9 +140,10 @@ TEST(ConfigReader, RangeBoundsAndArraySize) {
 }
 
 TEST(ConfigReader, LoadNamesFileUnderItsAssetDirectory) {
-    KorvaneTests::TempDirectory temp;
-    temp.Write("assets/config/good.json", R"({"n": 3})");
-    temp.Write("assets/config/bad.json", "{\"n\": 3,\n  oops}");
+    Testing::TempDir temp;
+    std::filesystem::create_directories(temp.Path() / "assets/config");
+    std::ofstream(temp.Path() / "assets/config/good.json") << R"({"n": 3})";
+    std::ofstream(temp.Path() / "assets/config/bad.json") << "{\"n\": 3,\n  oops}";
 
     auto good = ConfigReader::Load("good.json", temp.Path() / "assets");
     EXPECT_EQ(good.FileLabel(), "assets/config/good.json");

@@ -1,0 +1,170 @@
+// Battle benchmarks: the frame cost of the battle systems with many fighting units (grid foe
+// search beside a scan of the registry), and whole autoplayed levels against real time.
+//
+//   bench_battle [--json] [--frames N]
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavSurface.h"
+#include "engine/nav/NavWorld.h"
+#include "engine/platform/Runtime.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/Autoplay/AutoplayRunner.h"
+#include "game/Core/Level/LevelDispatcher.h"
+#include "game/Core/Units/UnitClasses.h"
+#include "game/Core/Units/UnitConfig.h"
+#include "game/Core/Units/UnitFactory.h"
+
+using namespace Korvane;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+struct Fight {
+    double ms;  // mean battle-systems cost per frame
+};
+
+// Two armies deployed in depth on either side of a front: the front ranks fight, the ranks behind
+// keep searching. Nobody dies (huge health), so the count stays fixed; damage, attacks and their
+// events still happen.
+Fight MeasureFight(int units, bool scan, int frames) {
+    auto clock = std::make_shared<Engine::ManualClock>();
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "korvane-bench-battle";
+    Engine::Runtime runtime({clock, dir});
+    int index = runtime.Scenes().RegisterScene("Bench", [](Engine::Scene&) {});
+    runtime.Scenes().LoadScene(index);
+    Engine::Scene& scene = *runtime.Scenes().ActiveScene();
+    float half = 20.0f;
+    float depth = 10.0f + static_cast<float>(units) / 40.0f;
+    Engine::GameObject& ground = scene.CreateGameObject("Ground");
+    ground.SetActive(false);
+    ground.AddComponent<Engine::NavSurface>().Geometry.AddGround({0, -0.5f, 0},
+                                                                 {half + 10, 0.5f, depth + 10});
+    ground.SetActive(true);
+    Engine::NavWorld::Current().Mesh().Flush();
+
+    Core::UnitBattleStatsConfig stats;
+    stats.BaseHealth = 1e12f;
+    stats.BaseDamage = 1.0f;
+    stats.AttackCooldown = 1.0f;
+    stats.SearchRange = 14.0f;
+    stats.AttackRange = 1.5f;
+    std::deque<Core::UnitConfig> configs;
+    auto makeTemplate = [&](auto tag, const char* name) -> Core::UnitBehaviour& {
+        using T = decltype(tag);
+        Engine::GameObject& object = scene.CreateTemplate(name);
+        auto& agent = object.AddComponent<Engine::NavAgent>();
+        agent.SetQuality(Engine::NavAvoidanceQuality::None);
+        agent.SetSpeed(3.0f);
+        T& unit = object.AddComponent<T>();
+        Core::UnitConfig::Settings settings;
+        settings.Name = name;
+        settings.TemplateName = name;
+        settings.BattleStatsConfig = &stats;
+        configs.emplace_back(settings).SetTemplate(&unit);
+        return unit;
+    };
+    Core::UnitBehaviour& player = makeTemplate(Core::MeleePlayer{}, "Player");
+    Core::UnitBehaviour& enemy = makeTemplate(Core::MeleeEnemy{}, "Enemy");
+
+    Core::UnitFactory factory;
+    factory.SetSearchByScan(scan);
+    Engine::SeededRandom random(7);
+    for (int i = 0; i < units; ++i) {
+        bool isPlayer = i % 2 == 0;
+        glm::vec3 p(
+            static_cast<float>(random.NextDouble() * 2 * half - half), 0.0f,
+            (isPlayer ? -1.0f : 1.0f) * static_cast<float>(0.5 + random.NextDouble() * depth));
+        auto& unit = factory.Create(isPlayer ? player : enemy, p,
+                                    isPlayer ? Core::Team::Player : Core::Team::Enemy, 1, 0);
+        unit.SetFinalDestination(p);  // ranks hold their ground: the field stays the same
+    }
+
+    // The battle systems run from the start of the frame to the tween phase: Starts, Updates
+    // (unit timers, states, foe search, attacks, damage, events) and routines.
+    Clock::time_point begin;
+    double total = 0.0;
+    bool measuring = false;
+    runtime.AddPhaseHandler(Engine::FramePhase::Input, [&] { begin = Clock::now(); });
+    runtime.AddPhaseHandler(Engine::FramePhase::Tweens, [&] {
+        if (measuring)
+            total += std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+    });
+    constexpr float dt = 1.0f / 60.0f;
+    for (int i = 0; i < 60; ++i)
+        runtime.Frame(dt);  // warm up: everyone has found a foe
+    measuring = true;
+    for (int i = 0; i < frames; ++i) {
+        clock->AdvanceSeconds(dt);
+        runtime.Frame(dt);
+    }
+    return {total / frames};
+}
+
+// One autoplayed level L from a profile that has won L - 1 levels in a row.
+double MeasureLevel(int level) {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("korvane-bench-level-" + std::to_string(level));
+    std::filesystem::remove_all(dir);
+    {
+        Engine::Runtime runtime({std::make_shared<Engine::ManualClock>(), dir});
+        auto& store = Engine::KeyValueStore::Current();
+        store.SetInt(Core::LevelDispatcher::TOTAL_COMPLETED_KEY, level - 1);
+        store.SetInt(Core::LevelDispatcher::LEVEL_KEY, level);
+        store.SetInt(Core::LevelDispatcher::TOTAL_LOST_KEY, 1);
+        store.SetInt("opened_locations_key", 2);
+        store.Save();
+    }
+    Autoplay::AutoplayOptions options;
+    options.levels = 1;
+    options.seed = static_cast<std::uint64_t>(level);
+    options.dataDirectory = dir;
+    std::ostringstream quiet;
+    Autoplay::AutoplaySummary summary = Autoplay::RunAutoplay(options, quiet);
+    std::filesystem::remove_all(dir);
+    return summary.gameSeconds / summary.wallSeconds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool json = false;
+    int frames = 600;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--json")) json = true;
+        if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::atoi(argv[++i]);
+    }
+    Engine::Log::SetConsoleEnabled(false);
+    if (!json) std::printf("%8s %12s %12s\n", "units", "grid ms", "scan ms");
+    for (int units : {100, 500, 1000, 2000}) {
+        Fight grid = MeasureFight(units, false, frames);
+        Fight scan = MeasureFight(units, true, frames);
+        if (json)
+            std::printf("{\"units\": %d, \"ms\": %.4f, \"brute_ms\": %.4f}\n", units, grid.ms,
+                        scan.ms);
+        else
+            std::printf("%8d %12.4f %12.4f\n", units, grid.ms, scan.ms);
+        std::fflush(stdout);
+    }
+    if (!json) std::printf("%8s %20s\n", "level", "game s per wall s");
+    for (int level : {1, 10, 30}) {
+        double speed = MeasureLevel(level);
+        if (json)
+            std::printf("{\"level\": %d, \"speedup\": %.1f}\n", level, speed);
+        else
+            std::printf("%8d %20.1f\n", level, speed);
+        std::fflush(stdout);
+    }
+    return 0;
+}

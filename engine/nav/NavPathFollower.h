@@ -1,0 +1,50 @@
+#pragma once
+// An agent that follows its path corridor on the mesh without crowd steering.
+
+#include <cstddef>
+#include <memory>
+
+#include <glm/glm.hpp>
+
+class dtPathCorridor;
+typedef unsigned int dtPolyRef;
+
+namespace Engine {
+
+class NavMesh;
+
+/// Walks straight to the next corner of its string-pulled path. The corridor (which polygon it
+/// is on, the corners ahead) is refreshed every few steps and at each corner, which keeps the
+/// cost per agent small enough for crowds of thousands.
+class NavPathFollower {
+public:
+    enum class Step { Walking, Refresh, Arrived };
+    enum class Refresh { Walking, Stopped, PathBroken, LostGround };
+
+    NavPathFollower(std::size_t owner, dtPolyRef ref, const glm::vec3& position, int maxPath);
+    ~NavPathFollower();
+    NavPathFollower(const NavPathFollower&) = delete;
+    NavPathFollower& operator=(const NavPathFollower&) = delete;
+
+    std::size_t Owner() const { return _owner; }
+    dtPathCorridor& Corridor() { return *_corridor; }
+    bool Moving() const { return _moving; }
+    void Stop() { _moving = false; }
+    void Start() { _moving = true; }
+
+    /// Moves `position` towards the corner at `speed` for `dt`; says whether to refresh now.
+    Step Advance(float dt, float speed, int refreshEvery, glm::vec3& position, glm::vec3& velocity);
+    /// Puts the corridor where `position` is and finds the next corner. PathBroken: a polygon
+    /// ahead was rebuilt (re-plan); LostGround: the one underneath went (find ground again).
+    Refresh Update(const NavMesh& mesh, int refreshEvery, glm::vec3& position, glm::vec3& velocity);
+
+private:
+    std::size_t _owner;
+    std::unique_ptr<dtPathCorridor> _corridor;
+    glm::vec3 _corner{0.0f};
+    bool _cornerIsEnd = false;
+    bool _moving = false;
+    int _refreshIn;
+};
+
+}  // namespace Engine

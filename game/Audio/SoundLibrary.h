@@ -1,0 +1,22 @@
+#pragma once
+// The game's sound effects, synthesised from code the first time each is asked for.
+
+#include "engine/audio/AudioClip.h"
+
+namespace Korvane::Audio {
+
+class SoundLibrary {
+public:
+    static Engine::AudioClipPtr Attack();
+    static Engine::AudioClipPtr Spawn();
+    static Engine::AudioClipPtr Death();
+    static Engine::AudioClipPtr Explosion();
+    static Engine::AudioClipPtr Victory();
+    static Engine::AudioClipPtr Defeat();
+    static Engine::AudioClipPtr Button();
+    static Engine::AudioClipPtr Unlock();
+    static Engine::AudioClipPtr Upgrade();
+    static Engine::AudioClipPtr Plane();
+};
+
+}  // namespace Korvane::Audio

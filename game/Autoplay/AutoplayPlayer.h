@@ -1,0 +1,61 @@
+#pragma once
+// A player that plays the battle scene through the input a finger gives: it taps the menus'
+// controls and the selection buttons, and touches placeable ground to place units.
+
+#include <cstdint>
+#include <optional>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Random.h"
+#include "engine/scene/Scene.h"
+#include "game/Core/Units/UnitType.h"
+
+namespace Korvane::Core {
+class LevelDispatcher;
+class PlayerEnergy;
+class UnitGroupSelectView;
+class UnitFactory;
+}  // namespace Korvane::Core
+
+namespace Korvane::Visual {
+class BattleMenus;
+}
+
+namespace Korvane::Autoplay {
+
+class AutoplayPlayer {
+public:
+    static constexpr int FINGER = 0;
+    /// Game seconds between two decisions, and the wait before leaving a result panel.
+    static constexpr float THINK_INTERVAL = 0.25f;
+    static constexpr float RESULT_PAUSE = 1.0f;
+
+    /// Finds what it plays with in the battle scene; throws SetupError when something is missing.
+    AutoplayPlayer(Engine::Scene& scene, std::uint64_t seed);
+
+    /// Decides and injects this frame's input; call before each frame.
+    void BeforeFrame();
+
+private:
+    void Tap(glm::vec2 screen);
+    bool TapControl(Engine::Object* control);
+    void PlayBattle();
+    Core::UnitType ChooseKind();
+    glm::vec3 ChoosePoint(Core::UnitType kind);
+    bool Select(Core::UnitType kind);
+
+    Core::LevelDispatcher* _dispatcher;
+    Core::PlayerEnergy* _energy;
+    Core::UnitGroupSelectView* _bar;
+    Visual::BattleMenus* _menus;
+    Engine::SeededRandom _random;
+    bool _fingerDown = false;
+    double _nextThink = 0.0;
+    double _resultSeen = -1.0;
+    std::optional<Core::UnitType> _wanted;
+    int _placedBarricades = 0;
+};
+
+}  // namespace Korvane::Autoplay

@@ -1,0 +1,156 @@
+#include "game/Autoplay/AutoplayRunner.h"
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <ostream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/platform/Runtime.h"
+#include "engine/storage/DataDirectory.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/Autoplay/AutoplayPlayer.h"
+#include "game/Core/Level/LevelDispatcher.h"
+#include "game/Core/Placement/PlayerUnitSpawner.h"
+#include "game/Core/Units/UnitBehaviour.h"
+#include "game/Scenes/BattleScene.h"
+#include "game/Scenes/GameAssets.h"
+
+namespace Korvane::Autoplay {
+namespace {
+
+constexpr float FRAME_STEP = 1.0f / 60.0f;
+
+const char* WorldName(Core::LocationType world) {
+    for (const auto& [name, value] : Core::LOCATION_TYPE_NAMES)
+        if (value == world) return name.data();
+    return "?";
+}
+
+std::string Line(const LevelReport& r) {
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, "Level %d | %s / %s | %s | %.1f s | %d placed | %d killed",
+                  r.levelNumber, r.world.c_str(), r.location.c_str(),
+                  r.victory ? "victory" : "defeat", r.gameSeconds, r.unitsPlaced, r.enemiesKilled);
+    return buffer;
+}
+
+}  // namespace
+
+AutoplayOptions ParseAutoplayArgs(const std::vector<std::string>& args) {
+    AutoplayOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw std::invalid_argument(arg + " needs a value");
+            return args[++i];
+        };
+        try {
+            if (arg == "--levels") {
+                options.levels = std::stoi(value());
+                if (options.levels < 1) throw std::invalid_argument("--levels must be at least 1");
+            } else if (arg == "--seed") {
+                options.seed = std::stoull(value());
+            } else if (arg == "--data-dir") {
+                options.dataDirectory = value();
+            } else if (arg == "--fresh") {
+                options.fresh = true;
+            } else if (arg == "--json") {
+                options.json = true;
+            }
+        } catch (const std::logic_error& e) {
+            throw std::invalid_argument("bad value for " + arg + ": " + e.what());
+        }
+    }
+    return options;
+}
+
+AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
+    Engine::DataDirectory data(options.dataDirectory);
+    if (options.fresh) {
+        data.Delete(Engine::KeyValueStore::kFileName);
+        data.Delete("UnitsData.json");
+    }
+    GameAssets& assets = GameAssets::Shared();
+    Engine::Random::Seed(options.seed);
+    // Simulated wall time moves with the frames, so real-time waits keep their game-time length.
+    auto clock = std::make_shared<Engine::ManualClock>();
+    Engine::Runtime runtime({clock, data.Root()});
+    Engine::Log::SetConsoleEnabled(false);
+    int battle = runtime.Scenes().RegisterScene(
+        Scenes::BATTLE_SCENE_NAME, [&](Engine::Scene& s) { Scenes::BuildBattleScene(s, assets); });
+    runtime.Scenes().LoadScene(battle);
+    Engine::Scene& scene = *runtime.Scenes().ActiveScene();
+    auto* dispatcher = scene.FindObjectOfType<Core::LevelDispatcher>();
+    auto* spawner = scene.FindObjectOfType<Core::PlayerUnitSpawner>();
+    AutoplayPlayer player(scene, options.seed);
+
+    AutoplaySummary summary;
+    LevelReport current;
+    double startedAt = 0.0;
+    bool running = false;
+    dispatcher->OnLevelStarted.Add([&](Core::LevelLocation& location) {
+        current = LevelReport{};
+        current.levelNumber = dispatcher->LevelNumber();
+        current.world = WorldName(location.World);
+        current.location = location.Owner().Name();
+        startedAt = Engine::Time::TimeSinceStart();
+        running = true;
+    });
+    spawner->OnSpawned.Add([&](Core::UnitBehaviour&) { ++current.unitsPlaced; });
+    auto died = Core::UnitBehaviour::OnDied.Add([&](Core::UnitBehaviour& unit, bool) {
+        if (running && unit.Team() == Core::Team::Enemy) ++current.enemiesKilled;
+    });
+    dispatcher->OnLevelFinished.Add([&](bool victory) {
+        if (!running) return;
+        running = false;
+        current.victory = victory;
+        current.gameSeconds = Engine::Time::TimeSinceStart() - startedAt;
+        summary.levels.push_back(current);
+        (victory ? summary.victories : summary.defeats) += 1;
+        summary.gameSeconds += current.gameSeconds;
+        out << Line(current) << '\n';
+    });
+
+    auto wallStart = std::chrono::steady_clock::now();
+    while (static_cast<int>(summary.levels.size()) < options.levels) {
+        if (running && Engine::Time::TimeSinceStart() - startedAt > options.levelTimeout) {
+            out << "Level " << current.levelNumber << " ran past " << options.levelTimeout
+                << " game seconds: given up as lost\n";
+            dispatcher->IsLevelFinished = true;
+            dispatcher->FinishLevel(false);
+        }
+        player.BeforeFrame();
+        clock->AdvanceSeconds(FRAME_STEP);
+        runtime.Frame(FRAME_STEP);
+    }
+    Core::UnitBehaviour::OnDied.Remove(died);
+    runtime.Quit();  // saves the profile
+    summary.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer,
+                  "%d levels: %d victories, %d defeats, %.1f game s in %.2f wall s (%.0fx)",
+                  static_cast<int>(summary.levels.size()), summary.victories, summary.defeats,
+                  summary.gameSeconds, summary.wallSeconds,
+                  summary.wallSeconds > 0 ? summary.gameSeconds / summary.wallSeconds : 0.0);
+    out << buffer << '\n';
+    if (options.json) {
+        nlohmann::json line = {{"levels", summary.levels.size()},
+                               {"victories", summary.victories},
+                               {"defeats", summary.defeats},
+                               {"game_seconds", summary.gameSeconds},
+                               {"wall_seconds", summary.wallSeconds}};
+        out << line.dump() << '\n';
+    }
+    return summary;
+}
+
+}  // namespace Korvane::Autoplay

@@ -1,0 +1,122 @@
+#include "game/Scenes/BattleScene.h"
+
+#include <memory>
+
+#include "engine/core/Errors.h"
+#include "engine/render/Camera.h"
+#include "game/Audio/SoundLibrary.h"
+#include "game/Audio/SoundManager.h"
+#include "game/Audio/UnitSpawnerSFX.h"
+#include "game/Core/Catalogue/UnitsDataProvider.h"
+#include "game/Core/Catalogue/UnitsRequirementHandler.h"
+#include "game/Core/Enemies/EnemySpawner.h"
+#include "game/Core/Energy/PlayerEnergy.h"
+#include "game/Core/Energy/PlayerEnergyKillReward.h"
+#include "game/Core/Level/CameraMovement.h"
+#include "game/Core/Level/GameInit.h"
+#include "game/Core/Level/LevelDispatcher.h"
+#include "game/Core/Level/LevelFactory.h"
+#include "game/Core/Placement/PlayerUnitSpawner.h"
+#include "game/Core/Placement/ScreenRaycaster.h"
+#include "game/Core/States/UnitsGlobalState.h"
+#include "game/Core/Units/UnitFactory.h"
+#include "game/Core/Wallet/PlayerWallet.h"
+#include "game/Scenes/BattleHud.h"
+#include "game/Scenes/GameAssets.h"
+#include "game/Scenes/LocationTemplates.h"
+#include "game/Scenes/UnitTemplates.h"
+#include "game/Services/Ads.h"
+#include "game/Services/Analytics.h"
+
+namespace Korvane::Scenes {
+namespace {
+
+// Keeps the scene's location catalogue alive exactly as long as the scene.
+class SceneCatalogue : public Engine::Component {
+public:
+    explicit SceneCatalogue(std::unique_ptr<Core::LevelLocationsConfig> config)
+        : Config(std::move(config)) {}
+    std::unique_ptr<Core::LevelLocationsConfig> Config;
+};
+
+// The camera looks down the battlefield (+z) from behind the player's side.
+constexpr glm::vec3 CAMERA_START{0.0f, 26.0f, 2.0f};
+constexpr glm::vec3 CAMERA_ANGLES{60.0f, 0.0f, 0.0f};
+
+Engine::Ref<Core::UnitBehaviour> Require(const UnitTemplateMap& templates, const char* name) {
+    auto it = templates.find(name);
+    if (it == templates.end())
+        throw Engine::SetupError(std::string("battle scene: no unit template ") + name);
+    return it->second;
+}
+
+}  // namespace
+
+void BuildBattleScene(Engine::Scene& scene, GameAssets& assets) {
+    UnitTemplateMap templates = BuildUnitTemplates(scene, *assets.Units);
+
+    // Level lifecycle: the dispatcher finds the factory on its own object.
+    Engine::GameObject& level = scene.CreateGameObject("LevelDispatcher");
+    auto& catalogue =
+        level.AddComponent<SceneCatalogue>(BuildLocationCatalogue(scene, assets.Levels, "Main"));
+    level.AddComponent<Core::LevelFactory>().Config = catalogue.Config.get();
+    auto& dispatcher = level.AddComponent<Core::LevelDispatcher>();
+
+    Engine::GameObject& systems = scene.CreateGameObject("Systems");
+    auto& gameInit = systems.AddComponent<Core::GameInit>();
+    auto& unitsData = systems.AddComponent<Core::UnitsDataProvider>();
+    unitsData.UnitConfigs = assets.Units->Catalogue();
+    systems.AddComponent<Core::UnitsRequirementHandler>().DataProvider = &unitsData;
+    auto& globalState = systems.AddComponent<Core::UnitsGlobalState>();
+    globalState.LevelDispatcher = &dispatcher;
+
+    auto& energy = systems.AddComponent<Core::PlayerEnergy>();
+    energy.Config = &assets.Energy;
+    energy.LevelDispatcher = &dispatcher;
+    auto& killReward = systems.AddComponent<Core::PlayerEnergyKillReward>();
+    killReward.Reward = 1;
+    killReward.PlayerEnergy = &energy;
+
+    auto& enemies = systems.AddComponent<Core::EnemySpawner>();
+    enemies.Config = &assets.EnemySpawner;
+    enemies.LevelDispatcher = &dispatcher;
+    enemies.PlayerEnergy = &energy;
+    enemies.Unit = Require(templates, "Enemy_Standard");
+    enemies.AxeUnit = Require(templates, "Enemy_Axe");
+    enemies.ChainsawUnit = Require(templates, "Enemy_Chainsaw");
+
+    auto& raycaster = systems.AddComponent<Core::ScreenRaycaster>();
+    auto& spawner = systems.AddComponent<Core::PlayerUnitSpawner>();
+    spawner.ScreenRaycaster = &raycaster;
+    spawner.Energy = &energy;
+    spawner.LevelDispatcher = &dispatcher;
+    spawner.UnitsDataProvider = &unitsData;
+    spawner.specialUnitNinja = Require(templates, "NinjaTPose");
+
+    systems.AddComponent<Core::PlayerWallet>();
+    gameInit.PlayerUnitSpawner = &spawner;
+    gameInit.EnemySpawner = &enemies;
+    gameInit.UnitsDataProvider = &unitsData;
+    gameInit.UnitsGlobalState = &globalState;
+    gameInit.LevelDispatcher = &dispatcher;
+    gameInit.Ads = &systems.AddComponent<_3::Scripts::Services::Ads>();
+    gameInit.Analytics = &systems.AddComponent<_3::Scripts::Services::Analytics>();
+
+    Engine::GameObject& cameraObject = scene.CreateGameObject("Main Camera");
+    cameraObject.GetTransform().SetPosition(CAMERA_START);
+    cameraObject.GetTransform().SetEulerAngles(CAMERA_ANGLES);
+    cameraObject.AddComponent<Engine::Camera>().SetFieldOfView(60.0f);
+    cameraObject.AddComponent<Core::CameraMovement>().LevelDispatcher = &dispatcher;
+
+    Engine::GameObject& sound = scene.CreateGameObject("SoundManager");
+    sound.AddComponent<Audio::SoundManager>();
+    auto& spawnSounds = sound.AddComponent<Audio::UnitSpawnerSFX>();
+    spawnSounds.UnitSpawner = &spawner;
+    spawnSounds.SpawnSounds = {Audio::SoundLibrary::Spawn()};
+    spawnSounds.DeathSound = Audio::SoundLibrary::Death();
+
+    BuildInterface(scene, {dispatcher, energy, killReward, enemies, spawner, unitsData,
+                           *cameraObject.GetComponent<Engine::Camera>()});
+}
+
+}  // namespace Korvane::Scenes

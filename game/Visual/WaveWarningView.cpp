@@ -1,0 +1,85 @@
+#include "game/Visual/WaveWarningView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Errors.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiRect.h"
+#include "game/Core/Enemies/EnemySpawner.h"
+
+namespace Korvane::Visual {
+
+void WaveWarningView::Awake() {
+    if (auto* mark = ExclamationMark.Get()) mark->transform().SetLocalScale(glm::vec3(0.0f));
+}
+
+void WaveWarningView::OnEnable() {
+    if (!EnemySpawner) throw Engine::SetupError("WaveWarningView: no EnemySpawner");
+    _warningToken = EnemySpawner->OnWaveWarning.Add([this](const glm::vec3& p) { HandleWarning(p); });
+}
+
+void WaveWarningView::OnDisable() {
+    if (auto* spawner = EnemySpawner.Get()) spawner->OnWaveWarning.Remove(_warningToken);
+}
+
+void WaveWarningView::HandleWarning(const glm::vec3& worldPosition) {
+    Engine::Image* mark = ExclamationMark.Get();
+    Engine::Camera* camera = BattleCamera.Get();
+    if (!mark || !camera) throw Engine::SetupError("WaveWarningView: no mark or camera");
+    mark->gameObject().SetActive(true);
+    glm::vec3 screen = camera->WorldToScreenPoint(worldPosition);
+    auto* markRect = mark->GetComponent<Engine::UiRect>();
+    if (markRect) {
+        SetIndicatorPosition(*markRect, screen);
+        glm::vec3 placed = markRect->WorldPosition();
+        RotateArrow(worldPosition - camera->ScreenToWorldPoint({placed.x, placed.y, screen.z}));
+    }
+    PlayAnimation();
+}
+
+void WaveWarningView::SetIndicatorPosition(Engine::UiRect& indicator, const glm::vec3& screen, float m) {
+    Engine::UiRect* root = InterfaceRoot.Get();
+    if (!root) throw Engine::SetupError("WaveWarningView: no interface root");
+    Engine::UiBox box = root->LocalBox();
+    glm::vec2 size = Engine::Camera::ScreenSize();
+    float aspect = size.x / size.y;
+    indicator.SetWorldPosition({screen.x, screen.y, 0.0f});
+    glm::vec2 p = indicator.AnchoredPosition();
+    p.x = std::clamp(p.x, aspect * m * box.min.x, aspect * m * box.max.x);
+    p.y = std::clamp(p.y, m * box.min.y, m * box.max.y);
+    indicator.SetAnchoredPosition(p);
+}
+
+void WaveWarningView::RotateArrow(const glm::vec3& direction) {
+    float angle = std::atan2(direction.y, direction.x) * 57.29578f + 90.0f;
+    if (auto* arrow = ArrowAnchor.Get()) arrow->transform().SetLocalEulerAngles({0.0f, 0.0f, angle});
+}
+
+void WaveWarningView::PlayAnimation() {
+    Engine::Image* mark = ExclamationMark.Get();
+    float interval = EnemySpawner->Config ? EnemySpawner->Config->WaveInterval : 1.0f;
+    std::uint64_t announcement = ++_announcement;
+    Engine::Ref<WaveWarningView> self = this;
+    Engine::Ref<Engine::GameObject> markObject = &mark->gameObject();
+    Engine::Transform& t = mark->transform();
+    Engine::Tweens::CreateSequence()
+        .Append(Engine::Tweens::Scale(t, 1.0f, POP).SetEase(Engine::Ease::OutBack))
+        .AppendInterval(interval - 2.0f * POP)
+        .Append(Engine::Tweens::Scale(t, 0.0f, POP).SetEase(Engine::Ease::InBack))
+        .AppendCallback([self, markObject, announcement] {
+            // An older warning ending in the frame of a newer one must not hide the newer.
+            if (self && markObject && self->_announcement == announcement) markObject->SetActive(false);
+        });
+}
+
+void WaveWarningView::RemapReferences(const Engine::ReferenceMap& map) {
+    map.Remap(ExclamationMark);
+    map.Remap(ArrowAnchor);
+    map.Remap(InterfaceRoot);
+}
+
+}  // namespace Korvane::Visual

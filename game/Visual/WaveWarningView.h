@@ -1,0 +1,54 @@
+#pragma once
+// Signals each announced wave with a mark at the spawn point's place on the screen, kept inside
+// the screen, and an arrow turned towards it.
+
+#include <cstdint>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/scene/Component.h"
+
+namespace Engine {
+class Camera;
+class Image;
+class UiRect;
+}  // namespace Engine
+
+namespace Korvane::Core {
+class EnemySpawner;
+}
+
+namespace Korvane::Visual {
+
+class WaveWarningView : public Engine::Component {
+public:
+    static constexpr float BOUNDS_MULTIPLIER = 0.8f;
+    static constexpr float POP = 0.5f;
+
+    Engine::Ref<Engine::Camera> BattleCamera;
+    Engine::Ref<Core::EnemySpawner> EnemySpawner;
+    Engine::Ref<Engine::Image> ExclamationMark;
+    Engine::Ref<Engine::UiRect> ArrowAnchor;
+    Engine::Ref<Engine::UiRect> InterfaceRoot;
+
+    /// Places `indicator` at screen point `screen`, its anchored position clamped to the bounds.
+    void SetIndicatorPosition(Engine::UiRect& indicator, const glm::vec3& screen, float multiplier = BOUNDS_MULTIPLIER);
+    /// Turns the arrow towards `direction` in the screen plane.
+    void RotateArrow(const glm::vec3& direction);
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void RemapReferences(const Engine::ReferenceMap& map) override;
+
+private:
+    void HandleWarning(const glm::vec3& worldPosition);
+    void PlayAnimation();
+
+    Engine::EventToken _warningToken;
+    std::uint64_t _announcement = 0;  // the latest one wins when two animations overlap
+};
+
+}  // namespace Korvane::Visual

@@ -1,0 +1,67 @@
+#pragma once
+// The whole battle scene loaded headless, stepped past the camera's glide to the first location.
+
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UiRect.h"
+#include "game/Core/Catalogue/UnitsDataProvider.h"
+#include "game/Core/Energy/PlayerEnergy.h"
+#include "game/Core/Level/GameInit.h"
+#include "game/Core/Level/LevelDispatcher.h"
+#include "game/Core/Placement/PlayerUnitSpawner.h"
+#include "game/Core/Placement/UnitGroupSelectView.h"
+#include "game/Core/Placement/UnitSelectButtonView.h"
+#include "game/Core/Units/UnitBehaviour.h"
+#include "game/Core/Units/UnitFactory.h"
+#include "game/Scenes/BattleScene.h"
+#include "game/Scenes/GameAssets.h"
+#include "support/TestRuntime.h"
+
+namespace Testing {
+
+class BattleSceneFixture {
+public:
+    BattleSceneFixture()
+        : scene(rt.Load([](Engine::Scene& s) {
+              Korvane::Scenes::BuildBattleScene(s, Korvane::GameAssets::Shared());
+          })),
+          dispatcher(*scene.FindObjectOfType<Korvane::Core::LevelDispatcher>()),
+          energy(*scene.FindObjectOfType<Korvane::Core::PlayerEnergy>()),
+          spawner(*scene.FindObjectOfType<Korvane::Core::PlayerUnitSpawner>()),
+          bar(*scene.FindObjectOfType<Korvane::Core::UnitGroupSelectView>()),
+          factory(*scene.FindObjectOfType<Korvane::Core::GameInit>()->Factory()) {
+        rt.Step(150);  // the camera glides for 2 s
+    }
+
+    glm::vec2 ScreenOf(const glm::vec3& world) const {
+        glm::vec3 s = Engine::Camera::Main()->WorldToScreenPoint(world);
+        return {s.x, s.y};
+    }
+    glm::vec2 ScreenOf(Engine::Component& control) const {
+        glm::vec3 p = control.GetComponent<Engine::UiRect>()->WorldPosition();
+        return {p.x, p.y};
+    }
+    /// A finger down and up again over `screen`, one frame each.
+    void Tap(glm::vec2 screen) {
+        Engine::Input::InjectTouchBegan(0, screen);
+        rt.Step();
+        Engine::Input::InjectTouchEnded(0, screen);
+        rt.Step();
+    }
+    int PlayerUnits() const {
+        int n = 0;
+        for (auto* unit : factory.Units())
+            n += unit->Team() == Korvane::Core::Team::Player;
+        return n;
+    }
+
+    TestRuntime rt;
+    Engine::Scene& scene;
+    Korvane::Core::LevelDispatcher& dispatcher;
+    Korvane::Core::PlayerEnergy& energy;
+    Korvane::Core::PlayerUnitSpawner& spawner;
+    Korvane::Core::UnitGroupSelectView& bar;
+    Korvane::Core::UnitFactory& factory;
+};
+
+}  // namespace Testing

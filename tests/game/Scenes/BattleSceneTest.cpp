@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/Camera.h"
+#include "game/Core/Enemies/EnemySpawner.h"
+#include "game/Core/Level/LevelDispatcher.h"
+#include "game/Core/Units/UnitBehaviour.h"
+#include "game/Scenes/BattleScene.h"
+#include "game/Scenes/GameAssets.h"
+#include "support/TestRuntime.h"
+
+using namespace Korvane;
+
+TEST(BattleScene, LoadsHeadlessAndPlaysALevelWithoutThePlayer) {
+    Testing::TestRuntime rt;
+    Engine::Scene& scene =
+        rt.Load([](Engine::Scene& s) { Scenes::BuildBattleScene(s, GameAssets::Shared()); });
+    auto* dispatcher = scene.FindObjectOfType<Core::LevelDispatcher>();
+    ASSERT_NE(dispatcher, nullptr);
+    rt.Step();
+    ASSERT_NE(dispatcher->CurrentLevel(), nullptr);
+    EXPECT_EQ(dispatcher->CurrentLevel()->Owner().Name(), "City_Avenue");
+    rt.Step(150);
+    // The camera glided to the location's camera point: it looks at it from above.
+    glm::vec3 target = dispatcher->CurrentLevel()->CameraTargetPoint->transform().Position();
+    glm::vec3 screen = Engine::Camera::Main()->WorldToScreenPoint(target);
+    EXPECT_NEAR(screen.x, Engine::Camera::ScreenSize().x / 2, 5.0f);
+
+    int defeats = 0, enemiesDied = 0;
+    dispatcher->OnLevelFinished.Add([&](bool v) { defeats += !v; });
+    auto died = Core::UnitBehaviour::OnDied.Add([&](Core::UnitBehaviour&, bool) { ++enemiesDied; });
+    dispatcher->StartLevel();
+    // Nobody defends: the first wave walks to the finish line and the level is lost.
+    for (int i = 0; i < 60 * 90 && defeats == 0; ++i)
+        rt.Step();
+    Core::UnitBehaviour::OnDied.Remove(died);
+    EXPECT_EQ(defeats, 1);
+    EXPECT_EQ(dispatcher->TotalLevelsLost(), 1);
+}

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/storage/KeyValueStore.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/TextLabel.h"
+#include "game/Core/Level/FinishLine.h"
+#include "game/Core/Units/UnitConfig.h"
+#include "game/Visual/BattleMenus.h"
+#include "tests/game/Scenes/BattleSceneFixture.h"
+
+using namespace Korvane;
+
+namespace {
+
+class Placement : public ::testing::Test {
+protected:
+    // The start control: the main menu leaves the field and the selection bar appears.
+    void SetUp() override {
+        f.scene.FindObjectOfType<Visual::BattleMenus>()->StartLevel();
+        f.rt.Step(30);  // the main menu shrinks away
+    }
+    Testing::BattleSceneFixture f;
+    const glm::vec3 field{0.0f, 0.0f,
+                          11.0f};  // the middle of the first location's placeable ground
+};
+
+}  // namespace
+
+TEST_F(Placement, AHeldFingerPlacesOneUnitPerFrameUntilEnergyRunsOut) {
+    Core::UnitConfig* barricade = f.bar.SelectedUnit();
+    ASSERT_NE(barricade, nullptr);
+    ASSERT_EQ(barricade->Type(),
+              Core::UnitType::Barricade);  // selected whenever the bar is enabled
+    f.energy.TryConsume(f.energy.Amount() - 3 * barricade->EnergyCost());
+    int tooLow = 0, spawned = 0;
+    f.energy.OnAmountTooLow.Add([&] { ++tooLow; });
+    f.spawner.OnSpawned.Add([&](Core::UnitBehaviour&) { ++spawned; });
+
+    Engine::Input::InjectTouchBegan(0, f.ScreenOf(field));
+    for (int frame = 1; frame <= 3; ++frame) {
+        f.rt.Step();
+        EXPECT_EQ(spawned, frame);
+    }
+    f.rt.Step(2);
+    EXPECT_EQ(spawned, 3);
+    EXPECT_EQ(tooLow, 2);
+    EXPECT_EQ(f.PlayerUnits(), 3);
+    Engine::Input::InjectTouchEnded(0, f.ScreenOf(field));
+    f.rt.Step(2);
+    EXPECT_EQ(tooLow, 3);  // the frame of the lift still counts as pressed
+}
+
+TEST_F(Placement, TouchesOverTheInterfaceNeverPlaceAndTapsSelectKinds) {
+    auto* melee = f.bar.Views[1].Get();
+    f.Tap(f.ScreenOf(*melee));
+    EXPECT_EQ(f.bar.SelectedView(), melee);
+    EXPECT_EQ(f.bar.SelectedUnit()->Type(), Core::UnitType::Melee);
+    EXPECT_EQ(f.PlayerUnits(), 0);
+}
+
+TEST_F(Placement, ABarricadeDraggedRightTurnsAboutItsOwnXAxis) {
+    glm::vec2 start = f.ScreenOf(field);
+    f.energy.TryConsume(f.energy.Amount() - f.bar.SelectedUnit()->EnergyCost() * 2);
+    Engine::Input::InjectTouchBegan(0, start);
+    f.rt.Step();  // placed without movement: no turn
+    Engine::Input::InjectTouchMoved(0, start + glm::vec2(30.0f, 0.0f));
+    f.rt.Step();  // placed while moving right
+    ASSERT_EQ(f.PlayerUnits(), 2);
+    glm::quat still = f.factory.Units()[0]->transform().Rotation();
+    glm::quat turned = f.factory.Units()[1]->transform().Rotation();
+    EXPECT_NEAR(std::abs(still.w), 1.0f, 1e-5f);
+    glm::quat expected = Engine::Transform::FromEuler({90.0f, 0.0f, 0.0f});
+    EXPECT_NEAR(std::abs(glm::dot(turned, expected)), 1.0f, 1e-4f);
+}
+
+TEST_F(Placement, UnitsTakeTheStreakAsWinsInARowAndTheTypeLevel) {
+    f.dispatcher.IncrementLevel();
+    f.dispatcher.IncrementLevel();
+    f.dispatcher.IncrementLevel();  // three victories in a row
+    f.Tap(f.ScreenOf(field));
+    ASSERT_GE(f.PlayerUnits(), 1);
+    EXPECT_EQ(f.factory.Units()[0]->WinsInARow(), 3);
+    EXPECT_EQ(f.factory.Units()[0]->Level(), 1);
+}
+
+TEST_F(Placement, TheNinjaComesFreeBeyondTheFinishLine) {
+    int amount = f.energy.Amount();
+    f.spawner.SpawnSpecialUnit();
+    ASSERT_EQ(f.factory.Units().size(), 1u);
+    Core::UnitBehaviour& ninja = *f.factory.Units()[0];
+    glm::vec3 line = f.dispatcher.CurrentLevel()->FinishLine->transform().Position();
+    EXPECT_NEAR(ninja.Position().z, line.z + 1.0f, 0.01f);
+    EXPECT_EQ(ninja.Level(), f.dispatcher.Level() + 1);
+    EXPECT_EQ(ninja.WinsInARow(), 1);
+    EXPECT_EQ(f.energy.Amount(), amount);
+    EXPECT_EQ(ninja.gameObject().Name(), "NinjaTPose(Clone)");
+}
+
+TEST_F(Placement, AnUnaffordableKindShowsRedEvenWhileSelected) {
+    auto& view = *f.bar.Views[0].Get();
+    f.energy.TryConsume(f.energy.Amount());
+    EXPECT_EQ(view.Background->Sprite(), view.Unavailable);
+    EXPECT_EQ(view.Glow->Sprite(), view.RedGlow);
+    f.energy.Increase(view.Config()->EnergyCost());
+    EXPECT_EQ(view.Background->Sprite(), view.Selected);
+    EXPECT_EQ(view.Glow->Sprite(), view.GreenGlow);
+    EXPECT_EQ(view.CostTextBox->Text(), std::to_string(view.Config()->EnergyCost()));
+}
