@@ -122,7 +122,8 @@ std::optional<RenderView> MainCameraView(glm::ivec2 pixelSize) {
 
 }  // namespace
 
-SdlOptions SdlPlatform::ParseArguments(int argc, const char* const* argv) {
+SdlOptions SdlPlatform::ParseArguments(int argc, const char* const* argv,
+                                       std::vector<std::string>* others) {
     SdlOptions options;
     bool framesGiven = false;
     for (int i = 1; i < argc; ++i) {
@@ -147,6 +148,8 @@ SdlOptions SdlPlatform::ParseArguments(int argc, const char* const* argv) {
             int size = ParseNumber<int>(flag, value());
             if (size < 16 || size > 8192) throw ArgumentError(flag + ": must lie in 16..8192");
             (flag == "--width" ? options.width : options.height) = size;
+        } else if (others) {
+            others->push_back(flag);
         } else {
             throw ArgumentError("unknown argument '" + flag + "'");
         }

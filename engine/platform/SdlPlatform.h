@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/render/RenderView.h"
 #include "engine/render/gl/Renderer.h"
@@ -56,8 +57,11 @@ class SdlPlatform {
 public:
     /// Reads --screenshot FILE, --frames N, --seed S, --fixed-dt SECONDS, --width W, --height H.
     /// --screenshot without --frames renders one frame; a screenshot or frame count without
-    /// --fixed-dt steps 1/60 s. Throws ArgumentError naming the bad argument.
-    static SdlOptions ParseArguments(int argc, const char* const* argv);
+    /// --fixed-dt steps 1/60 s. Throws ArgumentError naming the bad argument. With `others`,
+    /// arguments it does not know are handed back there in order (the game's own) instead of
+    /// being an error.
+    static SdlOptions ParseArguments(int argc, const char* const* argv,
+                                     std::vector<std::string>* others = nullptr);
 
     /// Opens the window and runs frames until done; returns the process exit code (0 on success).
     /// Errors (no video, no GL ES 3.0, a failed screenshot) are logged and give 1. Always ends

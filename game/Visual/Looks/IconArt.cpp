@@ -6,6 +6,7 @@
 #include "engine/core/Errors.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpritePainter.h"
+#include "game/Visual/Looks/InterfaceArt.h"
 #include "game/Visual/Looks/LookKit.h"
 
 namespace Korvane::Visual {
@@ -214,6 +215,7 @@ std::string IconArt::UnitIcon(const std::string& unit, int skinLevel) {
 }
 
 void IconArt::AddTo(Engine::SpriteAtlas& atlas) {
+    InterfaceArt::AddTo(atlas);
     for (const std::string& unit : Units())
         for (int level = 1; level <= 4; ++level)
             atlas.Add(UnitIcon(unit, level), UnitIconArt(unit, level));

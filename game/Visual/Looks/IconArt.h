@@ -36,7 +36,8 @@ public:
     /// 1..4.
     static std::string UnitIcon(const std::string& unit, int skinLevel);
 
-    /// Adds every icon to `atlas` (before it is packed).
+    /// Adds every icon to `atlas` (before it is packed), and the interface's own sprites
+    /// (InterfaceArt): every sprite the game names.
     static void AddTo(Engine::SpriteAtlas& atlas);
 };
 

@@ -40,6 +40,14 @@ TEST(SdlPlatformArguments, ScreenshotRunsAreFixedStepAndBadValuesAreNamed) {
                        {{"--frames", "0"}, "--frames"},     {{"--frames", "-3"}, "--frames"},
                        {{"--seed", "1x"}, "--seed"},        {{"--width", "4"}, "--width"},
                        {{"--fixed-dt", "2"}, "--fixed-dt"}, {{"--colour"}, "--colour"}};
+    // The game's own arguments come back to it, in order, around the window's.
+    std::vector<std::string> others;
+    std::vector<const char*> mixed = {"korvane", "--levels", "3", "--frames", "5", "--fresh"};
+    auto options =
+        SdlPlatform::ParseArguments(static_cast<int>(mixed.size()), mixed.data(), &others);
+    EXPECT_EQ(options.frames, 5u);
+    EXPECT_EQ(others, (std::vector<std::string>{"--levels", "3", "--fresh"}));
+
     for (const Bad& b : bad) {
         try {
             Parse(b.args);

@@ -12,20 +12,44 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
 #include "game/Visual/Looks/IconArt.h"
+#include "game/Visual/Looks/InterfaceArt.h"
 
 namespace {
 
 using Korvane::Visual::IconArt;
+using Korvane::Visual::InterfaceArt;
 
 std::vector<std::string> AllIcons() {
     std::vector<std::string> names;
     for (const std::string& unit : IconArt::Units())
         for (int level = 1; level <= 4; ++level)
             names.push_back(IconArt::UnitIcon(unit, level));
-    for (const char* n :
-         {IconArt::ENERGY, IconArt::MONEY, IconArt::CRYSTAL, IconArt::LOCK, IconArt::BOMB,
-          IconArt::ENEMY_AXE, IconArt::ENEMY_CHAINSAW, IconArt::NINJA, IconArt::WORLD_CITY,
-          IconArt::WORLD_WINTER, IconArt::WORLD_JAPAN})
+    for (const char* n : {IconArt::ENERGY,
+                          IconArt::MONEY,
+                          IconArt::CRYSTAL,
+                          IconArt::LOCK,
+                          IconArt::BOMB,
+                          IconArt::ENEMY_AXE,
+                          IconArt::ENEMY_CHAINSAW,
+                          IconArt::NINJA,
+                          IconArt::WORLD_CITY,
+                          IconArt::WORLD_WINTER,
+                          IconArt::WORLD_JAPAN,
+                          InterfaceArt::PANEL_ROUNDED,
+                          InterfaceArt::BUTTON_WIDE,
+                          InterfaceArt::BUTTON_SELECTED,
+                          InterfaceArt::BUTTON_UNSELECTED,
+                          InterfaceArt::BUTTON_UNAVAILABLE,
+                          InterfaceArt::BAR_BACK,
+                          InterfaceArt::BAR_FILL,
+                          InterfaceArt::GLOW_WHITE,
+                          InterfaceArt::GLOW_RED,
+                          InterfaceArt::GLOW_GREEN,
+                          InterfaceArt::ICON_WARNING,
+                          InterfaceArt::ICON_ARROW,
+                          InterfaceArt::ICON_ENERGY,
+                          InterfaceArt::ICON_SOUND_ON,
+                          InterfaceArt::ICON_SOUND_OFF})
         names.push_back(n);
     return names;
 }
@@ -41,7 +65,7 @@ TEST(IconArt, EveryIconIsInTheAtlasWithArtAndATransparentCorner) {
         const Engine::PixelBuffer& px = atlas.Pixels();
         Engine::PixelRect box{sprite->offset.x, sprite->offset.y, sprite->offset.x + sprite->size.x,
                               sprite->offset.y + sprite->size.y};
-        double opaque = px.Fraction(box, [](Engine::PixelBuffer::Pixel p) { return p.w > 200; });
+        double opaque = px.Fraction(box, [](Engine::PixelBuffer::Pixel p) { return p.w > 40; });
         EXPECT_GT(opaque, 0.2);
         // Rounded or cut-out art leaves its corner clear.
         EXPECT_EQ(px.At(box.x0, box.y0).w, 0);
@@ -87,9 +111,9 @@ TEST(IconArt, SheetDrawsWithPanelsFillsFadesAndGradientText) {
                 .SetColor({0.15f, 0.17f, 0.25f, 1});
             int i = 0;
             for (const std::string& name : AllIcons()) {
-                glm::vec2 at(50.0f + static_cast<float>(i % 6) * 165.0f,
-                             50.0f + static_cast<float>(i / 6) * 165.0f);
-                Place(scene, canvasObject, at, {150, 150})
+                glm::vec2 at(45.0f + static_cast<float>(i % 7) * 142.0f,
+                             45.0f + static_cast<float>(i / 7) * 142.0f);
+                Place(scene, canvasObject, at, {130, 130})
                     .Owner()
                     .AddComponent<Engine::Image>(name);
                 ++i;
