@@ -2,8 +2,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/fx/ParticleEffect.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/DirectionalLight.h"
+#include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -61,6 +63,8 @@ void RenderQueue::Visit(const GameObject& object, const glm::mat4& parentModel,
                 if (added)
                     _batches.push_back({renderer->GetMesh(), key.unlit, key.transparent, {}});
                 _batches[it->second].instances.push_back({model, color});
+            } else if (const auto* effect = dynamic_cast<const ParticleEffect*>(c)) {
+                AddParticles(*effect);
             } else if (const auto* shadow = dynamic_cast<const BlobShadow*>(c)) {
                 glm::vec3 center(model[3]);
                 center.y += shadow->GroundOffset();
@@ -78,6 +82,25 @@ void RenderQueue::Visit(const GameObject& object, const glm::mat4& parentModel,
     }
     for (const auto& child : object.Children())
         Visit(*child, model, view);
+}
+
+void RenderQueue::AddParticles(const ParticleEffect& effect) {
+    if (effect.Particles().empty()) return;
+    const ParticleSettings& s = effect.Settings();
+    std::shared_ptr<const Mesh> mesh = MeshFactory::Shared(s.shape);
+    // A fading effect is see-through as a whole, so its particles stay in one batch.
+    const bool transparent = s.colorStart.w < 1.0f || s.colorEnd.w < 1.0f;
+    Key key{mesh->Id(), s.unlit, transparent};
+    auto [it, added] = _batchIndex.try_emplace(key, _batches.size());
+    if (added) _batches.push_back({mesh, key.unlit, key.transparent, {}});
+    std::vector<InstanceData>& out = _batches[it->second].instances;
+    // Particles live in world space: their matrices ignore the emitter's transform.
+    for (const Particle& p : effect.Particles()) {
+        const float size = effect.SizeOf(p);
+        glm::mat4 model(size);
+        model[3] = glm::vec4(p.position, 1.0f);
+        out.push_back({model, effect.ColorOf(p)});
+    }
 }
 
 std::vector<const MeshBatch*> RenderQueue::Batches() const {

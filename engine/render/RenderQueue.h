@@ -1,6 +1,6 @@
 #pragma once
-// The frame's drawing work, gathered from a scene: renderers grouped by mesh into instanced
-// batches, blob shadows and the sun.
+// The frame's drawing work, gathered from a scene: renderers and particles grouped by mesh into
+// instanced batches, blob shadows and the sun.
 //
 // Grouping is by mesh and shading kind only, never by colour: every instance carries its own
 // matrix and colour, so a hundred units built from the shared primitives cost as many draw calls
@@ -19,6 +19,7 @@
 namespace Engine {
 
 class GameObject;
+class ParticleEffect;
 class Scene;
 
 struct InstanceData {
@@ -78,6 +79,7 @@ private:
         }
     };
     void Visit(const GameObject& object, const glm::mat4& parentModel, const RenderView& view);
+    void AddParticles(const ParticleEffect& effect);
 
     // Batches are kept between frames so their instance arrays keep their capacity.
     std::vector<MeshBatch> _batches;
