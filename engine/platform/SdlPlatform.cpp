@@ -17,7 +17,6 @@
 #include "engine/platform/AppLoop.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/SdlPointerEvents.h"
-#include "engine/render/Camera.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiSystem.h"
 
@@ -109,17 +108,6 @@ void Feed(const PointerEvent& e) {
     }
 }
 
-std::optional<RenderView> MainCameraView(glm::ivec2 pixelSize) {
-    const Camera* camera = Camera::Main();
-    if (!camera || !camera->IsActiveAndEnabled()) return std::nullopt;
-    RenderView view;
-    view.view = camera->ViewMatrix();
-    view.projection = camera->ProjectionMatrix();
-    view.cullingMask = camera->CullingMask();
-    view.viewportSize = pixelSize;
-    return view;
-}
-
 }  // namespace
 
 SdlOptions SdlPlatform::ParseArguments(int argc, const char* const* argv,
@@ -193,7 +181,7 @@ int SdlPlatform::Run(Runtime& runtime, const SdlOptions& options) {
 
         auto draw = [&] {
             std::optional<RenderView> view =
-                options.view ? options.view(pixels) : MainCameraView(pixels);
+                options.view ? options.view(pixels) : RenderView::FromMainCamera(pixels);
             RenderView drawn = view.value_or(RenderView{});
             drawn.viewportSize = pixels;
             if (!view) drawn.cullingMask = 0;  // no camera: sky and interface only

@@ -2,6 +2,7 @@
 // What one camera sees: its matrices, its culling mask and the size of the picture.
 
 #include <cstdint>
+#include <optional>
 
 #include <glm/glm.hpp>
 
@@ -18,6 +19,10 @@ struct RenderView {
     bool SeesLayer(int layer) const {
         return layer >= 0 && layer < 32 && (cullingMask >> layer) & 1u;
     }
+
+    /// The main camera's view of a drawable of `pixelSize`; nothing when there is no enabled
+    /// main camera.
+    static std::optional<RenderView> FromMainCamera(glm::ivec2 pixelSize);
 };
 
 }  // namespace Engine

@@ -40,16 +40,6 @@ void AddCameraAndSun(Engine::Scene& scene) {
     sun.AddComponent<Engine::DirectionalLight>();
 }
 
-/// Where a world point lands in the picture (top-left origin).
-glm::ivec2 PicturePoint(const Engine::Camera& camera, glm::vec3 world, const PixelBuffer& picture) {
-    glm::vec3 s = camera.WorldToScreenPoint(world);
-    return {static_cast<int>(s.x), picture.Height() - 1 - static_cast<int>(s.y)};
-}
-
-PixelRect Around(glm::ivec2 p, int half) {
-    return {p.x - half, p.y - half, p.x + half, p.y + half};
-}
-
 TEST(OffscreenRender, SceneAndInterfaceShowWhereTheyArePlaced) {
     REQUIRE_OFFSCREEN_GL();
     Testing::TestRuntime rt;
@@ -104,18 +94,24 @@ TEST(OffscreenRender, SceneAndInterfaceShowWhereTheyArePlaced) {
     auto blue = PixelBuffer::Hue(215, 250, 0.6f);
     auto green = PixelBuffer::Hue(80, 140, 0.4f);
     auto magenta = PixelBuffer::Hue(285, 315, 0.6f);
-    EXPECT_GT(picture.Fraction(Around(PicturePoint(*camera, {-3, 1, 0}, picture), 10), red), 0.9);
-    EXPECT_GT(picture.Fraction(Around(PicturePoint(*camera, {3, 1, 0}, picture), 10), blue), 0.9);
-    EXPECT_GT(picture.Fraction(Around(PicturePoint(*camera, {0, 0, -3}, picture), 10), green), 0.9);
+    EXPECT_GT(picture.Fraction(Testing::PictureRect(*camera, {-3, 1, 0}, 10, picture), red), 0.9);
+    EXPECT_GT(picture.Fraction(Testing::PictureRect(*camera, {3, 1, 0}, 10, picture), blue), 0.9);
+    EXPECT_GT(picture.Fraction(Testing::PictureRect(*camera, {0, 0, -3}, 10, picture), green), 0.9);
     EXPECT_EQ(picture.Fraction(magenta), 0.0) << "a layer outside the culling mask was drawn";
 
     // The blob shadow darkens the ground beside the sphere.
-    glm::dvec3 shaded = picture.MeanColor(Around(PicturePoint(*camera, {4, 0, 0}, picture), 3));
-    glm::dvec3 open = picture.MeanColor(Around(PicturePoint(*camera, {0, 0, -3}, picture), 3));
+    glm::dvec3 shaded = picture.MeanColor(Testing::PictureRect(*camera, {4, 0, 0}, 3, picture));
+    glm::dvec3 open = picture.MeanColor(Testing::PictureRect(*camera, {0, 0, -3}, 3, picture));
     EXPECT_LT(shaded.y, open.y * 0.9);
 
     // The bar is filled from the left to half its width; the sky shows at the top corners.
     auto yellow = PixelBuffer::Near({255, 217, 0}, 30);
+    const PixelRect bar = Testing::PictureRect(*fill->Rect(), picture);
+    EXPECT_EQ(bar.y1, 960);
+    EXPECT_EQ(bar.y0, 860);
+    const int middle = (bar.x0 + bar.x1) / 2;
+    EXPECT_GT(picture.Fraction({bar.x0 + 4, bar.y0 + 4, middle - 4, bar.y1 - 4}, yellow), 0.95);
+    EXPECT_LT(picture.Fraction({middle + 4, bar.y0 + 4, bar.x1 - 4, bar.y1 - 4}, yellow), 0.05);
     EXPECT_GT(picture.Fraction(PixelRect::Fractions(540, 960, 0.05f, 0.97f, 0.45f, 1), yellow),
               0.95);
     EXPECT_LT(picture.Fraction(PixelRect::Fractions(540, 960, 0.55f, 0.97f, 0.95f, 1), yellow),

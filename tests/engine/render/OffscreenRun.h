@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/SdlPlatform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/PixelBuffer.h"
+#include "engine/ui/UiRect.h"
 #include "support/TestRuntime.h"
 
 namespace Testing {
@@ -32,6 +34,27 @@ struct OffscreenResult {
             FAIL() << "GL is installed but SDL's offscreen driver does not work: " << *why; \
         }                                                                                   \
     } while (false)
+
+/// Where an interface element lies in a picture (top-left origin), from its world corners.
+inline Engine::PixelRect PictureRect(const Engine::UiRect& rect,
+                                     const Engine::PixelBuffer& picture) {
+    auto c = rect.WorldCorners();
+    glm::vec2 min(c[0]), max(c[0]);
+    for (const auto& corner : c) {
+        min = glm::min(min, glm::vec2(corner));
+        max = glm::max(max, glm::vec2(corner));
+    }
+    return {static_cast<int>(min.x), picture.Height() - static_cast<int>(max.y),
+            static_cast<int>(max.x), picture.Height() - static_cast<int>(min.y)};
+}
+
+/// A square of `half` pixels each side around where a world point lands in a picture.
+inline Engine::PixelRect PictureRect(const Engine::Camera& camera, glm::vec3 world, int half,
+                                     const Engine::PixelBuffer& picture) {
+    glm::vec3 s = camera.WorldToScreenPoint(world);
+    int x = static_cast<int>(s.x), y = picture.Height() - 1 - static_cast<int>(s.y);
+    return {x - half, y - half, x + half, y + half};
+}
 
 struct OffscreenOptions {
     /// The game's sprites, added to the atlas before packing.
