@@ -1,15 +1,18 @@
 #pragma once
-// The battle scene's interface: the canvas and the unit-selection bar.
+// The battle scene's interface: canvas, in-game menu (HUD and selection bar), main menu, result
+// panel, wave warning and the floating reward label.
 
 #include "engine/scene/GameObject.h"
 
-namespace Korvane::Visual {
-class BattleMenus;
+namespace Engine {
+class Camera;
 }
 
 namespace Korvane::Core {
+class EnemySpawner;
 class LevelDispatcher;
 class PlayerEnergy;
+class PlayerEnergyKillReward;
 class PlayerUnitSpawner;
 class UnitGroupSelectView;
 class UnitsDataProvider;
@@ -21,15 +24,18 @@ namespace Korvane::Scenes {
 inline constexpr float REFERENCE_WIDTH = 1080.0f;
 inline constexpr float REFERENCE_HEIGHT = 1920.0f;
 
-Engine::GameObject& BuildCanvas(Engine::Scene& scene);
+/// What the interface shows and drives.
+struct HudSystems {
+    Core::LevelDispatcher& dispatcher;
+    Core::PlayerEnergy& energy;
+    Core::PlayerEnergyKillReward& killReward;
+    Core::EnemySpawner& enemies;
+    Core::PlayerUnitSpawner& spawner;
+    Core::UnitsDataProvider& units;
+    Engine::Camera& camera;
+};
 
-/// Three buttons (Barricade, Melee, Ranged) along the bottom edge.
-Core::UnitGroupSelectView& BuildSelectionBar(Engine::GameObject& canvas,
-                                             Core::UnitsDataProvider& units,
-                                             Core::PlayerUnitSpawner& spawner,
-                                             Core::PlayerEnergy& energy);
-
-/// The main menu with its start control and the result panel with its continue control.
-Visual::BattleMenus& BuildMenus(Engine::GameObject& canvas, Core::LevelDispatcher& dispatcher);
+/// Builds the whole interface on a new canvas.
+void BuildInterface(Engine::Scene& scene, const HudSystems& systems);
 
 }  // namespace Korvane::Scenes

@@ -4,6 +4,9 @@
 
 #include "engine/core/Errors.h"
 #include "engine/render/Camera.h"
+#include "game/Audio/SoundLibrary.h"
+#include "game/Audio/SoundManager.h"
+#include "game/Audio/UnitSpawnerSFX.h"
 #include "game/Core/Catalogue/UnitsDataProvider.h"
 #include "game/Core/Catalogue/UnitsRequirementHandler.h"
 #include "game/Core/Enemies/EnemySpawner.h"
@@ -105,9 +108,15 @@ void BuildBattleScene(Engine::Scene& scene, GameAssets& assets) {
     cameraObject.AddComponent<Engine::Camera>().SetFieldOfView(60.0f);
     cameraObject.AddComponent<Core::CameraMovement>().LevelDispatcher = &dispatcher;
 
-    Engine::GameObject& canvas = BuildCanvas(scene);
-    BuildSelectionBar(canvas, unitsData, spawner, energy);
-    BuildMenus(canvas, dispatcher);
+    Engine::GameObject& sound = scene.CreateGameObject("SoundManager");
+    sound.AddComponent<Audio::SoundManager>();
+    auto& spawnSounds = sound.AddComponent<Audio::UnitSpawnerSFX>();
+    spawnSounds.UnitSpawner = &spawner;
+    spawnSounds.SpawnSounds = {Audio::SoundLibrary::Spawn()};
+    spawnSounds.DeathSound = Audio::SoundLibrary::Death();
+
+    BuildInterface(scene, {dispatcher, energy, killReward, enemies, spawner, unitsData,
+                           *cameraObject.GetComponent<Engine::Camera>()});
 }
 
 }  // namespace Korvane::Scenes

@@ -3,6 +3,8 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "game/Audio/SoundLibrary.h"
+#include "game/Audio/UnitSounds.h"
 #include "game/Core/Units/UnitClasses.h"
 #include "game/Core/Units/UnitConfig.h"
 
@@ -67,6 +69,9 @@ Core::UnitBehaviour& BuildTemplate(Engine::Scene& scene, Core::UnitConfig& confi
     collider.SetSize({body.radius * 2.0f, body.height, body.radius * 2.0f});
     collider.SetCenter({0.0f, body.height * 0.5f, 0.0f});
     Core::UnitBehaviour& unit = AddBehaviour(object, config);
+    auto& sounds = object.AddComponent<Audio::UnitSounds>();
+    sounds.Unit = &unit;
+    sounds.AttackSounds = {Audio::SoundLibrary::Attack()};
     config.SetTemplate(&unit);
     return unit;
 }

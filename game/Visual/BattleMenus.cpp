@@ -3,29 +3,34 @@
 #include "engine/core/Errors.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
+#include "game/Animations/TweenAnimationsDispatcher.h"
 #include "game/Core/Level/LevelDispatcher.h"
 
 namespace Korvane::Visual {
 
 void BattleMenus::OnEnable() {
-    if (!LevelDispatcher) throw Engine::SetupError("BattleMenus: no LevelDispatcher");
-    _startedToken = LevelDispatcher->OnLevelStarted.Add(
-        [this](Core::LevelLocation&) { SetShown(MainMenu, false); });
+    if (!LevelDispatcher || !MainMenu) throw Engine::SetupError("BattleMenus: not set up");
     _finishedToken =
         LevelDispatcher->OnLevelFinished.Add([this](bool v) { StartRoutine(ShowResult(v)); });
-    SetShown(MainMenu, true);
-    SetShown(ResultPanel, false);
+    if (auto* panel = ResultPanel.Get()) panel->SetActive(false);
 }
 
 void BattleMenus::OnDisable() {
-    if (auto* dispatcher = LevelDispatcher.Get()) {
-        dispatcher->OnLevelStarted.Remove(_startedToken);
+    if (auto* dispatcher = LevelDispatcher.Get())
         dispatcher->OnLevelFinished.Remove(_finishedToken);
-    }
+}
+
+// The scene opens on the main menu.
+void BattleMenus::Start() {
+    if (auto* menu = InGameMenu.Get()) menu->SetActive(false);
+    MainMenu->Show();
 }
 
 void BattleMenus::StartLevel() {
-    if (IsMainMenuShown() && LevelDispatcher) LevelDispatcher->StartLevel();
+    if (!IsMainMenuShown()) return;
+    MainMenu->Hide();
+    if (auto* menu = InGameMenu.Get()) menu->SetActive(true);
+    LevelDispatcher->StartLevel();
 }
 
 Engine::Routine BattleMenus::ShowResult(bool isVictory) {
@@ -36,31 +41,28 @@ Engine::Routine BattleMenus::ShowResult(bool isVictory) {
     else
         LevelDispatcher->SetFirstLevel();
     if (auto* label = ResultLabel.Get()) label->SetText(isVictory ? "Victory!" : "Defeat");
-    SetShown(ResultPanel, true);
+    if (auto* panel = ResultPanel.Get()) panel->SetActive(true);
 }
 
 void BattleMenus::Continue() {
     if (!IsResultShown()) return;
-    SetShown(ResultPanel, false);
+    ResultPanel->SetActive(false);
     LevelDispatcher->CreateLevel();
+    // The in-game menu hands over to the main menu from here.
     LevelDispatcher->InvokeOnLevelFinishWindowClosed();
-    SetShown(MainMenu, true);
 }
 
 bool BattleMenus::IsMainMenuShown() const {
-    return MainMenu && MainMenu->ActiveSelf();
+    return MainMenu && MainMenu->IsShown();
 }
 bool BattleMenus::IsResultShown() const {
     return ResultPanel && ResultPanel->ActiveSelf();
 }
 
-void BattleMenus::SetShown(Engine::Ref<Engine::GameObject>& panel, bool shown) {
-    if (auto* object = panel.Get()) object->SetActive(shown);
-}
-
 void BattleMenus::RemapReferences(const Engine::ReferenceMap& map) {
     map.Remap(MainMenu);
     map.Remap(StartButton);
+    map.Remap(InGameMenu);
     map.Remap(ResultPanel);
     map.Remap(ResultLabel);
     map.Remap(ContinueButton);

@@ -1,6 +1,6 @@
 #pragma once
-// The battle scene's menus: the main menu that starts each level and the result panel that
-// leads to the next one.
+// The battle scene's menu controls: the main menu's start control and the result panel that leads
+// to the next location.
 
 #include "engine/scene/Component.h"
 
@@ -8,6 +8,10 @@ namespace Engine {
 class Button;
 class TextLabel;
 }  // namespace Engine
+
+namespace Korvane {
+class TweenAnimationsDispatcher;
+}
 
 namespace Korvane::Core {
 class LevelDispatcher;
@@ -21,13 +25,15 @@ public:
     static constexpr float RESULT_DELAY = 1.0f;
 
     Engine::Ref<Core::LevelDispatcher> LevelDispatcher;
-    Engine::Ref<Engine::GameObject> MainMenu;
+    Engine::Ref<TweenAnimationsDispatcher> MainMenu;
     Engine::Ref<Engine::Button> StartButton;
+    /// The battle's menu (HUD and selection bar), brought back by the start control.
+    Engine::Ref<Engine::GameObject> InGameMenu;
     Engine::Ref<Engine::GameObject> ResultPanel;
     Engine::Ref<Engine::TextLabel> ResultLabel;
     Engine::Ref<Engine::Button> ContinueButton;
 
-    /// The start control: begins the current level.
+    /// The start control: hides the main menu, brings the in-game menu and starts the level.
     void StartLevel();
     /// The result panel's control: builds the next location and closes the finish window.
     void Continue();
@@ -36,15 +42,14 @@ public:
     bool IsResultShown() const;
 
 protected:
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void RemapReferences(const Engine::ReferenceMap& map) override;
 
 private:
     Engine::Routine ShowResult(bool isVictory);
-    void SetShown(Engine::Ref<Engine::GameObject>& panel, bool shown);
 
-    Engine::EventToken _startedToken;
     Engine::EventToken _finishedToken;
 };
 

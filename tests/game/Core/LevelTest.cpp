@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "engine/storage/KeyValueStore.h"
+#include "game/Core/Level/CameraMovement.h"
+#include "game/Core/States/UnitStates.h"
+#include "game/Core/States/UnitsGlobalState.h"
 #include "support/LevelFixture.h"
 
 using namespace Korvane::Core;
@@ -139,4 +142,48 @@ TEST_F(Level, TheFinishLineLosesTheLevelToTheFirstEnemyOnly) {
     f.factory->ClearAll();
     f.Step(2);
     EXPECT_EQ(defeats, 1);
+}
+
+TEST_F(Level, AtTheEndEveryUnitTakesItsSidesFinalState) {
+    LevelDispatcher& d = f.Dispatcher();
+    f.Activate();
+    Engine::GameObject& object = f.Scene().CreateGameObject("GlobalState");
+    object.SetActive(false);
+    auto& global = object.AddComponent<UnitsGlobalState>();
+    global.LevelDispatcher = &d;
+    global.Init(*f.factory);
+    object.SetActive(true);
+    auto& stats = f.Stats();
+    UnitBehaviour& player = f.Spawn(f.Template<MeleePlayer>("P", stats), {0, 0, 0}, Team::Player);
+    UnitBehaviour& wall =
+        f.Spawn(f.Template<Barricade>("B", stats, UnitType::Barricade), {2, 0, 0}, Team::Player);
+    UnitBehaviour& enemy = f.Spawn(f.Template<MeleeEnemy>("E", stats), {0, 0, 8}, Team::Enemy);
+    f.Step();
+    d.StartLevel();
+    d.FinishLevel(true);
+    EXPECT_NE(dynamic_cast<VictoryState*>(player.CurrentState()), nullptr);
+    EXPECT_NE(dynamic_cast<VictoryState*>(wall.CurrentState()), nullptr);
+    EXPECT_NE(dynamic_cast<DefeatState*>(enemy.CurrentState()), nullptr);
+    d.FinishLevel(false);
+    EXPECT_NE(dynamic_cast<DefeatState*>(player.CurrentState()), nullptr);
+    EXPECT_NE(dynamic_cast<VictoryState*>(enemy.CurrentState()), nullptr);
+}
+
+TEST_F(Level, TheCameraKeepsItsHeightAndLooksAtTheNewPoint) {
+    Engine::GameObject& object = f.Scene().CreateGameObject("Camera");
+    object.SetActive(false);
+    object.GetTransform().SetPosition({3, 20, -7});
+    object.GetTransform().SetEulerAngles({60, 0, 0});
+    auto& camera = object.AddComponent<CameraMovement>();
+    camera.LevelDispatcher = &f.Dispatcher();
+    object.SetActive(true);
+    glm::vec3 goal = camera.GoalFor({0, 0, 40});
+    EXPECT_FLOAT_EQ(goal.y, 20.0f);
+    EXPECT_NEAR(goal.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(goal.z, 40.0f - 20.0f * 0.5f, 1e-3f);  // back by h x cos(60)
+    f.Activate();  // the first location is spawned: the camera glides there over 2 s
+    f.Step(121);
+    glm::vec3 target = f.Dispatcher().CurrentLevel()->CameraTargetPoint->transform().Position();
+    glm::vec3 expected = camera.GoalFor(target);
+    EXPECT_NEAR(object.GetTransform().Position().z, expected.z, 1e-3f);
 }

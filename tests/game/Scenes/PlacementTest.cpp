@@ -7,6 +7,7 @@
 #include "engine/ui/TextLabel.h"
 #include "game/Core/Level/FinishLine.h"
 #include "game/Core/Units/UnitConfig.h"
+#include "game/Visual/BattleMenus.h"
 #include "tests/game/Scenes/BattleSceneFixture.h"
 
 using namespace Korvane;
@@ -15,7 +16,11 @@ namespace {
 
 class Placement : public ::testing::Test {
 protected:
-    void SetUp() override { f.dispatcher.StartLevel(); }  // the main menu leaves the field free
+    // The start control: the main menu leaves the field and the selection bar appears.
+    void SetUp() override {
+        f.scene.FindObjectOfType<Visual::BattleMenus>()->StartLevel();
+        f.rt.Step(30);  // the main menu shrinks away
+    }
     Testing::BattleSceneFixture f;
     const glm::vec3 field{0.0f, 0.0f,
                           11.0f};  // the middle of the first location's placeable ground

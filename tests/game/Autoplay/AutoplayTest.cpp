@@ -1,0 +1,79 @@
+#include "game/Autoplay/AutoplayRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "support/TestRuntime.h"
+
+using namespace Korvane::Autoplay;
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+TEST(Autoplay, PlaysLevelsThroughTheInputAndKeepsTheProfile) {
+    Testing::TempDir dir;
+    AutoplayOptions options =
+        ParseAutoplayArgs({"--levels", "2", "--seed", "5", "--fresh", "--json"});
+    options.dataDirectory = dir.Path();
+    std::ostringstream out;
+    AutoplaySummary first = RunAutoplay(options, out);
+    std::vector<std::string> lines = Lines(out.str());
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].rfind("Level 1 | City / City_Avenue | ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("Level 2 | City / ", 0), 0u) << lines[1];
+    ASSERT_EQ(first.levels.size(), 2u);
+    for (const LevelReport& level : first.levels) {
+        EXPECT_GT(level.unitsPlaced, 0);
+        EXPECT_GT(level.gameSeconds, 10.0);
+        if (level.victory) {
+            EXPECT_GT(level.enemiesKilled, 0);
+        }
+    }
+    nlohmann::json summary = nlohmann::json::parse(lines.back());
+    EXPECT_EQ(summary["levels"], 2);
+    EXPECT_EQ(summary["victories"].get<int>() + summary["defeats"].get<int>(), 2);
+    EXPECT_GT(summary["game_seconds"].get<double>(), 20.0);
+
+    // Without --fresh the next run carries on where the profile stands.
+    options.fresh = false;
+    options.levels = 1;
+    std::ostringstream again;
+    AutoplaySummary second = RunAutoplay(options, again);
+    EXPECT_EQ(second.levels[0].levelNumber, 1 + first.victories);
+}
+
+TEST(Autoplay, TheSameSeedPlaysTheSameBattle) {
+    auto play = [](std::uint64_t seed) {
+        Testing::TempDir dir;
+        AutoplayOptions options;
+        options.levels = 1;
+        options.seed = seed;
+        options.fresh = true;
+        options.dataDirectory = dir.Path();
+        std::ostringstream out;
+        return RunAutoplay(options, out).levels.at(0);
+    };
+    LevelReport a = play(9), b = play(9);
+    EXPECT_EQ(a.gameSeconds, b.gameSeconds);
+    EXPECT_EQ(a.unitsPlaced, b.unitsPlaced);
+    EXPECT_EQ(a.enemiesKilled, b.enemiesKilled);
+    EXPECT_EQ(a.victory, b.victory);
+}
+
+TEST(Autoplay, BadOptionsAreRejectedByName) {
+    EXPECT_THROW(ParseAutoplayArgs({"--levels"}), std::invalid_argument);
+    EXPECT_THROW(ParseAutoplayArgs({"--levels", "zero"}), std::invalid_argument);
+    EXPECT_THROW(ParseAutoplayArgs({"--levels", "0"}), std::invalid_argument);
+    EXPECT_EQ(ParseAutoplayArgs({"--seed", "42"}).seed, 42u);
+}

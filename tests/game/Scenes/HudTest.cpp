@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/Image.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiRect.h"
+#include "game/Core/Enemies/EnemySpawner.h"
+#include "game/Core/Energy/PlayerEnergyKillReward.h"
+#include "game/Visual/BattleMenus.h"
+#include "game/Visual/EnergyView.h"
+#include "game/Visual/LevelCounterView.h"
+#include "game/Visual/WaveWarningIndicatorView.h"
+#include "game/Visual/WaveWarningView.h"
+#include "tests/game/Scenes/BattleSceneFixture.h"
+
+using namespace Korvane;
+
+namespace {
+
+class Hud : public ::testing::Test {
+protected:
+    void SetUp() override {
+        f.scene.FindObjectOfType<Visual::BattleMenus>()->StartLevel();
+        f.rt.Step(30);
+        view = f.scene.FindObjectOfType<Visual::EnergyView>();
+        ASSERT_NE(view, nullptr);
+    }
+    /// The hint panel while it is shown (lookups by name see active objects only).
+    Engine::GameObject* Hint() const { return f.scene.Find("EnergyHint"); }
+    Testing::BattleSceneFixture f;
+    Visual::EnergyView* view = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Hud, CounterReadsAmountOverMaximumAndTheBarEasesToTheRatio) {
+    Core::EnergyConfig config{"Test", 20, 0, 20, 0.0f};
+    f.energy.Init(config);
+    f.energy.SetEnabled(false);  // no regeneration while the bar moves
+    f.energy.TryConsume(13);
+    f.rt.Step();
+    EXPECT_EQ(view->TextBox->Text(), "7/20");
+    f.rt.Step(15);  // a quarter second: on the way
+    float halfway = view->Bar->FillAmount();
+    EXPECT_GT(halfway, 0.35f);
+    EXPECT_LT(halfway, 1.0f);
+    f.rt.Step(16);
+    EXPECT_NEAR(view->Bar->FillAmount(), 0.35f, 1e-4f);
+}
+
+TEST_F(Hud, TooLowFlashesEveryTwoSecondsAtMostAndHintsEveryFifteen) {
+    // Regeneration goes on: empty the pool before each failed placement.
+    auto fail = [&] { EXPECT_FALSE(f.energy.TryConsume(f.energy.Amount() + 1)); };
+    fail();  // first failure: flash and hint
+    EXPECT_FLOAT_EQ(view->AnimationCooldown(), 2.0f);
+    EXPECT_FLOAT_EQ(view->HintCooldown(), 15.0f);
+    EXPECT_EQ(view->EnergyIcon->Color(), glm::vec4(1, 0, 0, 1));
+    Engine::GameObject* hint = Hint();
+    ASSERT_NE(hint, nullptr);
+    f.rt.StepSeconds(1.0f);
+    fail();  // within both cooldowns: nothing new
+    EXPECT_NEAR(view->AnimationCooldown(), 1.0f, 0.02f);
+    f.rt.StepSeconds(1.5f);
+    fail();  // 2.5 s after the first: flashes again, no hint
+    EXPECT_FLOAT_EQ(view->AnimationCooldown(), 2.0f);
+    EXPECT_NEAR(view->HintCooldown(), 12.5f, 0.05f);
+    f.rt.StepSeconds(1.0f);
+    EXPECT_FALSE(hint->ActiveSelf());  // hidden 3 s after it was shown
+}
+
+TEST_F(Hud, AKillRewardLabelPopsAtTheKillAndIsGoneIn095Seconds) {
+    f.energy.TryConsume(5);
+    auto& reward = *f.scene.FindObjectOfType<Core::PlayerEnergyKillReward>();
+    reward.Reward = 2;
+    Core::UnitConfig* enemyConfig =
+        Korvane::GameAssets::Shared().Units->FindByTemplate("Enemy_Standard");
+    Core::UnitBehaviour& enemy =
+        f.factory.Create(*enemyConfig->Template(), {0, 0, 20}, Core::Team::Enemy, 1, 0);
+    f.rt.Step();
+    enemy.ApplyDamage(1e6f, false);
+    Engine::GameObject* label = f.scene.Find("EnergyReceiveView(Clone)");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetComponent<Engine::TextLabel>()->Text(), "+4");
+    Engine::Ref<Engine::GameObject> ref = label;
+    f.rt.StepSeconds(0.9f);
+    EXPECT_TRUE(ref);
+    f.rt.StepSeconds(0.1f);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(Hud, TheLevelCounterChangesAtLevelStartOnly) {
+    auto* counter = f.scene.FindObjectOfType<Visual::LevelCounterView>();
+    auto* label = counter->GetComponent<Engine::TextLabel>();
+    EXPECT_EQ(label->Text(), "Level 1");
+    f.dispatcher.FinishLevel(true);
+    f.dispatcher.CreateLevel();
+    EXPECT_EQ(label->Text(), "Level 1");
+    f.dispatcher.StartLevel();
+    EXPECT_EQ(label->Text(), "Level 2");
+}
+
+TEST_F(Hud, WaveWarningStaysOnScreenAndPointsTheArrow) {
+    auto& warning = *f.scene.FindObjectOfType<Visual::WaveWarningView>();
+    Engine::Camera::SetScreenSize({1080, 1920});
+    Engine::GameObject& probe = f.scene.CreateGameObject("Probe", f.scene.Find("Canvas"));
+    auto& rect = probe.AddComponent<Engine::UiRect>();
+    warning.SetIndicatorPosition(rect, {5000, -5000, 10});
+    EXPECT_NEAR(rect.AnchoredPosition().x, 243.0f, 0.01f);
+    EXPECT_NEAR(rect.AnchoredPosition().y, -768.0f, 0.01f);
+    warning.SetIndicatorPosition(rect, {-5000, 5000, 10});
+    EXPECT_NEAR(rect.AnchoredPosition().x, -243.0f, 0.01f);
+    EXPECT_NEAR(rect.AnchoredPosition().y, 768.0f, 0.01f);
+
+    Engine::Transform& arrow = warning.ArrowAnchor->transform();
+    warning.RotateArrow({0, 1, 0});
+    EXPECT_NEAR(arrow.LocalEulerAngles().z, 180.0f, 1e-3f);
+    warning.RotateArrow({1, 0, 0});
+    EXPECT_NEAR(arrow.LocalEulerAngles().z, 90.0f, 1e-3f);
+}
+
+// No level runs here, so the spawner's own announcements stay out of the way.
+TEST(WaveWarning, TheMarkPopsForTheWaveIntervalAndALaterWarningKeepsIt) {
+    Testing::BattleSceneFixture f;
+    auto& warning = *f.scene.FindObjectOfType<Visual::WaveWarningView>();
+    auto& enemies = *f.scene.FindObjectOfType<Core::EnemySpawner>();
+    const Korvane::EnemySpawnerConfig* original = enemies.Config;
+    Korvane::EnemySpawnerConfig config = *original;
+    config.WaveInterval = 5.0f;
+    enemies.Init(config);
+    Engine::GameObject& mark = warning.ExclamationMark->gameObject();
+    enemies.OnWaveWarning.Raise({0, 0, 30});
+    EXPECT_TRUE(mark.ActiveSelf());
+    f.rt.StepSeconds(0.55f);
+    EXPECT_NEAR(mark.GetTransform().LocalScale().x, 1.0f, 1e-3f);
+    f.rt.StepSeconds(3.9f);
+    EXPECT_NEAR(mark.GetTransform().LocalScale().x, 1.0f, 1e-3f);  // held until 4.5 s
+    f.rt.StepSeconds(0.3f);
+    EXPECT_TRUE(mark.ActiveSelf());  // shrinking
+    f.rt.StepSeconds(0.3f);
+    EXPECT_FALSE(mark.ActiveSelf());
+
+    // The next announcement lands as the previous animation ends: the newer one stays up.
+    enemies.OnWaveWarning.Raise({0, 0, 30});
+    f.rt.StepSeconds(4.95f);
+    enemies.OnWaveWarning.Raise({0, 0, 30});
+    f.rt.StepSeconds(0.2f);
+    EXPECT_TRUE(mark.ActiveSelf());
+    enemies.Init(*original);
+}
+
+TEST(WaveWarning, ABlinkingImageResumesItsCycleWhenEnabledAgain) {
+    Testing::TestRuntime rt;
+    Engine::Scene& scene = rt.Empty();
+    Engine::GameObject& object = scene.CreateGameObject("Blink");
+    object.SetActive(false);
+    auto& image = object.AddComponent<Engine::Image>();
+    image.SetColor({1, 1, 1, 1});
+    auto& blink = object.AddComponent<Visual::WaveWarningIndicatorView>();
+    blink.Duration = 1.0f;
+    blink.TargetColor = {1, 0, 0, 1};
+    object.SetActive(true);
+    rt.Step(31, 1.0f / 60.0f);  // half way to red
+    float green = image.Color().y;
+    EXPECT_GT(green, 0.1f);
+    EXPECT_LT(green, 0.9f);
+    object.SetActive(false);
+    rt.Step(120);
+    EXPECT_FLOAT_EQ(image.Color().y, green);  // paused
+    object.SetActive(true);
+    rt.Step(31);
+    EXPECT_NEAR(image.Color().y, 0.0f, 0.02f);  // carried on to red instead of restarting
+    rt.Step(115);
+    EXPECT_NEAR(image.Color().y, 1.0f, 0.05f);  // held, then back: one cycle is three durations
+}
