@@ -1,0 +1,19 @@
+#include "engine/platform/AppLoop.h"
+
+#include "engine/platform/Runtime.h"
+
+namespace Engine {
+
+AppLoop::AppLoop(Runtime& runtime, std::function<void()> render)
+    : _runtime(runtime), _render(std::move(render)) {}
+
+bool AppLoop::Frame(float dt) {
+    if (_runtime.QuitRequested()) return false;
+    _runtime.Frame(dt);
+    ++_frames;
+    // Drawn after end-of-frame destruction, so the picture never shows a destroyed object.
+    if (_render) _render();
+    return !_runtime.QuitRequested();
+}
+
+}  // namespace Engine

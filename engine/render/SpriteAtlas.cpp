@@ -1,0 +1,92 @@
+#include "engine/render/SpriteAtlas.h"
+
+#include <algorithm>
+
+#include "engine/core/Errors.h"
+#include "engine/core/Format.h"
+
+namespace Engine {
+
+namespace {
+constexpr int PADDING = 2;
+}
+
+SpriteAtlas::SpriteAtlas() {
+    Add(WHITE, PixelBuffer(8, 8, PixelBuffer::Pixel(255)));
+}
+
+void SpriteAtlas::Add(const std::string& name, PixelBuffer pixels, glm::vec4 border) {
+    if (name.empty()) throw ArgumentError("SpriteAtlas::Add: empty sprite name");
+    if (_entries.count(name)) throw ArgumentError("SpriteAtlas::Add: '" + name + "' twice");
+    if (pixels.Empty()) throw ArgumentError("SpriteAtlas::Add: '" + name + "' has no pixels");
+    if (glm::any(glm::lessThan(border, glm::vec4(0.0f))) ||
+        border.x + border.z > static_cast<float>(pixels.Width()) ||
+        border.y + border.w > static_cast<float>(pixels.Height()))
+        throw ArgumentError("SpriteAtlas::Add: borders of '" + name + "' do not fit");
+    Entry entry;
+    entry.sprite.size = {pixels.Width(), pixels.Height()};
+    entry.sprite.border = border;
+    entry.pixels = std::move(pixels);
+    _entries.emplace(name, std::move(entry));
+}
+
+void SpriteAtlas::Pack(int maxSize) {
+    // Shelves of sprites sorted tallest first: simple and tight enough for a few hundred sprites.
+    std::vector<Entry*> order;
+    for (auto& [name, entry] : _entries)
+        order.push_back(&entry);
+    std::stable_sort(order.begin(), order.end(), [](const Entry* a, const Entry* b) {
+        return a->sprite.size.y > b->sprite.size.y;
+    });
+    int width = 256;
+    for (;;) {
+        int x = PADDING, y = PADDING, shelf = 0;
+        bool fits = true;
+        for (Entry* e : order) {
+            if (e->sprite.size.x + 2 * PADDING > width) {
+                fits = false;
+                break;
+            }
+            if (x + e->sprite.size.x + PADDING > width) {
+                x = PADDING;
+                y += shelf + PADDING;
+                shelf = 0;
+            }
+            e->sprite.offset = {x, y};
+            x += e->sprite.size.x + PADDING;
+            shelf = std::max(shelf, e->sprite.size.y);
+        }
+        int height = y + shelf + PADDING;
+        if (fits && height <= width) break;
+        width *= 2;
+        if (width > maxSize)
+            throw SetupError(
+                Format("SpriteAtlas: {0} sprites do not fit in {1}x{1}", _entries.size(), maxSize));
+    }
+    _pixels = PixelBuffer(width, width);
+    const float size = static_cast<float>(width);
+    for (Entry* e : order) {
+        _pixels.Blit(e->pixels, e->sprite.offset.x, e->sprite.offset.y);
+        // Half a texel in, so filtering never reaches the padding.
+        glm::vec2 min = glm::vec2(e->sprite.offset) + 0.5f;
+        glm::vec2 max = glm::vec2(e->sprite.offset + e->sprite.size) - 0.5f;
+        e->sprite.uvMin = min / size;
+        e->sprite.uvMax = max / size;
+        e->placed = true;
+    }
+    ++_version;
+}
+
+const Sprite* SpriteAtlas::Find(const std::string& name) const {
+    auto it = _entries.find(name);
+    return it != _entries.end() && it->second.placed ? &it->second.sprite : nullptr;
+}
+
+std::vector<std::string> SpriteAtlas::Names() const {
+    std::vector<std::string> out;
+    for (const auto& [name, entry] : _entries)
+        out.push_back(name);
+    return out;
+}
+
+}  // namespace Engine

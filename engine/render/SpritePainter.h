@@ -1,0 +1,57 @@
+#pragma once
+// A small vector painter for interface art: shapes given by signed distances, anti-aliased,
+// composited in premultiplied alpha, so every sprite can be redrawn from code.
+
+#include <functional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/PixelBuffer.h"
+
+namespace Engine {
+
+class SpritePainter {
+public:
+    /// Signed distance in pixels from a point (pixel centres, y down) to a shape: < 0 inside.
+    using Shape = std::function<float(glm::vec2)>;
+
+    SpritePainter(int width, int height);
+
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+
+    /// Paints `shape` with a straight-alpha colour over what is there.
+    void Fill(const Shape& shape, glm::vec4 color);
+    /// Like Fill, with the colour running from `top` at y0 to `bottom` at y1.
+    void FillVertical(const Shape& shape, glm::vec4 top, glm::vec4 bottom, float y0, float y1);
+    /// A soft radial falloff: `color` at the centre to nothing at `radius`.
+    void Glow(glm::vec2 center, float radius, glm::vec4 color, float power = 2.0f);
+
+    /// Premultiplied RGBA.
+    PixelBuffer ToPixels() const;
+
+    // Shapes.
+    static Shape Circle(glm::vec2 center, float radius);
+    static Shape RoundBox(glm::vec2 min, glm::vec2 max, float radius);
+    /// A line from a to b with round ends.
+    static Shape Segment(glm::vec2 a, glm::vec2 b, float radius);
+    /// Any simple polygon, in either winding.
+    static Shape Polygon(std::vector<glm::vec2> points);
+    static Shape Union(Shape a, Shape b);
+    static Shape Subtract(Shape from, Shape cut);
+    static Shape Intersect(Shape a, Shape b);
+    /// The shape grown by `amount` pixels (an outline when painted under the shape).
+    static Shape Grow(Shape shape, float amount);
+    /// The band of width 2 x halfWidth around the shape's edge.
+    static Shape Outline(Shape shape, float halfWidth);
+
+private:
+    void Blend(int x, int y, glm::vec4 color, float coverage);
+
+    int _width;
+    int _height;
+    std::vector<glm::vec4> _pixels;  // premultiplied
+};
+
+}  // namespace Engine

@@ -1,0 +1,70 @@
+#pragma once
+// Draws one runtime's frame with OpenGL ES 3.0: the active scene through a view, then every
+// canvas of the interface over it; counts the frame's draw calls and reads the picture back.
+//
+// Call Render() once per frame, after Runtime::Frame() has finished: the picture then shows the
+// frame's final state, after end-of-frame destruction. Needs a current GL context for its whole
+// life.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/render/PixelBuffer.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/RenderView.h"
+#include "engine/render/SpriteAtlas.h"
+
+namespace Engine {
+
+class Runtime;
+class SceneRenderer;
+class UiRenderer;
+
+struct RendererOptions {
+    /// Folder of .ttf files; each becomes a font named after its file (without ".ttf").
+    std::filesystem::path fontsDirectory;
+    /// The font of labels that name none.
+    std::string defaultFont = "DejaVuSans-Bold";
+    /// Adds the game's own sprites to the atlas before it is packed (the generic ones are added
+    /// first).
+    std::function<void(SpriteAtlas&)> addSprites;
+};
+
+struct FrameStats {
+    int drawCalls = 0;
+    int sceneDrawCalls = 0;
+    int interfaceDrawCalls = 0;
+    std::size_t instances = 0;
+    std::size_t triangles = 0;
+};
+
+class Renderer {
+public:
+    /// Builds shaders, the atlas and the fonts; throws SetupError or DataError naming what failed.
+    Renderer(Runtime& runtime, RendererOptions options);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Draws the active scene through `view` and the interface on top.
+    void Render(const RenderView& view);
+    /// What the last Render() cost.
+    const FrameStats& LastFrame() const { return _stats; }
+    /// The last drawn picture, top row first (flipped from GL's bottom-up rows).
+    PixelBuffer ReadPixels(glm::ivec2 size) const;
+
+    const RenderQueue& Queue() const { return _queue; }
+    const SpriteAtlas& Atlas() const { return _atlas; }
+
+private:
+    Runtime& _runtime;
+    SpriteAtlas _atlas;
+    RenderQueue _queue;
+    std::unique_ptr<SceneRenderer> _scene;
+    std::unique_ptr<UiRenderer> _ui;
+    FrameStats _stats;
+};
+
+}  // namespace Engine

@@ -1,0 +1,236 @@
+#include "engine/render/gl/SceneRenderer.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/RenderSettings.h"
+#include "engine/render/gl/SceneShaders.h"
+
+namespace Engine {
+
+namespace {
+// Meshes nobody drew for this many frames leave the GPU.
+constexpr std::uint64_t EVICT_AFTER_FRAMES = 120;
+
+const void* Offset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
+
+struct ShadowInstance {
+    glm::vec4 centerRadius;
+    float opacity;
+};
+}  // namespace
+
+SceneRenderer::SceneRenderer()
+    : _meshProgram("mesh", SceneShaders::MESH_VERTEX, SceneShaders::MESH_FRAGMENT),
+      _skyProgram("sky", SceneShaders::SKY_VERTEX, SceneShaders::SKY_FRAGMENT),
+      _shadowProgram("blob shadow", SceneShaders::SHADOW_VERTEX, SceneShaders::SHADOW_FRAGMENT) {
+    glGenBuffers(1, &_instanceBuffer);
+    glGenVertexArrays(1, &_skyVao);
+
+    const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    glGenVertexArrays(1, &_shadowVao);
+    glGenBuffers(1, &_shadowQuad);
+    glGenBuffers(1, &_shadowInstances);
+    glBindVertexArray(_shadowVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _shadowQuad);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), Offset(0));
+    glBindBuffer(GL_ARRAY_BUFFER, _shadowInstances);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ShadowInstance), Offset(0));
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(ShadowInstance),
+                          Offset(offsetof(ShadowInstance, opacity)));
+    glVertexAttribDivisor(2, 1);
+    glBindVertexArray(0);
+    CheckGl("SceneRenderer setup");
+}
+
+SceneRenderer::~SceneRenderer() {
+    for (auto& [id, gpu] : _meshes)
+        Release(gpu);
+    glDeleteBuffers(1, &_instanceBuffer);
+    glDeleteVertexArrays(1, &_skyVao);
+    glDeleteVertexArrays(1, &_shadowVao);
+    glDeleteBuffers(1, &_shadowQuad);
+    glDeleteBuffers(1, &_shadowInstances);
+}
+
+void SceneRenderer::Release(GpuMesh& gpu) {
+    glDeleteVertexArrays(1, &gpu.vao);
+    glDeleteBuffers(1, &gpu.vertexBuffer);
+    glDeleteBuffers(1, &gpu.indexBuffer);
+}
+
+SceneRenderer::GpuMesh& SceneRenderer::Upload(const std::shared_ptr<const Mesh>& mesh) {
+    auto [it, added] = _meshes.try_emplace(mesh->Id());
+    GpuMesh& gpu = it->second;
+    gpu.lastUsed = _frame;
+    if (!added) return gpu;
+    gpu.mesh = mesh;
+    gpu.indexCount = static_cast<GLsizei>(mesh->Indices().size());
+    glGenVertexArrays(1, &gpu.vao);
+    glGenBuffers(1, &gpu.vertexBuffer);
+    glGenBuffers(1, &gpu.indexBuffer);
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh->Vertices().size() * sizeof(MeshVertex)),
+                 mesh->Vertices().data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          Offset(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          Offset(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          Offset(offsetof(MeshVertex, color)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh->Indices().size() * sizeof(std::uint32_t)),
+                 mesh->Indices().data(), GL_STATIC_DRAW);
+    // The instance attributes come from the shared instance buffer, re-pointed per draw.
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    for (GLuint i = 3; i <= 7; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribDivisor(i, 1);
+    }
+    glBindVertexArray(0);
+    return gpu;
+}
+
+void SceneRenderer::EvictUnused() {
+    for (auto it = _meshes.begin(); it != _meshes.end();) {
+        if (it->second.mesh.expired() || _frame - it->second.lastUsed > EVICT_AFTER_FRAMES) {
+            Release(it->second);
+            it = _meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SceneRenderer::DrawSky(const RenderSettings& settings, SceneDrawStats& stats) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    _skyProgram.Use();
+    glUniform3fv(_skyProgram.Uniform("uTop"), 1, glm::value_ptr(settings.skyTop));
+    glUniform3fv(_skyProgram.Uniform("uBottom"), 1, glm::value_ptr(settings.skyBottom));
+    glBindVertexArray(_skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+}
+
+SceneDrawStats SceneRenderer::Draw(const RenderQueue& queue, const RenderView& view,
+                                   const RenderSettings& settings) {
+    ++_frame;
+    SceneDrawStats stats;
+    glViewport(0, 0, view.viewportSize.x, view.viewportSize.y);
+    glDepthMask(GL_TRUE);
+    glClearColor(settings.skyBottom.x, settings.skyBottom.y, settings.skyBottom.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawSky(settings, stats);
+
+    const std::vector<const MeshBatch*> batches = queue.Batches();
+    // All instances of the frame go up in one buffer upload.
+    _staging.clear();
+    std::vector<std::size_t> first;
+    for (const MeshBatch* batch : batches) {
+        first.push_back(_staging.size());
+        _staging.insert(_staging.end(), batch->instances.begin(), batch->instances.end());
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    auto bytes = static_cast<GLsizeiptr>(_staging.size() * sizeof(InstanceData));
+    if (bytes > _instanceCapacity) {
+        _instanceCapacity = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, _instanceCapacity, nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, _staging.data());
+
+    const glm::mat4 viewProjection = view.projection * view.view;
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // The world is left-handed (x right, y up, z forward) and the meshes are wound
+    // counter-clockwise about their outward normals, which a left-handed view shows clockwise.
+    glFrontFace(GL_CW);
+    _meshProgram.Use();
+    glUniformMatrix4fv(_meshProgram.Uniform("uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(viewProjection));
+    glUniform3fv(_meshProgram.Uniform("uSunDirection"), 1, glm::value_ptr(queue.Sun().direction));
+    glUniform3fv(_meshProgram.Uniform("uSunColor"), 1, glm::value_ptr(queue.Sun().color));
+    glUniform3fv(_meshProgram.Uniform("uAmbient"), 1, glm::value_ptr(settings.ambient));
+    const GLint unlit = _meshProgram.Uniform("uUnlit");
+
+    bool shadowsDrawn = false;
+    for (std::size_t b = 0; b < batches.size(); ++b) {
+        const MeshBatch& batch = *batches[b];
+        if (batch.transparent && !shadowsDrawn) {
+            // Shadows lie on the opaque ground, under anything see-through.
+            DrawShadows(queue, viewProjection, settings, stats);
+            shadowsDrawn = true;
+            _meshProgram.Use();
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        }
+        GpuMesh& gpu = Upload(batch.mesh);
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+        const std::size_t base = first[b] * sizeof(InstanceData);
+        for (GLuint i = 0; i < 4; ++i)
+            glVertexAttribPointer(
+                3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                Offset(base + offsetof(InstanceData, model) + i * sizeof(glm::vec4)));
+        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              Offset(base + offsetof(InstanceData, color)));
+        glUniform1f(unlit, batch.unlit ? 1.0f : 0.0f);
+        glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(batch.instances.size()));
+        ++stats.drawCalls;
+        stats.instances += batch.instances.size();
+        stats.triangles += batch.instances.size() * batch.mesh->TriangleCount();
+    }
+    if (!shadowsDrawn) DrawShadows(queue, viewProjection, settings, stats);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    EvictUnused();
+    CheckGl("SceneRenderer::Draw");
+    return stats;
+}
+
+void SceneRenderer::DrawShadows(const RenderQueue& queue, const glm::mat4& viewProjection,
+                                const RenderSettings& settings, SceneDrawStats& stats) {
+    if (queue.Shadows().empty()) return;
+    std::vector<ShadowInstance> data;
+    data.reserve(queue.Shadows().size());
+    for (const ShadowBlob& s : queue.Shadows())
+        data.push_back({glm::vec4(s.center, s.radius), s.opacity});
+    glBindBuffer(GL_ARRAY_BUFFER, _shadowInstances);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(ShadowInstance)),
+                 data.data(), GL_STREAM_DRAW);
+    _shadowProgram.Use();
+    glUniformMatrix4fv(_shadowProgram.Uniform("uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(viewProjection));
+    glUniform3fv(_shadowProgram.Uniform("uShadowColor"), 1, glm::value_ptr(settings.shadowColor));
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(_shadowVao);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(data.size()));
+    ++stats.drawCalls;
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace Engine

@@ -1,0 +1,321 @@
+#include "engine/render/gl/UiRenderer.h"
+
+#include <algorithm>
+
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiRect.h"
+
+namespace Engine {
+
+namespace {
+
+constexpr const char* VERTEX = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec2 aFill;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vLocal;
+out vec2 vFill;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vLocal = aLocal;
+    vFill = aFill;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* FRAGMENT = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vLocal;
+in vec2 vFill;
+uniform sampler2D uAtlas;
+out vec4 oColor;
+void main() {
+    int method = int(vFill.x + 0.5);
+    if (method == 1 && vLocal.x > vFill.y) discard;
+    if (method == 2 && vLocal.y > vFill.y) discard;
+    if (method == 3) {
+        // Clockwise from the top.
+        vec2 d = vLocal - 0.5;
+        float a = atan(d.x, d.y) / 6.28318530718;
+        if (a < 0.0) a += 1.0;
+        if (a > vFill.y) discard;
+    }
+    // The atlas is premultiplied; so is what we write.
+    oColor = texture(uAtlas, vUv) * vec4(vColor.rgb * vColor.w, vColor.w);
+}
+)";
+
+const void* Offset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
+
+std::string FontSpriteName(const std::string& font) {
+    return "font:" + font;
+}
+
+/// Maps rectangle-local canvas units (x right, y down from the top-left corner) to the screen.
+struct RectMapping {
+    glm::vec2 topLeft;
+    glm::vec2 axisX;  // screen pixels per canvas unit to the right
+    glm::vec2 axisY;  // screen pixels per canvas unit downwards
+    glm::vec2 size;   // canvas units
+
+    static RectMapping Of(const UiRect& rect) {
+        auto c = rect.WorldCorners();
+        RectMapping m;
+        m.size = rect.Size();
+        m.topLeft = glm::vec2(c[1]);
+        if (m.size.x > 0.0f && m.size.y > 0.0f) {
+            m.axisX = (glm::vec2(c[2]) - glm::vec2(c[1])) / m.size.x;
+            m.axisY = (glm::vec2(c[0]) - glm::vec2(c[1])) / m.size.y;
+        } else {
+            const Canvas* canvas = rect.Owner().GetComponentInParent<Canvas>();
+            float scale = canvas ? canvas->ScaleFactor() : 1.0f;
+            glm::vec3 s = rect.LocalScale();
+            m.axisX = glm::vec2(scale * s.x, 0.0f);
+            m.axisY = glm::vec2(0.0f, -scale * s.y);
+        }
+        return m;
+    }
+    glm::vec2 At(float x, float y) const { return topLeft + axisX * x + axisY * y; }
+    /// Fractions of the rectangle, y up, for fills.
+    glm::vec2 Local(float x, float y) const {
+        return {size.x > 0 ? x / size.x : 0.0f, size.y > 0 ? 1.0f - y / size.y : 0.0f};
+    }
+};
+
+}  // namespace
+
+UiRenderer::UiRenderer(const SpriteAtlas& atlas, std::map<std::string, Font> fonts,
+                       std::string defaultFont)
+    : _atlas(atlas),
+      _fonts(std::move(fonts)),
+      _defaultFont(std::move(defaultFont)),
+      _program("interface", VERTEX, FRAGMENT) {
+    if (!_fonts.count(_defaultFont))
+        throw SetupError("UiRenderer: the default font '" + _defaultFont + "' is not loaded");
+    for (const auto& [name, font] : _fonts)
+        if (!_atlas.Find(FontSpriteName(name)))
+            throw SetupError("UiRenderer: the atlas lacks the picture of font '" + name + "'");
+    glGenTextures(1, &_texture);
+    glGenVertexArrays(1, &_vao);
+    glGenBuffers(1, &_buffer);
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _buffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          Offset(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          Offset(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          Offset(offsetof(UiVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          Offset(offsetof(UiVertex, local)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          Offset(offsetof(UiVertex, fill)));
+    glBindVertexArray(0);
+    UploadAtlas();
+    CheckGl("UiRenderer setup");
+}
+
+UiRenderer::~UiRenderer() {
+    glDeleteTextures(1, &_texture);
+    glDeleteVertexArrays(1, &_vao);
+    glDeleteBuffers(1, &_buffer);
+}
+
+void UiRenderer::AddFont(SpriteAtlas& atlas, const std::string& name, const Font& font) {
+    atlas.Add(FontSpriteName(name), font.Pixels());
+}
+
+void UiRenderer::UploadAtlas() {
+    const PixelBuffer& pixels = _atlas.Pixels();
+    if (pixels.Empty()) throw SetupError("UiRenderer: the sprite atlas has not been packed");
+    glBindTexture(GL_TEXTURE_2D, _texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.Width(), pixels.Height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, pixels.Bytes().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    _uploadedVersion = _atlas.Version();
+}
+
+const Font* UiRenderer::FindFont(const std::string& name, std::string* atlasName) {
+    auto it = _fonts.find(name.empty() ? _defaultFont : name);
+    if (it == _fonts.end()) {
+        if (_reported.insert("font:" + name).second)
+            Log::Warning("[Renderer] no font '" + name + "': text drawn in " + _defaultFont);
+        it = _fonts.find(_defaultFont);
+    }
+    *atlasName = FontSpriteName(it->first);
+    return &it->second;
+}
+
+void UiRenderer::AddQuad(const std::array<glm::vec2, 4>& c, glm::vec2 uvTopLeft,
+                         glm::vec2 uvBottomRight, const glm::vec4& colorTop,
+                         const glm::vec4& colorBottom, glm::vec2 local0, glm::vec2 local1,
+                         glm::vec2 fill) {
+    UiVertex bl{c[0], {uvTopLeft.x, uvBottomRight.y}, colorBottom, local0, fill};
+    UiVertex tl{c[1], uvTopLeft, colorTop, {local0.x, local1.y}, fill};
+    UiVertex tr{c[2], {uvBottomRight.x, uvTopLeft.y}, colorTop, local1, fill};
+    UiVertex br{c[3], uvBottomRight, colorBottom, {local1.x, local0.y}, fill};
+    _vertices.insert(_vertices.end(), {bl, tl, tr, bl, tr, br});
+}
+
+void UiRenderer::AddImage(const Image& image) {
+    const UiRect* rect = image.Rect();
+    if (!rect) return;
+    const Sprite* sprite =
+        _atlas.Find(image.Sprite().empty() ? SpriteAtlas::WHITE : image.Sprite());
+    if (!sprite) {
+        if (_reported.insert(image.Sprite()).second)
+            Log::Warning("[Renderer] no sprite '" + image.Sprite() +
+                         "' in the atlas: drawn as a plain rectangle");
+        sprite = _atlas.Find(SpriteAtlas::WHITE);
+    }
+    glm::vec4 color = image.Color();
+    color.w = image.EffectiveAlpha();
+    if (color.w <= 0.0f) return;
+    const RectMapping map = RectMapping::Of(*rect);
+    glm::vec2 fill(0.0f);
+    if (image.Type() == ImageType::Filled) {
+        if (image.FillAmount() <= 0.0f) return;
+        fill = {static_cast<float>(image.Method()) + 1.0f, image.FillAmount()};
+    }
+    // Nine slices; without borders the middle slice is the whole sprite.
+    const glm::vec2 atlasSize(_atlas.Pixels().Width(), _atlas.Pixels().Height());
+    glm::vec4 border = sprite->border;  // left, bottom, right, top: sprite pixels = canvas units
+    float shrinkX = border.x + border.z > map.size.x && border.x + border.z > 0
+                        ? map.size.x / (border.x + border.z)
+                        : 1.0f;
+    float shrinkY = border.y + border.w > map.size.y && border.y + border.w > 0
+                        ? map.size.y / (border.y + border.w)
+                        : 1.0f;
+    const float xs[4] = {0.0f, border.x * shrinkX, map.size.x - border.z * shrinkX, map.size.x};
+    const float ys[4] = {0.0f, border.w * shrinkY, map.size.y - border.y * shrinkY, map.size.y};
+    const float us[4] = {sprite->uvMin.x, sprite->uvMin.x + border.x / atlasSize.x,
+                         sprite->uvMax.x - border.z / atlasSize.x, sprite->uvMax.x};
+    const float vs[4] = {sprite->uvMin.y, sprite->uvMin.y + border.w / atlasSize.y,
+                         sprite->uvMax.y - border.y / atlasSize.y, sprite->uvMax.y};
+    const bool sliced = border != glm::vec4(0.0f);
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            int c0 = sliced ? col : 0, c1 = sliced ? col + 1 : 3;
+            int r0 = sliced ? row : 0, r1 = sliced ? row + 1 : 3;
+            if (xs[c1] <= xs[c0] || ys[r1] <= ys[r0]) continue;
+            std::array<glm::vec2, 4> corners = {map.At(xs[c0], ys[r1]), map.At(xs[c0], ys[r0]),
+                                                map.At(xs[c1], ys[r0]), map.At(xs[c1], ys[r1])};
+            AddQuad(corners, {us[c0], vs[r0]}, {us[c1], vs[r1]}, color, color,
+                    map.Local(xs[c0], ys[r1]), map.Local(xs[c1], ys[r0]), fill);
+            if (!sliced) return;
+        }
+    }
+}
+
+void UiRenderer::AddText(const TextLabel& label) {
+    const UiRect* rect = label.Rect();
+    if (!rect || label.Text().empty()) return;
+    const float alpha = label.EffectiveAlpha();
+    if (alpha <= 0.0f) return;
+    std::string atlasName;
+    const Font* font = FindFont(label.Font(), &atlasName);
+    const Sprite* page = _atlas.Find(atlasName);
+    const RectMapping map = RectMapping::Of(*rect);
+    const float scale = label.FontSize() / font->PixelHeight();
+    const float lineHeight = (font->PixelHeight() + font->LineGap()) * scale;
+    const std::vector<float> widths = font->LineWidths(label.Text());
+    const float block = static_cast<float>(widths.size()) * lineHeight - font->LineGap() * scale;
+    float top = 0.0f;
+    if (label.AlignV() == TextAlignV::Middle) top = (map.size.y - block) * 0.5f;
+    if (label.AlignV() == TextAlignV::Bottom) top = map.size.y - block;
+    glm::vec4 base = label.Color();
+    base.w = alpha;
+    const glm::vec2 atlasSize(_atlas.Pixels().Width(), _atlas.Pixels().Height());
+    const glm::vec2 pageOrigin = glm::vec2(page->offset);
+    for (const PlacedGlyph& placed : font->Layout(label.Text())) {
+        const Glyph& g = *placed.glyph;
+        if (g.pixelMax.x <= g.pixelMin.x || g.pixelMax.y <= g.pixelMin.y) continue;
+        float width = widths[static_cast<std::size_t>(placed.line)] * scale;
+        float left = 0.0f;
+        if (label.AlignH() == TextAlignH::Center) left = (map.size.x - width) * 0.5f;
+        if (label.AlignH() == TextAlignH::Right) left = map.size.x - width;
+        float x0 = left + placed.topLeft.x * scale;
+        float y0 = top + placed.topLeft.y * scale;
+        float x1 = x0 + static_cast<float>(g.pixelMax.x - g.pixelMin.x) * scale;
+        float y1 = y0 + static_cast<float>(g.pixelMax.y - g.pixelMin.y) * scale;
+        glm::vec4 colorTop = base, colorBottom = base;
+        if (label.GradientEnabled()) {
+            float lineTop = top + static_cast<float>(placed.line) * lineHeight;
+            auto shade = [&](float y) {
+                float t = std::clamp((y - lineTop) / label.FontSize(), 0.0f, 1.0f);
+                glm::vec4 mixed = glm::mix(label.GradientTop(), label.GradientBottom(), t);
+                return glm::vec4(glm::vec3(mixed) * glm::vec3(label.Color()), mixed.w * alpha);
+            };
+            colorTop = shade(y0);
+            colorBottom = shade(y1);
+        }
+        std::array<glm::vec2, 4> corners = {map.At(x0, y1), map.At(x0, y0), map.At(x1, y0),
+                                            map.At(x1, y1)};
+        glm::vec2 uv0 = (pageOrigin + glm::vec2(g.pixelMin)) / atlasSize;
+        glm::vec2 uv1 = (pageOrigin + glm::vec2(g.pixelMax)) / atlasSize;
+        AddQuad(corners, uv0, uv1, colorTop, colorBottom, map.Local(x0, y1), map.Local(x1, y0),
+                glm::vec2(0.0f));
+    }
+}
+
+int UiRenderer::Draw(const std::vector<UiGraphic*>& graphics, glm::ivec2 screenSize) {
+    _vertices.clear();
+    for (const UiGraphic* g : graphics) {
+        if (const auto* image = dynamic_cast<const Image*>(g))
+            AddImage(*image);
+        else if (const auto* text = dynamic_cast<const TextLabel*>(g))
+            AddText(*text);
+    }
+    if (_vertices.empty()) return 0;
+    if (_atlas.Version() != _uploadedVersion) UploadAtlas();
+    glViewport(0, 0, screenSize.x, screenSize.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    _program.Use();
+    glUniform2f(_program.Uniform("uScreen"), static_cast<float>(screenSize.x),
+                static_cast<float>(screenSize.y));
+    glUniform1i(_program.Uniform("uAtlas"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _texture);
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _buffer);
+    auto bytes = static_cast<GLsizeiptr>(_vertices.size() * sizeof(UiVertex));
+    if (bytes > _capacity) {
+        _capacity = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, _capacity, nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, _vertices.data());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_vertices.size()));
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    CheckGl("UiRenderer::Draw");
+    return 1;
+}
+
+}  // namespace Engine

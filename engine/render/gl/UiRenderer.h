@@ -1,0 +1,79 @@
+#pragma once
+// Draws the interface's canvases over the scene: sprites from the atlas (nine-sliced, filled,
+// tinted, faded by opacity groups) and text labels, in one texture and as few draw calls as the
+// canvases allow.
+
+#include <array>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <GLES3/gl3.h>
+#include <glm/glm.hpp>
+
+#include "engine/render/Font.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/render/gl/GlProgram.h"
+
+namespace Engine {
+
+class Image;
+class TextLabel;
+class UiGraphic;
+
+struct UiVertex {
+    glm::vec2 position;  // screen pixels, origin bottom-left
+    glm::vec2 uv;
+    glm::vec4 color;  // straight alpha
+    glm::vec2 local;  // 0..1 across the element's rectangle, y up
+    glm::vec2 fill;   // method (0 none, 1 horizontal, 2 vertical, 3 radial), amount
+};
+
+class UiRenderer {
+public:
+    /// Needs a current GL context. `atlas` must hold every font's picture under "font:<name>"
+    /// (see AddFont) and be packed; it must outlive the renderer.
+    UiRenderer(const SpriteAtlas& atlas, std::map<std::string, Font> fonts,
+               std::string defaultFont);
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    /// Adds a font's picture to an atlas before packing.
+    static void AddFont(SpriteAtlas& atlas, const std::string& name, const Font& font);
+
+    /// Draws `graphics` back to front over a screen of `screenSize` pixels; returns draw calls.
+    int Draw(const std::vector<UiGraphic*>& graphics, glm::ivec2 screenSize);
+
+    /// The vertices of the last Draw, for tests of layout.
+    const std::vector<UiVertex>& LastVertices() const { return _vertices; }
+
+private:
+    void AddImage(const Image& image);
+    void AddText(const TextLabel& label);
+    /// One quad: screen corners bottom-left, top-left, top-right, bottom-right; texture
+    /// coordinates of its top-left and bottom-right; colours of its top and bottom edges; its
+    /// place (0..1, y up) in the element's rectangle, bottom-left and top-right, for fills.
+    void AddQuad(const std::array<glm::vec2, 4>& corners, glm::vec2 uvTopLeft,
+                 glm::vec2 uvBottomRight, const glm::vec4& colorTop, const glm::vec4& colorBottom,
+                 glm::vec2 local0, glm::vec2 local1, glm::vec2 fill);
+    void UploadAtlas();
+    const Font* FindFont(const std::string& name, std::string* atlasName);
+
+    const SpriteAtlas& _atlas;
+    std::map<std::string, Font> _fonts;
+    std::string _defaultFont;
+    GlProgram _program;
+    GLuint _texture = 0;
+    std::uint64_t _uploadedVersion = 0;
+    GLuint _vao = 0;
+    GLuint _buffer = 0;
+    GLsizeiptr _capacity = 0;
+    std::vector<UiVertex> _vertices;
+    // Names already reported missing, so a bad name warns once, not every frame.
+    std::set<std::string> _reported;
+};
+
+}  // namespace Engine
