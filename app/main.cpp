@@ -26,11 +26,12 @@ int main(int argc, char** argv) {
             Usage();
             return 0;
         }
-        if (args[i] == "--scene" && i + 1 < args.size() && args[i + 1] == "benchmark")
-            return Korvane::Benchmark::RunHeadlessBenchmark(
-                Korvane::Benchmark::ParseBenchmarkArgs(argc, argv));
     }
     try {
+        for (std::size_t i = 0; i + 1 < args.size(); ++i)
+            if (args[i] == "--scene" && args[i + 1] == "benchmark")
+                return Korvane::Benchmark::RunHeadlessBenchmark(
+                    Korvane::Benchmark::ParseBenchmarkArgs(argc, argv));
         Korvane::Autoplay::AutoplayOptions options = Korvane::Autoplay::ParseAutoplayArgs(args);
         std::cout << "korvane: no window in this build yet; playing headless with the autoplay\n";
         Korvane::Autoplay::RunAutoplay(options, std::cout);

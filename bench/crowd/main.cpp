@@ -43,7 +43,7 @@ struct Options {
     std::vector<int> counts{250, 500, 1000, 2000, 4000, 8000, 16000};
     int warmupFrames = 240;
     int frames = 240;
-    double maxSecondsPerRun = 15.0;
+    double maxSecondsPerRun = 30.0;
 };
 
 std::vector<glm::vec3> StartPositions(int count, std::uint32_t seed) {
@@ -68,98 +68,133 @@ std::vector<glm::vec3> WaypointPositions() {
     return out;
 }
 
-/// Mean milliseconds per frame over the measured frames (after the warm-up).
-template <typename F>
-double MeasureFrames(const Options& o, F&& frame) {
-    for (int i = 0; i < o.warmupFrames; ++i)
-        frame();
-    const auto start = SteadyClock::now();
-    int n = 0;
-    while (n < o.frames) {
-        frame();
-        ++n;
-        if (n >= 20 &&
-            std::chrono::duration<double>(SteadyClock::now() - start).count() > o.maxSecondsPerRun)
-            break;
+/// Our navigation layer and the benchmark's own components, in a runtime of their own.
+class OursWorld {
+public:
+    OursWorld(NavAvoidanceQuality quality, int count)
+        : _clock(std::make_shared<ManualClock>()),
+          _runtime({_clock, std::filesystem::temp_directory_path() / "korvane-bench-crowd"}) {
+        Random::Seed(7);
+        const std::vector<glm::vec3> starts = StartPositions(count, 11);
+        _runtime.Scenes().RegisterScene("Crowd", [&](Scene& scene) {
+            BenchmarkScene::CreateGround(scene);
+            auto waypoints = BenchmarkScene::CreateWaypoints(scene);
+            auto& stickman = BenchmarkScene::CreateStickmanTemplate(scene, quality);
+            for (const glm::vec3& p : starts) {
+                auto& copy = Instantiate(stickman, p, glm::quat(1, 0, 0, 0));
+                copy.Init(waypoints);
+            }
+        });
+        _runtime.Scenes().LoadScene(0);
     }
-    return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count() / n;
-}
+    void Frame() {
+        _clock->AdvanceSeconds(DT);
+        _runtime.Frame(DT);
+    }
 
-double RunOurs(const Options& o, NavAvoidanceQuality quality, int count) {
-    auto clock = std::make_shared<ManualClock>();
-    const auto dataDir = std::filesystem::temp_directory_path() / "korvane-bench-crowd";
-    Runtime runtime({clock, dataDir});
-    Random::Seed(7);
-    const std::vector<glm::vec3> starts = StartPositions(count, 11);
-    runtime.Scenes().RegisterScene("Crowd", [&](Scene& scene) {
-        BenchmarkScene::CreateGround(scene);
-        auto waypoints = BenchmarkScene::CreateWaypoints(scene);
-        auto& stickman = BenchmarkScene::CreateStickmanTemplate(scene, quality);
-        for (const glm::vec3& p : starts) {
-            auto& copy = Instantiate(stickman, p, glm::quat(1, 0, 0, 0));
-            copy.Init(waypoints);
+private:
+    std::shared_ptr<ManualClock> _clock;
+    Runtime _runtime;
+};
+
+/// The same agents on the same mesh (built the same way), with the same start points,
+/// waypoints and agent and avoidance parameters, driven by dtCrowd directly.
+class BareWorld {
+public:
+    BareWorld(NavAvoidanceQuality quality, int count) : _waypoints(WaypointPositions()), _rng(7) {
+        NavGeometry ground;
+        ground.AddGround(glm::vec3(0.0f), glm::vec3(BenchmarkScene::GROUND_HALF_SIZE, 0.0f,
+                                                    BenchmarkScene::GROUND_HALF_SIZE));
+        _mesh.AddSurface(ground);
+        _crowd = dtAllocCrowd();
+        _crowd->init(count, NavCrowdSettings{}.maxAgentRadius, &_mesh.Detour());
+        NavCrowdPool::ConfigureAvoidance(*_crowd);
+        NavAgentParams params;
+        params.radius = BenchmarkScene::AGENT_RADIUS;
+        params.speed = BenchmarkScene::AGENT_SPEED;
+        params.quality = quality;
+        dtCrowdAgentParams ap;
+        NavCrowdPool::FillCrowdParams(params, ap);
+        for (const glm::vec3& p : StartPositions(count, 11)) {
+            glm::vec3 on;
+            _mesh.FindNearestPoly(p, EXTENTS, &on);
+            _ids.push_back(_crowd->addAgent(&on.x, &ap));
+            _targets.push_back(Pick());
+            _crowd->requestMoveTarget(_ids.back(), _targets.back().ref, &_targets.back().pos.x);
         }
-    });
-    runtime.Scenes().LoadScene(0);
-    const double ms = MeasureFrames(o, [&] {
-        clock->AdvanceSeconds(DT);
-        runtime.Frame(DT);
-    });
-    return ms;
-}
+    }
+    ~BareWorld() { dtFreeCrowd(_crowd); }
+    BareWorld(const BareWorld&) = delete;
+    BareWorld& operator=(const BareWorld&) = delete;
 
-double RunBare(const Options& o, NavAvoidanceQuality quality, int count) {
-    // The same mesh, built the same way, and the same agent and avoidance parameters.
-    NavMesh mesh;
-    NavGeometry ground;
-    ground.AddGround(glm::vec3(0.0f), glm::vec3(BenchmarkScene::GROUND_HALF_SIZE, 0.0f,
-                                                BenchmarkScene::GROUND_HALF_SIZE));
-    mesh.AddSurface(ground);
-    dtCrowd* crowd = dtAllocCrowd();
-    crowd->init(count, NavCrowdSettings{}.maxAgentRadius, &mesh.Detour());
-    NavCrowdPool::ConfigureAvoidance(*crowd);
-    NavAgentParams params;
-    params.radius = BenchmarkScene::AGENT_RADIUS;
-    params.speed = BenchmarkScene::AGENT_SPEED;
-    params.quality = quality;
-    dtCrowdAgentParams ap;
-    NavCrowdPool::FillCrowdParams(params, ap);
+    void Frame() {
+        // The wandering characters' own check, then the crowd step.
+        for (std::size_t i = 0; i < _ids.size(); ++i) {
+            const float* p = _crowd->getAgent(_ids[i])->npos;
+            if (glm::distance(glm::vec3(p[0], p[1], p[2]), _targets[i].pos) < 1.0f) {
+                _targets[i] = Pick();
+                _crowd->requestMoveTarget(_ids[i], _targets[i].ref, &_targets[i].pos.x);
+            }
+        }
+        _crowd->update(DT, nullptr);
+    }
 
-    const std::vector<glm::vec3> waypoints = WaypointPositions();
-    std::mt19937 rng(7);
-    const glm::vec3 ext(2.0f, 4.0f, 2.0f);
+private:
     struct Target {
         dtPolyRef ref = 0;
         glm::vec3 pos{0.0f};
     };
-    auto pick = [&] {
-        std::uniform_int_distribution<int> d(0, static_cast<int>(waypoints.size()) - 1);
+    static constexpr glm::vec3 EXTENTS{2.0f, 4.0f, 2.0f};
+    Target Pick() {
+        std::uniform_int_distribution<int> d(0, static_cast<int>(_waypoints.size()) - 1);
         Target t;
-        t.ref = mesh.FindNearestPoly(waypoints[static_cast<std::size_t>(d(rng))], ext, &t.pos);
+        t.ref =
+            _mesh.FindNearestPoly(_waypoints[static_cast<std::size_t>(d(_rng))], EXTENTS, &t.pos);
         return t;
-    };
-    std::vector<int> ids;
-    std::vector<Target> targets;
-    for (const glm::vec3& p : StartPositions(count, 11)) {
-        glm::vec3 on;
-        mesh.FindNearestPoly(p, ext, &on);
-        ids.push_back(crowd->addAgent(&on.x, &ap));
-        targets.push_back(pick());
-        crowd->requestMoveTarget(ids.back(), targets.back().ref, &targets.back().pos.x);
     }
-    const double ms = MeasureFrames(o, [&] {
-        // The wandering characters' own check, then the crowd step.
-        for (std::size_t i = 0; i < ids.size(); ++i) {
-            const float* p = crowd->getAgent(ids[i])->npos;
-            if (glm::distance(glm::vec3(p[0], p[1], p[2]), targets[i].pos) < 1.0f) {
-                targets[i] = pick();
-                crowd->requestMoveTarget(ids[i], targets[i].ref, &targets[i].pos.x);
-            }
-        }
-        crowd->update(DT, nullptr);
-    });
-    dtFreeCrowd(crowd);
-    return ms;
+
+    NavMesh _mesh;
+    dtCrowd* _crowd = nullptr;
+    std::vector<glm::vec3> _waypoints;
+    std::mt19937 _rng;
+    std::vector<int> _ids;
+    std::vector<Target> _targets;
+};
+
+struct RowResult {
+    double ours;
+    std::optional<double> bare;
+};
+
+/// Both worlds step in turn, frame by frame, so a busy moment of the machine weighs on both
+/// alike; each gets the mean of its own measured frames (after the warm-up).
+RowResult MeasureRow(const Options& o, NavAvoidanceQuality quality, int count, bool withBare) {
+    OursWorld ours(quality, count);
+    std::unique_ptr<BareWorld> bare;
+    if (withBare) bare = std::make_unique<BareWorld>(quality, count);
+    for (int i = 0; i < o.warmupFrames; ++i) {
+        ours.Frame();
+        if (bare) bare->Frame();
+    }
+    double oursMs = 0.0, bareMs = 0.0;
+    const auto begin = SteadyClock::now();
+    int n = 0;
+    auto timed = [](auto& world) {
+        const auto t0 = SteadyClock::now();
+        world.Frame();
+        return std::chrono::duration<double, std::milli>(SteadyClock::now() - t0).count();
+    };
+    while (n < o.frames) {
+        oursMs += timed(ours);
+        if (bare) bareMs += timed(*bare);
+        ++n;
+        if (n >= 20 &&
+            std::chrono::duration<double>(SteadyClock::now() - begin).count() > o.maxSecondsPerRun)
+            break;
+    }
+    RowResult r{oursMs / n, std::nullopt};
+    if (bare) r.bare = bareMs / n;
+    return r;
 }
 
 std::vector<int> ParseCounts(const char* text) {
@@ -208,9 +243,9 @@ int main(int argc, char** argv) {
                 {"high", NavAvoidanceQuality::High, true}};
     for (const auto& row : rows) {
         for (int count : o.counts) {
-            const double ours = RunOurs(o, row.quality, count);
-            std::optional<double> bare;
-            if (row.bare) bare = RunBare(o, row.quality, count);
+            const RowResult result = MeasureRow(o, row.quality, count, row.bare);
+            const double ours = result.ours;
+            const std::optional<double> bare = result.bare;
             if (o.json) {
                 char bareText[32] = "null";
                 if (bare) std::snprintf(bareText, sizeof bareText, "%.3f", *bare);

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <string>
 
 #include "engine/core/Errors.h"
 #include "game/Core/Enemies/EnemySpawnerConfig.h"
@@ -87,13 +87,14 @@ TEST(BattleConfigs, ImpossibleValuesAreRejected) {
     const std::string good =
         R"({"Name":"E","EnergyMultiplier":1,"EnergyProgression":1.1,"WinsInARowMultiplier":0,"LevelProgressionMultiplier":1,)"
         R"("EnemyLevelProgression":5,"FirstWaveDelay":1,"WaveInterval":2,"WaveCountProbability":[1,2]})";
+    auto with = [&](const std::string& from, const std::string& to) {
+        std::string text = good;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
     EXPECT_NO_THROW(read(good));
-    EXPECT_THROW(read(std::regex_replace(good, std::regex("\\[1,2\\]"), "[0,0]")),
-                 Engine::DataError);
-    EXPECT_THROW(
-        read(std::regex_replace(good, std::regex("\"WaveInterval\":2"), "\"WaveInterval\":-2")),
-        Engine::DataError);
-    EXPECT_THROW(read(std::regex_replace(good, std::regex("\"EnemyLevelProgression\":5"),
-                                         "\"EnemyLevelProgression\":2.5")),
+    EXPECT_THROW(read(with("[1,2]", "[0,0]")), Engine::DataError);
+    EXPECT_THROW(read(with("\"WaveInterval\":2", "\"WaveInterval\":-2")), Engine::DataError);
+    EXPECT_THROW(read(with("\"EnemyLevelProgression\":5", "\"EnemyLevelProgression\":2.5")),
                  Engine::DataError);
 }
