@@ -43,7 +43,8 @@ struct ShadowBlob {
 
 struct SunLight {
     glm::vec3 direction = glm::normalize(glm::vec3(-0.4f, -1.0f, 0.5f));
-    glm::vec3 color{1.0f};
+    /// With the default ambient light, a face turned to the sun comes out just below white.
+    glm::vec3 color{0.7f};
 };
 
 class RenderQueue {

@@ -22,8 +22,8 @@ public:
     /// `root`'s layer into one mesh, in `root`'s own space, with the materials' colours baked into
     /// the vertices. The mesh goes on a new child "StaticBatch" of `root`; the folded renderers are
     /// disabled. Renderers left out (other layers, transparent, unlit) keep drawing as before.
-    /// Works on templates too: copies then share the merged mesh. Moving the merged objects later
-    /// no longer moves what is drawn.
+    /// Works on templates too: copies then share the merged mesh. Moving, hiding or recolouring
+    /// the merged objects later no longer changes what is drawn: merge only what stays put.
     static StaticBatchResult Combine(GameObject& root);
 };
 
