@@ -166,6 +166,8 @@ SceneDrawStats SceneRenderer::Draw(const RenderQueue& queue, const RenderView& v
     glUniform3fv(_meshProgram.Uniform("uSunDirection"), 1, glm::value_ptr(queue.Sun().direction));
     glUniform3fv(_meshProgram.Uniform("uSunColor"), 1, glm::value_ptr(queue.Sun().color));
     glUniform3fv(_meshProgram.Uniform("uAmbient"), 1, glm::value_ptr(settings.ambient));
+    const glm::vec3 cameraPosition(glm::inverse(view.view)[3]);
+    glUniform3fv(_meshProgram.Uniform("uCameraPosition"), 1, glm::value_ptr(cameraPosition));
     const GLint unlit = _meshProgram.Uniform("uUnlit");
 
     bool shadowsDrawn = false;

@@ -15,11 +15,14 @@ layout(location = 7) in vec4 iColor;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec4 vColor;
+out vec3 vWorld;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vNormal = mat3(model) * aNormal;
     vColor = aColor * iColor;
-    gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    gl_Position = uViewProjection * world;
 }
 )";
 
@@ -27,9 +30,11 @@ inline constexpr const char* MESH_FRAGMENT = R"(#version 300 es
 precision mediump float;
 in vec3 vNormal;
 in vec4 vColor;
+in vec3 vWorld;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
 uniform float uUnlit;
 out vec4 oColor;
 void main() {
@@ -37,7 +42,10 @@ void main() {
     float sun = max(dot(n, -uSunDirection), 0.0);
     // Sky light from above, a little less from below: shapes read even in shade.
     float sky = 0.8 + 0.2 * n.y;
-    vec3 lit = vColor.rgb * (uAmbient * sky + uSunColor * sun);
+    // A light rim on edges turned away from the camera lifts small figures off the ground.
+    float facing = max(dot(n, normalize(uCameraPosition - vWorld)), 0.0);
+    float rim = pow(1.0 - facing, 3.0) * 0.35;
+    vec3 lit = vColor.rgb * (uAmbient * sky + uSunColor * sun) + vec3(rim) * vColor.rgb;
     oColor = vec4(mix(lit, vColor.rgb, uUnlit), vColor.w);
 }
 )";
