@@ -1,41 +1,125 @@
-// The korvane executable: the game headless (autoplay) or the crowd benchmark scene.
+// The korvane executable: the game in a window, or headless with the autoplay, or the crowd
+// benchmark scene.
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Runtime.h"
+#include "engine/platform/SdlPlatform.h"
+#include "engine/render/SpriteAtlas.h"
+#include "game/Autoplay/AutoplayPlayer.h"
 #include "game/Autoplay/AutoplayRunner.h"
 #include "game/Benchmark/HeadlessBenchmark.h"
+#include "game/Scenes/BattleScene.h"
+#include "game/Scenes/GameAssets.h"
+#include "game/Visual/Looks/IconArt.h"
 
 namespace {
 
 void Usage() {
     std::puts(
-        "usage: korvane [--headless] [--levels N] [--seed S] [--data-dir DIR] [--fresh] [--json]\n"
+        "usage: korvane [--autoplay] [--screenshot FILE.png --frames N] [--seed S] [--data-dir "
+        "DIR] [--fresh]\n"
+        "       korvane --headless [--levels N] [--seed S] [--data-dir DIR] [--fresh] [--json]\n"
         "       korvane --scene benchmark --headless [--seconds S]");
+}
+
+bool Has(const std::vector<std::string>& args, const char* flag) {
+    for (const auto& arg : args)
+        if (arg == flag) return true;
+    return false;
+}
+
+std::vector<std::string> Without(std::vector<std::string> args, const char* flag) {
+    std::erase(args, std::string(flag));
+    return args;
+}
+
+int RunHeadless(const std::vector<std::string>& args) {
+    Korvane::Autoplay::AutoplayOptions options = Korvane::Autoplay::ParseAutoplayArgs(args);
+    Korvane::Autoplay::RunAutoplay(options, std::cout);
+    return 0;
+}
+
+// The game in a window; with --autoplay (or for a screenshot) the autoplay player plays it.
+int RunWindow(int argc, char** argv, bool autoplay) {
+    std::vector<std::string> gameArgs;
+    Engine::SdlOptions window = Engine::SdlPlatform::ParseArguments(argc, argv, &gameArgs);
+    gameArgs = Without(Without(gameArgs, "--autoplay"), "--window");
+    // Pictures need no display: Mesa draws them offscreen unless a driver was asked for.
+    if (!window.screenshotPath.empty() && window.videoDriver.empty() &&
+        !std::getenv("SDL_VIDEODRIVER"))
+        window.videoDriver = "offscreen";
+    Korvane::Autoplay::AutoplayOptions options = Korvane::Autoplay::ParseAutoplayArgs(gameArgs);
+    if (window.seed) options.seed = *window.seed;
+    if (options.fresh) Korvane::Autoplay::ResetProfile(options.dataDirectory);
+    window.renderer.fontsDirectory = std::filesystem::path(KORVANE_ASSETS_DIR) / "fonts";
+    window.renderer.addSprites = [](Engine::SpriteAtlas& atlas) {
+        Korvane::Visual::IconArt::AddTo(atlas);
+    };
+
+    // A fixed step (screenshots) drives a manual wall clock, so every run of it is the same.
+    auto clock = std::make_shared<Engine::ManualClock>();
+    Engine::Runtime runtime(
+        {window.fixedDt > 0.0f ? std::shared_ptr<Engine::Clock>(clock) : nullptr,
+         options.dataDirectory});
+    Korvane::GameAssets& assets = Korvane::GameAssets::Shared();
+    std::optional<Korvane::Autoplay::AutoplayPlayer> player;
+    window.onStart = [&](Engine::Runtime& rt) {
+        int battle = rt.Scenes().RegisterScene(
+            Korvane::Scenes::BATTLE_SCENE_NAME,
+            [&](Engine::Scene& scene) { Korvane::Scenes::BuildBattleScene(scene, assets); });
+        rt.Scenes().LoadScene(battle);
+        if (autoplay) player.emplace(*rt.Scenes().ActiveScene(), options.seed);
+    };
+    window.beforeFrame = [&](Engine::Runtime&, std::uint64_t) {
+        if (window.fixedDt > 0.0f) clock->AdvanceSeconds(window.fixedDt);
+        if (player) player->BeforeFrame();
+    };
+    std::uint64_t frames = 0, drawCalls = 0;
+    window.afterFrame = [&](const Engine::FrameStats& stats) {
+        ++frames;
+        drawCalls += static_cast<std::uint64_t>(stats.drawCalls);
+    };
+    int code = Engine::SdlPlatform::Run(runtime, window);
+    if (!window.screenshotPath.empty() && code == 0)
+        std::printf("korvane: wrote %s after %llu frames (%.1f draw calls per frame)\n",
+                    window.screenshotPath.c_str(), static_cast<unsigned long long>(frames),
+                    frames ? static_cast<double>(drawCalls) / static_cast<double>(frames) : 0.0);
+    return code;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--help" || args[i] == "-h") {
-            Usage();
-            return 0;
-        }
+    if (Has(args, "--help") || Has(args, "-h")) {
+        Usage();
+        return 0;
     }
     try {
         for (std::size_t i = 0; i + 1 < args.size(); ++i)
             if (args[i] == "--scene" && args[i + 1] == "benchmark")
                 return Korvane::Benchmark::RunHeadlessBenchmark(
                     Korvane::Benchmark::ParseBenchmarkArgs(argc, argv));
-        Korvane::Autoplay::AutoplayOptions options = Korvane::Autoplay::ParseAutoplayArgs(args);
-        std::cout << "korvane: no window in this build yet; playing headless with the autoplay\n";
-        Korvane::Autoplay::RunAutoplay(options, std::cout);
-        return 0;
+        if (Has(args, "--headless")) return RunHeadless(Without(args, "--headless"));
+        bool screenshot = Has(args, "--screenshot");
+        if (auto reason = Engine::SdlPlatform::VideoUnavailable(screenshot ? "offscreen" : "")) {
+            if (screenshot) throw std::runtime_error("cannot render offscreen: " + *reason);
+            std::cout << "korvane: no display here (" << *reason
+                      << "); playing headless with the autoplay\n";
+            return RunHeadless(Without(args, "--autoplay"));
+        }
+        return RunWindow(argc, argv, Has(args, "--autoplay") || screenshot);
     } catch (const std::invalid_argument& e) {
         std::fprintf(stderr, "korvane: %s\n", e.what());
         Usage();

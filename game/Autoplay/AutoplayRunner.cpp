@@ -16,6 +16,7 @@
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/Autoplay/AutoplayPlayer.h"
+#include "game/Core/Catalogue/UnitsDataProvider.h"
 #include "game/Core/Level/LevelDispatcher.h"
 #include "game/Core/Placement/PlayerUnitSpawner.h"
 #include "game/Core/Units/UnitBehaviour.h"
@@ -71,12 +72,15 @@ AutoplayOptions ParseAutoplayArgs(const std::vector<std::string>& args) {
     return options;
 }
 
+void ResetProfile(const std::filesystem::path& dataDirectory) {
+    Engine::DataDirectory data(dataDirectory);
+    data.Delete(Engine::KeyValueStore::kFileName);
+    data.Delete(std::string(Core::UnitsDataProvider::FILE_NAME) + ".json");
+}
+
 AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
     Engine::DataDirectory data(options.dataDirectory);
-    if (options.fresh) {
-        data.Delete(Engine::KeyValueStore::kFileName);
-        data.Delete("UnitsData.json");
-    }
+    if (options.fresh) ResetProfile(options.dataDirectory);
     GameAssets& assets = GameAssets::Shared();
     Engine::Random::Seed(options.seed);
     // Simulated wall time moves with the frames, so real-time waits keep their game-time length.

@@ -44,6 +44,9 @@ struct AutoplaySummary {
 /// naming a bad option.
 AutoplayOptions ParseAutoplayArgs(const std::vector<std::string>& args);
 
+/// Deletes the saved preferences and unit file of `dataDirectory` (empty: the player's).
+void ResetProfile(const std::filesystem::path& dataDirectory);
+
 /// Plays `options.levels` levels at the game's 60 fps step, printing one line per level and a
 /// summary to `out`.
 AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out);

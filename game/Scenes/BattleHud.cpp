@@ -141,6 +141,7 @@ void EnergyHud(Engine::GameObject& parent, const HudSystems& s) {
     bar.SetColor({0.35f, 0.8f, 1.0f, 1.0f});
     view.Bar = &bar;
     view.TextBox = &Label(panel, "Counter", {40, 22}, {330, 60}, "{0}/{1}", 52);
+    view.TextBox->SetColor({0.15f, 0.2f, 0.35f, 1.0f});
 
     Engine::GameObject& hint = Node(parent, "EnergyHint", {0.5f, 1.0f}, {0, -320}, {760, 150});
     hint.AddComponent<Engine::Image>("panel_rounded").SetColor({0.85f, 0.2f, 0.2f, 0.95f});

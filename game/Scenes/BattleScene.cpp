@@ -4,6 +4,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
 #include "game/Audio/SoundLibrary.h"
 #include "game/Audio/SoundManager.h"
 #include "game/Audio/UnitSpawnerSFX.h"
@@ -27,6 +28,7 @@
 #include "game/Scenes/UnitTemplates.h"
 #include "game/Services/Ads.h"
 #include "game/Services/Analytics.h"
+#include "game/Visual/WorldAmbience.h"
 
 namespace Korvane::Scenes {
 namespace {
@@ -40,8 +42,8 @@ public:
 };
 
 // The camera looks down the battlefield (+z) from behind the player's side.
-constexpr glm::vec3 CAMERA_START{0.0f, 26.0f, 2.0f};
-constexpr glm::vec3 CAMERA_ANGLES{60.0f, 0.0f, 0.0f};
+constexpr glm::vec3 CAMERA_START{0.0f, 24.0f, 0.0f};
+constexpr glm::vec3 CAMERA_ANGLES{52.0f, 0.0f, 0.0f};
 
 Engine::Ref<Core::UnitBehaviour> Require(const UnitTemplateMap& templates, const char* name) {
     auto it = templates.find(name);
@@ -107,6 +109,11 @@ void BuildBattleScene(Engine::Scene& scene, GameAssets& assets) {
     cameraObject.GetTransform().SetEulerAngles(CAMERA_ANGLES);
     cameraObject.AddComponent<Engine::Camera>().SetFieldOfView(60.0f);
     cameraObject.AddComponent<Core::CameraMovement>().LevelDispatcher = &dispatcher;
+
+    Engine::GameObject& sun = scene.CreateGameObject("Sun");
+    auto& ambience = sun.AddComponent<Visual::WorldAmbience>();
+    ambience.LevelDispatcher = &dispatcher;
+    ambience.Sun = &sun.AddComponent<Engine::DirectionalLight>();
 
     Engine::GameObject& sound = scene.CreateGameObject("SoundManager");
     sound.AddComponent<Audio::SoundManager>();

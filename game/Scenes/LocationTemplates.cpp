@@ -1,10 +1,13 @@
 #include "game/Scenes/LocationTemplates.h"
 
+#include "engine/core/Errors.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/StaticBatcher.h"
 #include "game/Core/Enemies/EnemySpawnPoint.h"
 #include "game/Core/Level/FinishLine.h"
 #include "game/Core/Placement/PlaceableArea.h"
+#include "game/Visual/Looks/PropLooks.h"
 
 namespace Korvane::Scenes {
 namespace {
@@ -21,6 +24,30 @@ Engine::BoxCollider& Box(Engine::GameObject& object, const glm::vec3& size, bool
     collider.SetSize(size);
     collider.SetIsTrigger(trigger);
     return collider;
+}
+
+void BuildLooks(Engine::GameObject& root, const Core::LocationData& data) {
+    Engine::GameObject& looks = root.CreateChild("Looks");
+    using Visual::GroundKind;
+    for (const auto& box : data.Ground)
+        Visual::PropLooks::BuildGround(looks, GroundKind::Walkable, data.World, box.Center,
+                                       box.Size);
+    for (const auto& box : data.Placeable)
+        Visual::PropLooks::BuildGround(looks, GroundKind::Placeable, data.World, box.Center,
+                                       box.Size);
+    for (const auto& box : data.Walls)
+        Visual::PropLooks::BuildGround(looks, GroundKind::Wall, data.World, box.Center, box.Size);
+    Visual::PropLooks::BuildGround(looks, GroundKind::FinishLine, data.World,
+                                   data.FinishLine.Center,
+                                   {data.FinishLine.Size.x, 0.05f, data.FinishLine.Size.z});
+    for (const auto& prop : data.Props) {
+        auto kind = Visual::PropLooks::Parse(prop.Kind);
+        if (!kind)
+            throw Engine::DataError("levels: " + data.Name + ": unknown prop kind " + prop.Kind);
+        Visual::PropLooks::Build(looks, *kind, data.World, prop.Box.Center, prop.Box.Size);
+    }
+    // The location never moves once built: draw its scenery as one batch, shared by every copy.
+    Engine::StaticBatcher::Combine(looks);
 }
 
 }  // namespace
@@ -67,6 +94,7 @@ Core::LevelLocation& BuildLocationTemplate(Engine::Scene& scene, const Core::Loc
     Box(line, data.FinishLine.Size, true).SetEnabled(false);
     location.FinishLine = &line.AddComponent<Core::FinishLine>();
     Child(root, "ObstacleSpawnZone", data.ObstacleZone.Center);
+    BuildLooks(root, data);
     return location;
 }
 

@@ -3,10 +3,12 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/BlobShadow.h"
 #include "game/Audio/SoundLibrary.h"
 #include "game/Audio/UnitSounds.h"
 #include "game/Core/Units/UnitClasses.h"
 #include "game/Core/Units/UnitConfig.h"
+#include "game/Visual/Looks/UnitLooks.h"
 
 namespace Korvane::Scenes {
 namespace {
@@ -69,6 +71,10 @@ Core::UnitBehaviour& BuildTemplate(Engine::Scene& scene, Core::UnitConfig& confi
     collider.SetSize({body.radius * 2.0f, body.height, body.radius * 2.0f});
     collider.SetCenter({0.0f, body.height * 0.5f, 0.0f});
     Core::UnitBehaviour& unit = AddBehaviour(object, config);
+    // The figure is a child tree of primitives; the shadow follows the unit's body.
+    Visual::UnitLooks::Build(
+        object, Visual::UnitLooks::ForTemplate(config.TemplateName(), config.GetSkinLevel()));
+    object.AddComponent<Engine::BlobShadow>().SetRadius(body.radius * 1.6f);
     auto& sounds = object.AddComponent<Audio::UnitSounds>();
     sounds.Unit = &unit;
     sounds.AttackSounds = {Audio::SoundLibrary::Attack()};

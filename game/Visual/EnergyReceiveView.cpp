@@ -18,7 +18,8 @@ void EnergyReceiveView::Init(const glm::vec3& worldPosition, int reward) {
     if (auto* box = RewardBox.Get()) box->SetText(Engine::Format(_textFormat, reward));
     if (Engine::Camera* camera = Engine::Camera::Main()) {
         glm::vec3 screen = camera->WorldToScreenPoint(worldPosition);
-        if (auto* rect = GetComponent<Engine::UiRect>()) rect->SetWorldPosition({screen.x, screen.y, 0.0f});
+        if (auto* rect = GetComponent<Engine::UiRect>())
+            rect->SetWorldPosition({screen.x, screen.y, 0.0f});
     }
     Engine::Transform& t = transform();
     t.SetLocalScale(glm::vec3(0.0f));

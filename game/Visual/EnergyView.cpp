@@ -50,7 +50,8 @@ void EnergyView::Flash() {
     if (auto* icon = EnergyIcon.Get()) {
         icon->SetColor({1, 0, 0, 1});
         Engine::Tweens::Color(*icon, {1, 1, 1, 1}, FLASH_FADE);
-        Engine::Tweens::PunchPosition(icon->transform(), {-SHAKE_STRENGTH, 0, 0}, SHAKE_DURATION, 10, 1.0f);
+        Engine::Tweens::PunchPosition(icon->transform(), {-SHAKE_STRENGTH, 0, 0}, SHAKE_DURATION,
+                                      10, 1.0f);
     }
     _animationCooldown = FLASH_COOLDOWN;
 }

@@ -15,7 +15,8 @@ void InGameMenu::OnEnable() {
 }
 
 void InGameMenu::OnDisable() {
-    if (auto* dispatcher = LevelDispatcher.Get()) dispatcher->OnLevelFinishWindowClosed.Remove(_closedToken);
+    if (auto* dispatcher = LevelDispatcher.Get())
+        dispatcher->OnLevelFinishWindowClosed.Remove(_closedToken);
 }
 
 }  // namespace Korvane::Visual

@@ -24,7 +24,8 @@ void LevelCounterView::OnDisable() {
 }
 
 void LevelCounterView::Redraw() {
-    if (auto* label = _label.Get()) label->SetText(Engine::Format(_textFormat, LevelDispatcher->TotalLevelsCompleted() + 1));
+    if (auto* label = _label.Get())
+        label->SetText(Engine::Format(_textFormat, LevelDispatcher->TotalLevelsCompleted() + 1));
 }
 
 }  // namespace Korvane::Visual

@@ -19,7 +19,8 @@ void WaveWarningView::Awake() {
 
 void WaveWarningView::OnEnable() {
     if (!EnemySpawner) throw Engine::SetupError("WaveWarningView: no EnemySpawner");
-    _warningToken = EnemySpawner->OnWaveWarning.Add([this](const glm::vec3& p) { HandleWarning(p); });
+    _warningToken =
+        EnemySpawner->OnWaveWarning.Add([this](const glm::vec3& p) { HandleWarning(p); });
 }
 
 void WaveWarningView::OnDisable() {
@@ -41,7 +42,8 @@ void WaveWarningView::HandleWarning(const glm::vec3& worldPosition) {
     PlayAnimation();
 }
 
-void WaveWarningView::SetIndicatorPosition(Engine::UiRect& indicator, const glm::vec3& screen, float m) {
+void WaveWarningView::SetIndicatorPosition(Engine::UiRect& indicator, const glm::vec3& screen,
+                                           float m) {
     Engine::UiRect* root = InterfaceRoot.Get();
     if (!root) throw Engine::SetupError("WaveWarningView: no interface root");
     Engine::UiBox box = root->LocalBox();
@@ -56,7 +58,8 @@ void WaveWarningView::SetIndicatorPosition(Engine::UiRect& indicator, const glm:
 
 void WaveWarningView::RotateArrow(const glm::vec3& direction) {
     float angle = std::atan2(direction.y, direction.x) * 57.29578f + 90.0f;
-    if (auto* arrow = ArrowAnchor.Get()) arrow->transform().SetLocalEulerAngles({0.0f, 0.0f, angle});
+    if (auto* arrow = ArrowAnchor.Get())
+        arrow->transform().SetLocalEulerAngles({0.0f, 0.0f, angle});
 }
 
 void WaveWarningView::PlayAnimation() {
@@ -72,7 +75,8 @@ void WaveWarningView::PlayAnimation() {
         .Append(Engine::Tweens::Scale(t, 0.0f, POP).SetEase(Engine::Ease::InBack))
         .AppendCallback([self, markObject, announcement] {
             // An older warning ending in the frame of a newer one must not hide the newer.
-            if (self && markObject && self->_announcement == announcement) markObject->SetActive(false);
+            if (self && markObject && self->_announcement == announcement)
+                markObject->SetActive(false);
         });
 }
 

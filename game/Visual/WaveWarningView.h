@@ -33,7 +33,8 @@ public:
     Engine::Ref<Engine::UiRect> InterfaceRoot;
 
     /// Places `indicator` at screen point `screen`, its anchored position clamped to the bounds.
-    void SetIndicatorPosition(Engine::UiRect& indicator, const glm::vec3& screen, float multiplier = BOUNDS_MULTIPLIER);
+    void SetIndicatorPosition(Engine::UiRect& indicator, const glm::vec3& screen,
+                              float multiplier = BOUNDS_MULTIPLIER);
     /// Turns the arrow towards `direction` in the screen plane.
     void RotateArrow(const glm::vec3& direction);
 
