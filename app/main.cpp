@@ -33,6 +33,15 @@ void Usage() {
         "       korvane --scene benchmark --headless [--seconds S]");
 }
 
+// Why no window can be shown here, or nothing. SDL falls back to an invisible offscreen window
+// where no display exists, so the display is looked for first.
+std::optional<std::string> NoDisplay() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!driver && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        return std::string("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    return Engine::SdlPlatform::VideoUnavailable(driver ? driver : "");
+}
+
 bool Has(const std::vector<std::string>& args, const char* flag) {
     for (const auto& arg : args)
         if (arg == flag) return true;
@@ -113,7 +122,8 @@ int main(int argc, char** argv) {
                     Korvane::Benchmark::ParseBenchmarkArgs(argc, argv));
         if (Has(args, "--headless")) return RunHeadless(Without(args, "--headless"));
         bool screenshot = Has(args, "--screenshot");
-        if (auto reason = Engine::SdlPlatform::VideoUnavailable(screenshot ? "offscreen" : "")) {
+        if (auto reason =
+                screenshot ? Engine::SdlPlatform::VideoUnavailable("offscreen") : NoDisplay()) {
             if (screenshot) throw std::runtime_error("cannot render offscreen: " + *reason);
             std::cout << "korvane: no display here (" << *reason
                       << "); playing headless with the autoplay\n";
