@@ -49,10 +49,13 @@ void GameInit::InitServices() {
     Engine::Ref<Korvane::Core::LevelDispatcher> ref = dispatcher;
     auto completed = [ref] { return ref ? ref->TotalLevelsCompleted() : 0; };
     if (auto* ads = Ads.Get())
-        ads->Init(dispatcher->OnLevelFinishWindowClosed, [ref] { return ref && ref->IsTutorialLevel(); }, completed);
+        ads->Init(
+            dispatcher->OnLevelFinishWindowClosed, [ref] { return ref && ref->IsTutorialLevel(); },
+            completed);
     if (auto* analytics = Analytics.Get())
-        analytics->Init(dispatcher->OnLevelStarted, [](LevelLocation& location) { return location.Id; },
-                        dispatcher->OnLevelFinished, completed);
+        analytics->Init(
+            dispatcher->OnLevelStarted, [](LevelLocation& location) { return location.Id; },
+            dispatcher->OnLevelFinished, completed);
 }
 
 }  // namespace Korvane::Core

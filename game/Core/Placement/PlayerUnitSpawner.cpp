@@ -3,6 +3,7 @@
 #include "engine/core/Errors.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/tween/Tweens.h"
+#include "game/Core/Catalogue/UnitsDataProvider.h"
 #include "game/Core/Energy/PlayerEnergy.h"
 #include "game/Core/Level/FinishLine.h"
 #include "game/Core/Level/LevelDispatcher.h"
@@ -10,7 +11,6 @@
 #include "game/Core/Units/UnitBehaviour.h"
 #include "game/Core/Units/UnitConfig.h"
 #include "game/Core/Units/UnitFactory.h"
-#include "game/Core/Catalogue/UnitsDataProvider.h"
 
 namespace Korvane::Core {
 
@@ -29,7 +29,8 @@ void PlayerUnitSpawner::Init(UnitFactory& factory) {
     // Kept for the spawner's whole life.
     _spawnedToken = LevelDispatcher->OnLevelSpawned.Add([this](LevelLocation& location) {
         if (location.FinishLine)
-            specialUnitSpawnPlace = location.FinishLine->transform().Position() + glm::vec3(0, 0, 1);
+            specialUnitSpawnPlace =
+                location.FinishLine->transform().Position() + glm::vec3(0, 0, 1);
     });
 }
 
@@ -48,12 +49,14 @@ void PlayerUnitSpawner::OnDisable() {
 
 void PlayerUnitSpawner::Spawn(const glm::vec3& point) {
     UnitBehaviour* selected = SelectedUnit.Get();
-    if (!selected || !selected->Config || !_factory || !Energy || !UnitsDataProvider || !LevelDispatcher)
+    if (!selected || !selected->Config || !_factory || !Energy || !UnitsDataProvider ||
+        !LevelDispatcher)
         throw Engine::SetupError("PlayerUnitSpawner: not set up");
     const UnitConfig& config = *selected->Config;
     if (!Energy->TryConsume(config.EnergyCost())) return;
     int level = UnitsDataProvider->GetLevelOfUnitType(config.Type());
-    UnitBehaviour& unit = _factory->Create(*selected, point, Team::Player, level, LevelDispatcher->Level() - 1);
+    UnitBehaviour& unit =
+        _factory->Create(*selected, point, Team::Player, level, LevelDispatcher->Level() - 1);
     StandAndGrow(unit);
     if (config.Type() == UnitType::Barricade) {
         glm::vec2 delta = ScreenRaycaster->CursorDelta();
@@ -66,16 +69,18 @@ void PlayerUnitSpawner::Spawn(const glm::vec3& point) {
 }
 
 void PlayerUnitSpawner::StandAndGrow(UnitBehaviour& unit) {
-    if (Engine::NavAgent* agent = unit.Agent()) agent->SetDestination(unit.Position() + glm::vec3(0, 0, 0.1f));
+    if (Engine::NavAgent* agent = unit.Agent())
+        agent->SetDestination(unit.Position() + glm::vec3(0, 0, 0.1f));
     glm::vec3 scale = unit.transform().LocalScale();
     unit.transform().SetLocalScale(glm::vec3(0.0f));
     Engine::Tweens::Scale(unit.transform(), scale, GROW_DURATION).SetEase(Engine::Ease::OutBack);
 }
 
 void PlayerUnitSpawner::SpawnSpecialUnit() {
-    if (!specialUnitNinja || !_factory || !LevelDispatcher) throw Engine::SetupError("PlayerUnitSpawner: no ninja");
-    UnitBehaviour& unit =
-        _factory->Create(*specialUnitNinja, specialUnitSpawnPlace, Team::Player, LevelDispatcher->Level() + 1, 1);
+    if (!specialUnitNinja || !_factory || !LevelDispatcher)
+        throw Engine::SetupError("PlayerUnitSpawner: no ninja");
+    UnitBehaviour& unit = _factory->Create(*specialUnitNinja, specialUnitSpawnPlace, Team::Player,
+                                           LevelDispatcher->Level() + 1, 1);
     StandAndGrow(unit);
 }
 

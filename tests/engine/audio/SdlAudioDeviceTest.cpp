@@ -21,7 +21,9 @@ TEST(SdlAudioDeviceTest, OpensThroughTheMixerAndClosesCleanly) {
     EXPECT_GT(device->SampleRate(), 0);
     mixer.SetDevice(std::move(device));
     EXPECT_EQ(mixer.Device().Name(), "SDL2");
-    mixer.Play(std::make_shared<const Engine::AudioClip>("c", 44100, std::vector<float>(4410, 0.1f)), 0.0f, true);
+    mixer.Play(
+        std::make_shared<const Engine::AudioClip>("c", 44100, std::vector<float>(4410, 0.1f)), 0.0f,
+        true);
     mixer.SetDevice(std::make_unique<Engine::SilentAudioDevice>());
     EXPECT_EQ(mixer.Device().Name(), "silent");
 }
