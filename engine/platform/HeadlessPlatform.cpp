@@ -1,26 +1,18 @@
 #include "engine/platform/HeadlessPlatform.h"
 
+#include "engine/core/Clock.h"
 #include "engine/platform/Runtime.h"
 
 namespace Engine {
 
-std::uint64_t HeadlessPlatform::Run(std::uint64_t frames, float dt,
-                                    const std::function<bool()>& afterFrame) {
+std::uint64_t HeadlessPlatform::Run(Runtime& runtime, const HeadlessOptions& options) {
     std::uint64_t ran = 0;
-    while (ran < frames && !_runtime.QuitRequested()) {
-        _runtime.Frame(dt);
+    while (ran < options.frames && !runtime.QuitRequested()) {
+        if (options.beforeFrame) options.beforeFrame(ran);
+        if (options.clock) options.clock->AdvanceSeconds(options.dt);
+        runtime.Frame(options.dt);
         ++ran;
-        if (afterFrame && !afterFrame()) break;
-    }
-    return ran;
-}
-
-std::uint64_t HeadlessPlatform::RunSteps(const std::vector<float>& steps) {
-    std::uint64_t ran = 0;
-    for (float dt : steps) {
-        if (_runtime.QuitRequested()) break;
-        _runtime.Frame(dt);
-        ++ran;
+        if (options.afterFrame && !options.afterFrame()) break;
     }
     return ran;
 }

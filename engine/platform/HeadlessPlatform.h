@@ -1,27 +1,33 @@
 #pragma once
-// The back end without a window: runs the frame loop at fixed or scripted steps.
+// The back end without a window: runs the frame loop at a fixed step, as fast as it can, with
+// the wall clock (when it is a manual one) moving with the frames.
 
 #include <cstdint>
 #include <functional>
-#include <vector>
+#include <limits>
 
 namespace Engine {
 
+class ManualClock;
 class Runtime;
+
+struct HeadlessOptions {
+    /// Seconds per frame.
+    float dt = 1.0f / 60.0f;
+    /// Frames at most; the loop also ends when the runtime is asked to quit.
+    std::uint64_t frames = std::numeric_limits<std::uint64_t>::max();
+    /// Advanced by `dt` before every frame, so wall-clock waits keep their game-time length.
+    ManualClock* clock = nullptr;
+    /// Before each frame (scripted input, autoplay); `frame` counts from 0.
+    std::function<void(std::uint64_t frame)> beforeFrame;
+    /// After each frame; returning false ends the loop.
+    std::function<bool()> afterFrame;
+};
 
 class HeadlessPlatform {
 public:
-    explicit HeadlessPlatform(Runtime& runtime) : _runtime(runtime) {}
-
-    /// Runs `frames` frames of `dt` seconds, or until the runtime is asked to quit.
-    /// `afterFrame` (optional) runs after each frame and may return false to stop.
-    /// Returns the number of frames run.
-    std::uint64_t Run(std::uint64_t frames, float dt, const std::function<bool()>& afterFrame = {});
-    /// Runs one frame per step of `steps`.
-    std::uint64_t RunSteps(const std::vector<float>& steps);
-
-private:
-    Runtime& _runtime;
+    /// Runs frames as `options` say; returns how many ran.
+    static std::uint64_t Run(Runtime& runtime, const HeadlessOptions& options);
 };
 
 }  // namespace Engine

@@ -12,6 +12,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/Runtime.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/KeyValueStore.h"
@@ -123,7 +124,10 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
     });
 
     auto wallStart = std::chrono::steady_clock::now();
-    while (static_cast<int>(summary.levels.size()) < options.levels) {
+    Engine::HeadlessOptions loop;
+    loop.dt = FRAME_STEP;
+    loop.clock = clock.get();
+    loop.beforeFrame = [&](std::uint64_t) {
         if (running && Engine::Time::TimeSinceStart() - startedAt > options.levelTimeout) {
             out << "Level " << current.levelNumber << " ran past " << options.levelTimeout
                 << " game seconds: given up as lost\n";
@@ -131,9 +135,9 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
             dispatcher->FinishLevel(false);
         }
         player.BeforeFrame();
-        clock->AdvanceSeconds(FRAME_STEP);
-        runtime.Frame(FRAME_STEP);
-    }
+    };
+    loop.afterFrame = [&] { return static_cast<int>(summary.levels.size()) < options.levels; };
+    Engine::HeadlessPlatform::Run(runtime, loop);
     Core::UnitBehaviour::OnDied.Remove(died);
     runtime.Quit();  // saves the profile
     summary.wallSeconds =
