@@ -15,13 +15,12 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/SdlPlatform.h"
-#include "engine/render/SpriteAtlas.h"
 #include "game/Autoplay/AutoplayPlayer.h"
 #include "game/Autoplay/AutoplayRunner.h"
 #include "game/Benchmark/HeadlessBenchmark.h"
 #include "game/Scenes/BattleScene.h"
+#include "game/Scenes/GameArt.h"
 #include "game/Scenes/GameAssets.h"
-#include "game/Visual/Looks/IconArt.h"
 
 namespace {
 
@@ -71,10 +70,7 @@ int RunWindow(int argc, char** argv, bool autoplay) {
     Korvane::Autoplay::AutoplayOptions options = Korvane::Autoplay::ParseAutoplayArgs(gameArgs);
     if (window.seed) options.seed = *window.seed;
     if (options.fresh) Korvane::Autoplay::ResetProfile(options.dataDirectory);
-    window.renderer.fontsDirectory = std::filesystem::path(KORVANE_ASSETS_DIR) / "fonts";
-    window.renderer.addSprites = [](Engine::SpriteAtlas& atlas) {
-        Korvane::Visual::IconArt::AddTo(atlas);
-    };
+    Korvane::Scenes::UseGameArt(window.renderer);
 
     // A fixed step (screenshots) drives a manual wall clock, so every run of it is the same.
     auto clock = std::make_shared<Engine::ManualClock>();
@@ -84,11 +80,8 @@ int RunWindow(int argc, char** argv, bool autoplay) {
     Korvane::GameAssets& assets = Korvane::GameAssets::Shared();
     std::optional<Korvane::Autoplay::AutoplayPlayer> player;
     window.onStart = [&](Engine::Runtime& rt) {
-        int battle = rt.Scenes().RegisterScene(
-            Korvane::Scenes::BATTLE_SCENE_NAME,
-            [&](Engine::Scene& scene) { Korvane::Scenes::BuildBattleScene(scene, assets); });
-        rt.Scenes().LoadScene(battle);
-        if (autoplay) player.emplace(*rt.Scenes().ActiveScene(), options.seed);
+        Engine::Scene& scene = Korvane::Scenes::LoadBattleScene(rt, assets);
+        if (autoplay) player.emplace(scene, options.seed);
     };
     window.beforeFrame = [&](Engine::Runtime&, std::uint64_t) {
         if (window.fixedDt > 0.0f) clock->AdvanceSeconds(window.fixedDt);

@@ -20,8 +20,8 @@
 #include "game/Core/Units/UnitConfig.h"
 #include "game/Core/Units/UnitFactory.h"
 #include "game/Scenes/BattleScene.h"
+#include "game/Scenes/GameArt.h"
 #include "game/Scenes/GameAssets.h"
-#include "game/Visual/Looks/IconArt.h"
 
 using namespace Korvane;
 
@@ -43,13 +43,9 @@ Result Measure(int units, int frames) {
     options.videoDriver = "offscreen";
     options.frames = static_cast<std::uint64_t>(frames);
     options.fixedDt = 1.0f / 60.0f;
-    options.renderer.fontsDirectory = std::filesystem::path(KORVANE_ASSETS_DIR) / "fonts";
-    options.renderer.addSprites = [](Engine::SpriteAtlas& atlas) { Visual::IconArt::AddTo(atlas); };
+    Scenes::UseGameArt(options.renderer);
     options.onStart = [&](Engine::Runtime& rt) {
-        int battle = rt.Scenes().RegisterScene(Scenes::BATTLE_SCENE_NAME, [](Engine::Scene& s) {
-            Scenes::BuildBattleScene(s, GameAssets::Shared());
-        });
-        rt.Scenes().LoadScene(battle);
+        Scenes::LoadBattleScene(rt, GameAssets::Shared());
         for (int i = 0; i < 150; ++i)
             rt.Frame(1.0f / 60.0f);  // the first location and the camera's glide
         Engine::Scene& scene = *rt.Scenes().ActiveScene();

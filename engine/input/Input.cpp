@@ -43,6 +43,10 @@ glm::vec2 Input::MousePosition() {
     return Current()._mousePosition;
 }
 
+glm::vec2 Input::MouseDelta() {
+    return Current()._mouseDelta;
+}
+
 bool Input::IsPointerOverInterface(glm::vec2 point) {
     Input& in = Current();
     if (in._overInterface) return in._overInterface(point);
@@ -89,6 +93,7 @@ void Input::BeginFrame() {
     std::fill(std::begin(_mouseDown), std::end(_mouseDown), false);
     std::fill(std::begin(_mouseUp), std::end(_mouseUp), false);
 
+    const glm::vec2 mouseBefore = _mousePosition;
     std::vector<Event> deferred;
     std::deque<Event> batch;
     batch.swap(_queue);
@@ -97,6 +102,7 @@ void Input::BeginFrame() {
     // Ends of presses that began in this batch wait for the next frame.
     for (auto it = deferred.rbegin(); it != deferred.rend(); ++it)
         _queue.push_front(*it);
+    _mouseDelta = _mousePosition - mouseBefore;
 }
 
 void Input::Apply(const Event& e, std::vector<Event>& deferred) {

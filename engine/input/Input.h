@@ -41,6 +41,9 @@ public:
     static bool GetMouseButtonUp(int button);
     /// Pixels, origin bottom-left, y up.
     static glm::vec2 MousePosition();
+    /// The pointer's movement since the last frame, pixels (the mouse's counterpart of a
+    /// touch's deltaPosition).
+    static glm::vec2 MouseDelta();
 
     /// Whether any interface element lies under a screen point. Without a test plugged in,
     /// the runtime's interface (if any) answers.
@@ -89,6 +92,7 @@ private:
     bool _mouseDown[MOUSE_BUTTONS] = {};
     bool _mouseUp[MOUSE_BUTTONS] = {};
     glm::vec2 _mousePosition{0.0f};
+    glm::vec2 _mouseDelta{0.0f};
     std::function<bool(glm::vec2)> _overInterface;
     std::function<void(glm::vec2)> _interfaceTap;
     std::vector<Press> _presses;

@@ -71,7 +71,7 @@ private:
     bool _enabledCalled = false;  // OnEnable ran and OnDisable has not since
     bool _started = false;
     bool _destroyed = false;
-    std::uint64_t _order = 0;  // creation order, for Update
+    std::size_t _liveIndex = 0;  // place in the scene manager's update list once awoken
 };
 
 /// Old-to-new object pairs of one Instantiate.

@@ -103,6 +103,7 @@ void SceneManager::UnloadActive() {
     _active.reset();
     _destroyQueue.clear();
     _delayedDestroy.clear();
+    CompactLive();
 }
 
 GameObject& SceneManager::Instantiate(const GameObject& original, GameObject* parent) {
@@ -193,7 +194,7 @@ void SceneManager::FlushDestroyed(float gameDeltaTime) {
         for (ObjectHandle handle : batch)
             if (Object* object = Object::Resolve(handle)) DestroyNow(object);
     }
-    std::erase(_live, nullptr);
+    CompactLive();
 
     if (_pendingLoad) LoadNow(*_pendingLoad);
 }
@@ -210,7 +211,7 @@ void SceneManager::DestroyNow(Object* object) {
     component->_destroyed = true;
     if (component->_awoken) Guarded([&] { LifecycleCalls::OnDestroy(*component); });
     std::erase(_pendingStart, component);
-    std::replace(_live.begin(), _live.end(), component, static_cast<Component*>(nullptr));
+    ForgetLive(*component);
     auto& list = component->_owner->_components;
     std::erase_if(list, [&](const auto& c) { return c.get() == component; });
 }
@@ -232,12 +233,11 @@ void SceneManager::DestroyTree(GameObject& root) {
             if (c->_destroyed) continue;
             c->_destroyed = true;
             if (c->_awoken) Guarded([&] { LifecycleCalls::OnDestroy(*c); });
+            ForgetLive(*c);
         }
     }
     // Forget the components before the memory goes.
     std::erase_if(_pendingStart, [&](Component* c) { return c->_destroyed; });
-    for (Component*& c : _live)
-        if (c && c->_destroyed) c = nullptr;
 
     auto& owner = root._parent ? root._parent->_children
                                : (root._isTemplate ? root._scene->_templates : root._scene->_roots);
@@ -284,9 +284,23 @@ void SceneManager::OnComponentEnabledChanged(Component& component) {
 void SceneManager::Awake(Component& c) {
     if (c._awoken) return;
     c._awoken = true;
-    c._order = _nextOrder++;
+    c._liveIndex = _live.size();
     _live.push_back(&c);
     Guarded([&] { LifecycleCalls::Awake(c); });
+}
+
+void SceneManager::ForgetLive(Component& c) {
+    if (!c._awoken || c._liveIndex >= _live.size() || _live[c._liveIndex] != &c) return;
+    _live[c._liveIndex] = nullptr;
+    _liveHasHoles = true;
+}
+
+void SceneManager::CompactLive() {
+    if (!_liveHasHoles) return;
+    std::erase(_live, nullptr);
+    for (std::size_t i = 0; i < _live.size(); ++i)
+        _live[i]->_liveIndex = i;
+    _liveHasHoles = false;
 }
 
 void SceneManager::Enable(Component& c) {

@@ -82,6 +82,9 @@ private:
     void Awake(Component& component);
     void Enable(Component& component);
     void Disable(Component& component);
+    /// Takes a destroyed component out of the update list in O(1); the list closes up later.
+    void ForgetLive(Component& component);
+    void CompactLive();
 
     std::vector<Build> _builds;
     std::unique_ptr<Scene> _active;
@@ -94,7 +97,7 @@ private:
         float remaining;
     };
     std::vector<Delayed> _delayedDestroy;
-    std::uint64_t _nextOrder = 0;
+    bool _liveHasHoles = false;
     bool _loading = false;
     bool _inFrame = false;
     bool _flushing = false;

@@ -88,10 +88,7 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
     auto clock = std::make_shared<Engine::ManualClock>();
     Engine::Runtime runtime({clock, data.Root()});
     Engine::Log::SetConsoleEnabled(false);
-    int battle = runtime.Scenes().RegisterScene(
-        Scenes::BATTLE_SCENE_NAME, [&](Engine::Scene& s) { Scenes::BuildBattleScene(s, assets); });
-    runtime.Scenes().LoadScene(battle);
-    Engine::Scene& scene = *runtime.Scenes().ActiveScene();
+    Engine::Scene& scene = Scenes::LoadBattleScene(runtime, assets);
     auto* dispatcher = scene.FindObjectOfType<Core::LevelDispatcher>();
     auto* spawner = scene.FindObjectOfType<Core::PlayerUnitSpawner>();
     AutoplayPlayer player(scene, options.seed);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Errors.h"
+#include "engine/platform/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "game/Audio/SoundLibrary.h"
@@ -124,6 +125,13 @@ void BuildBattleScene(Engine::Scene& scene, GameAssets& assets) {
 
     BuildInterface(scene, {dispatcher, energy, killReward, enemies, spawner, unitsData,
                            *cameraObject.GetComponent<Engine::Camera>()});
+}
+
+Engine::Scene& LoadBattleScene(Engine::Runtime& runtime, GameAssets& assets) {
+    int battle = runtime.Scenes().RegisterScene(
+        BATTLE_SCENE_NAME, [&assets](Engine::Scene& scene) { BuildBattleScene(scene, assets); });
+    runtime.Scenes().LoadScene(battle);
+    return *runtime.Scenes().ActiveScene();
 }
 
 }  // namespace Korvane::Scenes

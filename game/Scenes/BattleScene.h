@@ -5,6 +5,10 @@
 
 #include "engine/scene/Scene.h"
 
+namespace Engine {
+class Runtime;
+}
+
 namespace Korvane {
 struct GameAssets;
 }
@@ -15,5 +19,8 @@ inline constexpr const char* BATTLE_SCENE_NAME = "Battle";
 
 /// Assembles the battle scene into `scene` from the run's assets.
 void BuildBattleScene(Engine::Scene& scene, GameAssets& assets);
+
+/// Adds the battle scene to the runtime's build list, loads it and returns it.
+Engine::Scene& LoadBattleScene(Engine::Runtime& runtime, GameAssets& assets);
 
 }  // namespace Korvane::Scenes

@@ -19,16 +19,6 @@
 
 namespace Korvane::Core {
 
-// Run-time state belongs to the instance; a copy starts idle.
-EnemySpawner::EnemySpawner(const EnemySpawner& other)
-    : Component(other),
-      Config(other.Config),
-      LevelDispatcher(other.LevelDispatcher),
-      PlayerEnergy(other.PlayerEnergy),
-      Unit(other.Unit),
-      AxeUnit(other.AxeUnit),
-      ChainsawUnit(other.ChainsawUnit) {}
-
 void EnemySpawner::OnEnable() {
     if (!LevelDispatcher) throw Engine::SetupError("EnemySpawner: no LevelDispatcher");
     _startedToken = LevelDispatcher->OnLevelStarted.Add([this](LevelLocation& l) { PlanLevel(l); });

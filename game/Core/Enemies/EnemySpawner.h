@@ -25,9 +25,6 @@ public:
     static constexpr float BOMB_VICTORY_DELAY = 2.0f;
     static constexpr float DESTINATION_BEFORE_LINE = 3.0f;
 
-    EnemySpawner() = default;
-    EnemySpawner(const EnemySpawner& other);
-
     /// Not owned: configuration assets live for the whole run.
     const Korvane::EnemySpawnerConfig* Config = nullptr;
     Engine::Ref<Korvane::Core::LevelDispatcher> LevelDispatcher;

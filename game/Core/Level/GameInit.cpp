@@ -14,16 +14,6 @@
 
 namespace Korvane::Core {
 
-GameInit::GameInit(const GameInit& other)
-    : Component(other),
-      PlayerUnitSpawner(other.PlayerUnitSpawner),
-      EnemySpawner(other.EnemySpawner),
-      UnitsDataProvider(other.UnitsDataProvider),
-      UnitsGlobalState(other.UnitsGlobalState),
-      LevelDispatcher(other.LevelDispatcher),
-      Ads(other.Ads),
-      Analytics(other.Analytics) {}
-
 GameInit::~GameInit() = default;
 
 void GameInit::Awake() {

@@ -23,8 +23,6 @@ class GameInit : public Engine::Component {
 public:
     static constexpr int TARGET_FRAME_RATE = 60;
 
-    GameInit() = default;
-    GameInit(const GameInit& other);
     ~GameInit() override;
 
     Engine::Ref<Korvane::Core::PlayerUnitSpawner> PlayerUnitSpawner;

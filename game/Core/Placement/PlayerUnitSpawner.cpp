@@ -14,15 +14,6 @@
 
 namespace Korvane::Core {
 
-PlayerUnitSpawner::PlayerUnitSpawner(const PlayerUnitSpawner& other)
-    : Component(other),
-      ScreenRaycaster(other.ScreenRaycaster),
-      SelectedUnit(other.SelectedUnit),
-      Energy(other.Energy),
-      LevelDispatcher(other.LevelDispatcher),
-      UnitsDataProvider(other.UnitsDataProvider),
-      specialUnitNinja(other.specialUnitNinja) {}
-
 void PlayerUnitSpawner::Init(UnitFactory& factory) {
     _factory = &factory;
     if (!LevelDispatcher) throw Engine::SetupError("PlayerUnitSpawner: no LevelDispatcher");

@@ -20,9 +20,6 @@ public:
     static constexpr float GROW_DURATION = 0.3f;
     static constexpr float BARRICADE_TURN_DEGREES = 90.0f;
 
-    PlayerUnitSpawner() = default;
-    PlayerUnitSpawner(const PlayerUnitSpawner& other);
-
     Engine::Ref<Korvane::Core::ScreenRaycaster> ScreenRaycaster;
     Engine::Ref<UnitBehaviour> SelectedUnit;
     Engine::Ref<PlayerEnergy> Energy;

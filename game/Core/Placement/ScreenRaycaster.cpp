@@ -18,10 +18,6 @@ glm::vec2 ScreenRaycaster::CursorDelta() const {
 void ScreenRaycaster::Update() {
     using Engine::Input;
     bool touching = Input::TouchCount() > 0;
-    glm::vec2 mouse = Input::MousePosition();
-    glm::vec2 mouseDelta = _hasLastMouse ? mouse - _lastMouse : glm::vec2(0.0f);
-    _lastMouse = mouse;
-    _hasLastMouse = true;
     if (!touching && !Input::GetMouseButton(0)) {
         _cursorDelta = glm::vec2(0.0f);
         return;
@@ -32,7 +28,7 @@ void ScreenRaycaster::Update() {
         pointer = Input::GetTouch(0);
     } else {
         pointer.position = Input::MousePosition();
-        pointer.deltaPosition = mouseDelta;
+        pointer.deltaPosition = Input::MouseDelta();
     }
     if (Input::IsPointerOverInterface(pointer.position)) return;
     Engine::Camera* camera = Engine::Camera::Main();

@@ -14,9 +14,6 @@ public:
     static constexpr float MAX_DISTANCE = 100.0f;
     static constexpr float NAV_MESH_TOLERANCE = 0.5f;
 
-    ScreenRaycaster() = default;
-    ScreenRaycaster(const ScreenRaycaster& other) : Component(other) {}
-
     Engine::Event<const glm::vec3&> OnRaycastHit;
 
     /// The pointer's movement this frame, normalised; (0, 0) when it did not move.
@@ -27,8 +24,6 @@ protected:
 
 private:
     glm::vec2 _cursorDelta{0.0f};
-    glm::vec2 _lastMouse{0.0f};
-    bool _hasLastMouse = false;
 };
 
 }  // namespace Korvane::Core

@@ -15,13 +15,6 @@ class UnitsDataProvider;
 
 class UnitGroupSelectView : public Engine::Component {
 public:
-    UnitGroupSelectView() = default;
-    UnitGroupSelectView(const UnitGroupSelectView& other)
-        : Component(other),
-          UnitsDataProvider(other.UnitsDataProvider),
-          Views(other.Views),
-          UnitSpawner(other.UnitSpawner) {}
-
     Engine::Ref<Korvane::Core::UnitsDataProvider> UnitsDataProvider;
     /// Indexed by unit type: Barricade, Melee, Ranged.
     std::vector<Engine::Ref<UnitSelectButtonView>> Views;

@@ -110,3 +110,14 @@ TEST_F(InputTest, TapsReachTheTappedObjectUnlessTheInterfaceIsOnTop) {
     rt.Step(2);
     EXPECT_EQ(counter.clicks, 2) << "a mouse click taps too";
 }
+
+TEST_F(InputTest, TheMouseReportsItsMovementSinceTheLastFrame) {
+    Input::InjectMousePosition({100, 100});
+    rt.Step();
+    Input::InjectMousePosition({130, 90});
+    Input::InjectMousePosition({140, 80});
+    rt.Step();
+    EXPECT_EQ(Input::MouseDelta(), glm::vec2(40, -20));
+    rt.Step();
+    EXPECT_EQ(Input::MouseDelta(), glm::vec2(0, 0));
+}

@@ -3,7 +3,7 @@
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/PixelBuffer.h"
 #include "game/Autoplay/AutoplayPlayer.h"
-#include "game/Visual/Looks/IconArt.h"
+#include "game/Scenes/GameArt.h"
 #include "tests/engine/render/OffscreenRun.h"
 #include "tests/game/Scenes/BattleSceneFixture.h"
 
@@ -37,8 +37,7 @@ TEST(BattleScreenshot, ShowsTheFieldBothTeamsAndTheSelectionBar) {
     options.frames = 2;
     options.fixedDt = 1.0f / 60.0f;
     options.screenshotPath = dir.Path() / "battle.png";
-    options.renderer.fontsDirectory = KORVANE_ASSETS_DIR "/fonts";
-    options.renderer.addSprites = [](Engine::SpriteAtlas& atlas) { Visual::IconArt::AddTo(atlas); };
+    Scenes::UseGameArt(options.renderer);
     int drawCalls = 0;
     options.afterFrame = [&](const Engine::FrameStats& stats) { drawCalls = stats.drawCalls; };
     ASSERT_EQ(Engine::SdlPlatform::Run(f.rt.runtime, options), 0);
