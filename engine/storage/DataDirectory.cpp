@@ -75,6 +75,7 @@ void DataDirectory::WriteTextAtomic(std::string_view fileName, std::string_view 
     if (::fsync(fd) != 0 || ::close(fd) != 0) fail("cannot flush");
     fs::rename(temp, target, ec);
     if (ec) fail("cannot replace");
+    Changed();
 }
 
 void DataDirectory::AppendLine(std::string_view fileName, std::string_view line) const {
@@ -85,11 +86,14 @@ void DataDirectory::AppendLine(std::string_view fileName, std::string_view line)
     out.flush();
     if (!out)
         throw std::runtime_error("DataDirectory: cannot append to " + PathOf(fileName).string());
+    Changed();
 }
 
 bool DataDirectory::Delete(std::string_view fileName) const {
     std::error_code ec;
-    return fs::remove(PathOf(fileName), ec);
+    bool removed = fs::remove(PathOf(fileName), ec);
+    if (removed) Changed();
+    return removed;
 }
 
 std::string DataDirectory::MoveAside(std::string_view fileName) const {
@@ -101,6 +105,7 @@ std::string DataDirectory::MoveAside(std::string_view fileName) const {
         if (ec)
             throw std::runtime_error("DataDirectory: cannot move aside " +
                                      PathOf(fileName).string());
+        Changed();
         return aside;
     }
 }

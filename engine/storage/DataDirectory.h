@@ -2,6 +2,7 @@
 // The application's private data directory: whole-file text read, atomic write, exists, delete.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,8 +32,17 @@ public:
     /// Renames a damaged file to "<name>.damaged-<n>" (first free n) and returns the new name.
     std::string MoveAside(std::string_view fileName) const;
 
+    /// Called after every change that reached the directory (write, append, delete, move): a back
+    /// end whose files live in memory copies them to lasting storage then.
+    void SetChangeListener(std::function<void()> listener) { _changed = std::move(listener); }
+
 private:
+    void Changed() const {
+        if (_changed) _changed();
+    }
+
     std::filesystem::path _root;
+    std::function<void()> _changed;
 };
 
 }  // namespace Engine
