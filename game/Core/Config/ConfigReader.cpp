@@ -100,6 +100,11 @@ int ConfigReader::Node::AsInt(Range range) const {
     return static_cast<int>(value);
 }
 
+glm::vec3 ConfigReader::Node::AsVec3(Range range) const {
+    std::vector<Node> items = AsArray(3);
+    return {items[0].AsFloat(range), items[1].AsFloat(range), items[2].AsFloat(range)};
+}
+
 bool ConfigReader::Node::AsBool() const {
     if (!_json->is_boolean()) Fail(std::string("expected true or false, got ") + TypeName(*_json));
     return _json->get<bool>();

@@ -2,8 +2,10 @@
 // A battlefield location as authored in assets/levels/: geometry, marked points and props.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -64,9 +66,12 @@ struct LevelsData {
     std::map<std::string, LocationCatalogueData> Catalogues;
 
     const LocationData& Find(const std::string& name) const;
+    /// Tells whether a prop kind can be drawn; empty: every kind can.
+    using NameCheck = std::function<bool(std::string_view)>;
     /// Reads <assets>/levels/{city,winter,japan,tutorial,catalogues}.json.
     static LevelsData Load(
-        const std::filesystem::path& assetsDirectory = ConfigReader::DefaultAssetsDirectory());
+        const std::filesystem::path& assetsDirectory = ConfigReader::DefaultAssetsDirectory(),
+        const NameCheck& isKnownPropKind = {});
 };
 
 }  // namespace Korvane::Core
