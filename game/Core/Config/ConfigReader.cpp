@@ -54,7 +54,7 @@ ConfigReader ConfigReader::FromText(std::string_view text, std::string fileLabel
     auto json = std::make_shared<nlohmann::json>();
     try {
         *json = nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& error) {
+    } catch (const nlohmann::json::exception& error) {  // bad syntax, or a number out of range
         throw Engine::DataError(fileLabel + ": not valid JSON: " + error.what());
     }
     return ConfigReader(std::move(json), std::make_shared<const std::string>(std::move(fileLabel)));

@@ -114,9 +114,17 @@ const LocationData& LevelsData::Find(const std::string& name) const {
 }
 
 LevelsData LevelsData::Load(const std::filesystem::path& assets, const NameCheck& isKnownPropKind) {
+    std::vector<ConfigReader> files;
+    for (const char* file : LOCATION_FILES)
+        files.push_back(LoadLevelFile(assets, file));
+    return Read(files, LoadLevelFile(assets, CATALOGUES_FILE), isKnownPropKind);
+}
+
+LevelsData LevelsData::Read(const std::vector<ConfigReader>& locationFiles,
+                            const ConfigReader& catalogues, const NameCheck& isKnownPropKind) {
     LevelsData levels;
-    for (const char* file : {"city.json", "winter.json", "japan.json", "tutorial.json"}) {
-        ConfigReader reader = LoadLevelFile(assets, file);
+    for (const ConfigReader& reader : locationFiles) {
+        reader.Root().ExpectOnlyFields({"Locations"});
         for (const auto& node : reader.Root().Array("Locations")) {
             LocationData location = LocationData::Read(node);
             if (isKnownPropKind) {
@@ -127,14 +135,15 @@ LevelsData LevelsData::Load(const std::filesystem::path& assets, const NameCheck
             }
             for (const auto& existing : levels.Locations)
                 if (existing.Name == location.Name)
-                    throw Engine::DataError(std::string("levels/") + file + ": location " +
-                                            location.Name + " is defined twice");
+                    node.Child("Name").Fail("location " + location.Name + " is defined twice");
             levels.Locations.push_back(std::move(location));
         }
     }
-    ConfigReader catalogues = LoadLevelFile(assets, "catalogues.json");
+    catalogues.Root().ExpectOnlyFields({"Main", "Tutorial"});
     for (const char* name : {"Main", "Tutorial"}) {
         ConfigReader::Node node = catalogues.Root().Child(name);
+        node.ExpectOnlyFields(
+            {"Name", "BaseCityLocations", "WinterLocations", "JapanLocations", "LocationSprites"});
         LocationCatalogueData catalogue;
         catalogue.Name = node.String("Name", false);
         auto names = [&](const char* key) {
@@ -155,6 +164,7 @@ LevelsData LevelsData::Load(const std::filesystem::path& assets, const NameCheck
         catalogue.WinterLocations = names("WinterLocations");
         catalogue.JapanLocations = names("JapanLocations");
         ConfigReader::Node sprites = node.Child("LocationSprites");
+        sprites.ExpectOnlyFields({"City", "Winter", "Japan"});
         for (const auto& [worldName, world] : LOCATION_TYPE_NAMES)
             catalogue.LocationSprites[world] = sprites.String(worldName, false);
         levels.Catalogues.emplace(name, std::move(catalogue));

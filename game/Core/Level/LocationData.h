@@ -68,10 +68,17 @@ struct LevelsData {
     const LocationData& Find(const std::string& name) const;
     /// Tells whether a prop kind can be drawn; empty: every kind can.
     using NameCheck = std::function<bool(std::string_view)>;
-    /// Reads <assets>/levels/{city,winter,japan,tutorial,catalogues}.json.
+    static constexpr const char* LOCATION_FILES[] = {"city.json", "winter.json", "japan.json",
+                                                     "tutorial.json"};
+    static constexpr const char* CATALOGUES_FILE = "catalogues.json";
+
+    /// Reads <assets>/levels/: the LOCATION_FILES, then the CATALOGUES_FILE.
     static LevelsData Load(
         const std::filesystem::path& assetsDirectory = ConfigReader::DefaultAssetsDirectory(),
         const NameCheck& isKnownPropKind = {});
+    /// The same from files already parsed.
+    static LevelsData Read(const std::vector<ConfigReader>& locationFiles,
+                           const ConfigReader& catalogues, const NameCheck& isKnownPropKind = {});
 };
 
 }  // namespace Korvane::Core
