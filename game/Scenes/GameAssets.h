@@ -13,6 +13,10 @@
 namespace Korvane {
 
 struct GameAssets {
+    /// Unit kinds the battle scene creates by name: the three enemies and the special ninja.
+    static constexpr const char* REQUIRED_UNIT_TEMPLATES[] = {"Enemy_Standard", "Enemy_Axe",
+                                                              "Enemy_Chainsaw", "NinjaTPose"};
+
     std::unique_ptr<Core::UnitCatalogueAsset> Units;
     Core::LevelsData Levels;
     Core::EnergyConfig Energy;
