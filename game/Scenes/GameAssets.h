@@ -8,6 +8,7 @@
 #include "game/Core/Enemies/EnemySpawnerConfig.h"
 #include "game/Core/Energy/EnergyConfig.h"
 #include "game/Core/Level/LocationData.h"
+#include "game/Core/Obstacles/ObstacleSpawnConfig.h"
 
 namespace Korvane {
 
@@ -20,6 +21,7 @@ struct GameAssets {
     Core::LevelsData Levels;
     Core::EnergyConfig Energy;
     EnemySpawnerConfig EnemySpawner;
+    std::vector<ObstacleSpawnData> Obstacles;  // one per world
 
     /// Reads every file under `assetsDirectory`; throws Engine::DataError naming file and field.
     static std::unique_ptr<GameAssets> Load(const std::filesystem::path& assetsDirectory =
