@@ -18,6 +18,9 @@
 #include "game/Core/Placement/UnitGroupSelectView.h"
 #include "game/Core/Placement/UnitSelectButtonView.h"
 #include "game/Scenes/Panels/MainMenuPanel.h"
+#if KORVANE_DEV_TOOLS
+#include "game/Scenes/Panels/CheatPanel.h"
+#endif
 #include "game/Scenes/Panels/PanelBuilder.h"
 #include "game/Visual/BattleMenus.h"
 #include "game/Visual/EnergyReceiveView.h"
@@ -179,6 +182,9 @@ void BuildInterface(Engine::Scene& scene, const HudSystems& s) {
     Visual::BattleMenus& menus = Menus(canvas, inGame, s);
     inGameMenu.MainMenu = menus.MainMenu;
     RewardLabel(scene, canvas, s);
+#if KORVANE_DEV_TOOLS
+    Panels::BuildCheatPanel(canvas, s.units, s.wallet);
+#endif
 }
 
 }  // namespace Korvane::Scenes
