@@ -80,6 +80,7 @@ TEST_F(CheatsTest, ClearDataLeavesNoFileAndTheGameGoesOnAsOnAFirstRun) {
     rt.runtime.SetApplicationFocus(true);
     Engine::DataDirectory data(rt.ownDir.Path());
     data.WriteTextAtomic("UnitsData.json.damaged-1", "{");
+    data.WriteTextAtomic("preferences.json.bak", "{}");
     data.AppendLine("analytics.jsonl", "{}");
     ASSERT_TRUE(data.Exists("UnitsData.json"));
     ASSERT_TRUE(data.Exists("preferences.json"));
