@@ -8,6 +8,7 @@
 #include "game/Core/Enemies/EnemySpawnerConfig.h"
 #include "game/Core/Energy/EnergyConfig.h"
 #include "game/Core/Level/LocationData.h"
+#include "game/Core/Rewards/RewardConfig.h"
 
 namespace Korvane {
 
@@ -16,6 +17,7 @@ struct GameAssets {
     Core::LevelsData Levels;
     Core::EnergyConfig Energy;
     EnemySpawnerConfig EnemySpawner;
+    Core::RewardConfig Rewards;
 
     /// Reads every file under `assetsDirectory`; throws Engine::DataError naming file and field.
     static std::unique_ptr<GameAssets> Load(const std::filesystem::path& assetsDirectory =
