@@ -6,6 +6,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "game/Core/Level/FinishLine.h"
 #include "game/Core/Level/LevelFactory.h"
+#include "game/Core/Obstacles/ObstacleSpawnZone.h"
 
 namespace Korvane::Core {
 namespace {
@@ -43,6 +44,9 @@ void LevelDispatcher::CreateLevel() {
     if (!location.FinishLine)
         throw Engine::SetupError("LevelDispatcher: location has no finish line");
     location.FinishLine->Init(*this);
+    if (!location.ObstacleSpawnZone)
+        throw Engine::SetupError("LevelDispatcher: location has no obstacle zone");
+    location.ObstacleSpawnZone->Init(*this);
     OnLevelSpawned.Raise(location);
 }
 
