@@ -35,7 +35,7 @@ struct ResultLook {
 // The wheel: slices and their labels at i x step degrees (counter-clockwise from up), and the
 // arrow's pivot at the centre.
 Visual::SpinWheelView& Wheel(Engine::GameObject& card, const ResultPanelSystems& s) {
-    Engine::GameObject& wheel = Node(card, "Wheel", {0, 200}, {2 * WHEEL_RADIUS, 2 * WHEEL_RADIUS});
+    Engine::GameObject& wheel = Node(card, "Wheel", {0, 185}, {2 * WHEEL_RADIUS, 2 * WHEEL_RADIUS});
     // On the wheel itself: the arrow turns only while the panel is up.
     auto& view = wheel.AddComponent<Visual::SpinWheelView>();
     view.PlayerWallet = &s.wallet;
@@ -64,7 +64,7 @@ Visual::SpinWheelView& Wheel(Engine::GameObject& card, const ResultPanelSystems&
     view.ArrowAnchor = &arrow;
 
     view.ClaimButton =
-        &WideButton(card, "WheelClaimButton", {0, -410}, "Watch ad: {0} + {1}", {760, 170});
+        &WideButton(card, "WheelClaimButton", {0, -405}, "Watch ad: {0} + {1}", {760, 170});
     view.ClaimButtonText = &ButtonLabel(*view.ClaimButton);
     view.ClaimButtonText->SetFontSize(60);
     Engine::Ref<Visual::SpinWheelView> viewRef = &view;
@@ -80,7 +80,7 @@ Visual::RewardScreenView& PlainClaim(Engine::GameObject& content, Engine::GameOb
                                      Engine::Button*& claimButton) {
     auto& view = root.AddComponent<Visual::RewardScreenView>();
     view.PlayerWallet = &s.wallet;
-    Engine::GameObject& row = Node(card, "Rewards", {0, -210}, {820, 130});
+    Engine::GameObject& row = Node(card, "Rewards", {0, -220}, {820, 130});
     Picture(row, "CoinIcon", {-330, 0}, {110, 110}, Visual::RewardArt::ICON_COIN);
     view.MoneyTextBox =
         &Label(row, "Money", {-160, 0}, {220, 120}, "{0}", Text(90, {1.0f, 0.88f, 0.4f, 1.0f}));
@@ -101,9 +101,9 @@ Visual::ResultWindow& ResultPanel(Engine::GameObject& canvas, const ResultLook& 
     Engine::GameObject& content = panel.content;
     BalanceRow(content, s.wallet);
     Engine::TextLabel& title =
-        Label(content, "Title", {0, 700}, {1000, 200}, look.title, Title(150));
+        Label(content, "Title", {0, 765}, {1000, 180}, look.title, Title(140));
     title.SetGradient(look.titleTop, look.titleBottom);
-    Engine::GameObject& card = Card(content, "Card", {0, 60}, {960, 1200});
+    Engine::GameObject& card = Card(content, "Card", {0, 40}, {960, 1100});
     card.GetComponent<Engine::Image>()->SetColor({0.16f, 0.2f, 0.34f, 0.96f});
 
     Visual::SpinWheelView& wheel = Wheel(card, s);
