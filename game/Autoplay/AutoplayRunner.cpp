@@ -28,6 +28,8 @@ namespace Korvane::Autoplay {
 namespace {
 
 constexpr float FRAME_STEP = 1.0f / 60.0f;
+// Game seconds the last result window may stay open before the run ends without it.
+constexpr double RESULT_WINDOW_TIMEOUT = 60.0;
 
 const char* WorldName(Core::LocationType world) {
     for (const auto& [name, value] : Core::LOCATION_TYPE_NAMES)
@@ -95,7 +97,7 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
 
     AutoplaySummary summary;
     LevelReport current;
-    double startedAt = 0.0;
+    double startedAt = 0.0, finishedAt = 0.0;
     bool running = false;
     dispatcher->OnLevelStarted.Add([&](Core::LevelLocation& location) {
         current = LevelReport{};
@@ -113,7 +115,8 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
         if (!running) return;
         running = false;
         current.victory = victory;
-        current.gameSeconds = Engine::Time::TimeSinceStart() - startedAt;
+        finishedAt = Engine::Time::TimeSinceStart();
+        current.gameSeconds = finishedAt - startedAt;
         summary.levels.push_back(current);
         (victory ? summary.victories : summary.defeats) += 1;
         summary.gameSeconds += current.gameSeconds;
@@ -133,7 +136,15 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
         }
         player.BeforeFrame();
     };
-    loop.afterFrame = [&] { return static_cast<int>(summary.levels.size()) < options.levels; };
+    // The last level counts once its result window has closed: the streak and the rewards it
+    // moves are then part of the saved profile.
+    int windowsClosed = 0;
+    dispatcher->OnLevelFinishWindowClosed.Add([&] { ++windowsClosed; });
+    loop.afterFrame = [&] {
+        if (static_cast<int>(summary.levels.size()) < options.levels) return true;
+        if (windowsClosed >= options.levels) return false;
+        return Engine::Time::TimeSinceStart() - finishedAt < RESULT_WINDOW_TIMEOUT;
+    };
     Engine::HeadlessPlatform::Run(runtime, loop);
     Core::UnitBehaviour::OnDied.Remove(died);
     runtime.Quit();  // saves the profile

@@ -1,5 +1,7 @@
 #include "game/Core/Level/LevelDispatcher.h"
 
+#include <algorithm>
+
 #include "engine/core/Errors.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -20,7 +22,7 @@ Engine::KeyValueStore& Store() {
 void LevelDispatcher::Awake() {
     _levelFactory = GetComponent<LevelFactory>();
     if (!_levelFactory) throw Engine::SetupError("LevelDispatcher: no LevelFactory on its object");
-    _level = Store().GetInt(LEVEL_KEY, 1);
+    _level = Store().GetInt(LEVEL_KEY, 1, LEVEL_RANGE);
 }
 
 // Every component has been created and enabled by now, so all see the first OnLevelSpawned.
@@ -29,10 +31,10 @@ void LevelDispatcher::Start() {
 }
 
 int LevelDispatcher::TotalLevelsCompleted() const {
-    return Store().GetInt(TOTAL_COMPLETED_KEY, 0);
+    return Store().GetInt(TOTAL_COMPLETED_KEY, 0, TOTAL_LEVELS_RANGE);
 }
 int LevelDispatcher::TotalLevelsLost() const {
-    return Store().GetInt(TOTAL_LOST_KEY, 0);
+    return Store().GetInt(TOTAL_LOST_KEY, 0, TOTAL_LEVELS_RANGE);
 }
 
 void LevelDispatcher::CreateLevel() {
@@ -52,16 +54,19 @@ void LevelDispatcher::CreateLevel() {
 
 void LevelDispatcher::StartLevel() {
     IsLevelFinished = false;
+    _hasStarted = true;
     if (LevelLocation* location = _currentLevel.Get()) OnLevelStarted.Raise(*location);
 }
 
 void LevelDispatcher::FinishLevel(bool isVictory) {
     IsLevelFinished = true;
     OnLevelFinished.Raise(isVictory);
+    // The counters stop at the top of their range rather than wrap into what reads as damage.
     if (isVictory)
-        Store().SetInt(TOTAL_COMPLETED_KEY, TotalLevelsCompleted() + 1);
+        Store().SetInt(TOTAL_COMPLETED_KEY,
+                       std::min(TotalLevelsCompleted() + 1, TOTAL_LEVELS_RANGE.max));
     else
-        Store().SetInt(TOTAL_LOST_KEY, TotalLevelsLost() + 1);
+        Store().SetInt(TOTAL_LOST_KEY, std::min(TotalLevelsLost() + 1, TOTAL_LEVELS_RANGE.max));
     OnLevelFinishedRegistered.Raise(isVictory);
 }
 
@@ -73,7 +78,7 @@ void LevelDispatcher::IncrementLevel() {
 }
 
 void LevelDispatcher::SetLevel(int level) {
-    _level = level;
+    _level = std::clamp(level, LEVEL_RANGE.min, LEVEL_RANGE.max);
     Store().SetInt(LEVEL_KEY, _level);
 }
 

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/storage/DataDirectory.h"
+#include "engine/storage/KeyValueStore.h"
 #include "support/TestRuntime.h"
 
 using namespace Korvane::Autoplay;
@@ -44,6 +46,15 @@ TEST(Autoplay, PlaysLevelsThroughTheInputAndKeepsTheProfile) {
     EXPECT_EQ(summary["levels"], 2);
     EXPECT_EQ(summary["victories"].get<int>() + summary["defeats"].get<int>(), 2);
     EXPECT_GT(summary["game_seconds"].get<double>(), 20.0);
+
+    // The streak step of the last level is saved too: one more per victory in a row.
+    auto stored = Engine::KeyValueStore::Parse(
+        Engine::DataDirectory(dir.Path()).ReadText("preferences.json").value_or("{}"));
+    int streak = 1;
+    for (const LevelReport& level : first.levels)
+        streak = level.victory ? streak + 1 : 1;
+    EXPECT_EQ(std::get<int>(stored.at("Level")), streak);
+    ASSERT_TRUE(first.levels.back().victory) << "the seed should end on a victory";
 
     // Without --fresh the next run carries on where the profile stands.
     options.fresh = false;
