@@ -17,6 +17,8 @@ public:
     static Engine::AudioClipPtr Unlock();
     static Engine::AudioClipPtr Upgrade();
     static Engine::AudioClipPtr Plane();
+    /// A panel or popup appearing.
+    static Engine::AudioClipPtr Panel();
 };
 
 }  // namespace Korvane::Audio
