@@ -18,6 +18,7 @@
 #include "game/Core/Placement/UnitSelectButtonView.h"
 #include "game/Scenes/Panels/MainMenuPanel.h"
 #include "game/Scenes/Panels/PanelBuilder.h"
+#include "game/Scenes/Panels/ProgressionScreens.h"
 #include "game/Visual/BattleMenus.h"
 #include "game/Visual/EnergyReceiveView.h"
 #include "game/Visual/EnergyView.h"
@@ -132,7 +133,8 @@ Visual::BattleMenus& Menus(Engine::GameObject& canvas, Engine::GameObject& inGam
     menus.LevelDispatcher = &s.dispatcher;
     menus.InGameMenu = &inGameMenu;
     Engine::Ref<Visual::BattleMenus> menusRef = &menus;
-    BuildMainMenu(canvas, s.wallet, menus);
+    MainMenuPanel mainMenu = BuildMainMenu(canvas, s.wallet, menus);
+    BuildMenuScreens(mainMenu, canvas, s);
 
     Panel result = FullScreenPanel(canvas, "ResultPanel");
     Engine::GameObject& card = Card(result.content, "Card", {0, 100}, {900, 700});
@@ -178,6 +180,7 @@ void BuildInterface(Engine::Scene& scene, const HudSystems& s) {
     Visual::BattleMenus& menus = Menus(canvas, inGame, s);
     inGameMenu.MainMenu = menus.MainMenu;
     RewardLabel(scene, canvas, s);
+    BuildProgressPopups(canvas, s);
 }
 
 }  // namespace Korvane::Scenes

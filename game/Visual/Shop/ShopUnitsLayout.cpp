@@ -3,6 +3,7 @@
 #include "engine/core/Errors.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/UiRect.h"
 #include "game/Core/Catalogue/UnitsDataProvider.h"
 #include "game/Core/Wallet/PlayerWallet.h"
 #include "game/Visual/Shop/ShopColumnView.h"
@@ -20,6 +21,9 @@ void ShopUnitsLayout::Awake() {
     for (Core::UnitConfig* config : provider.GetConfigsOfUnitType(column->Type)) {
         ShopUnitView& card = Engine::Instantiate(*UnitViewTemplate, &Owner());
         card.Owner().SetActive(true);
+        if (auto* rect = card.GetComponent<Engine::UiRect>())
+            rect->SetAnchoredPosition(rect->AnchoredPosition() +
+                                      Spacing * static_cast<float>(_unitViews.size()));
         card.Init(*config, provider, *Wallet);
         _unitViews.emplace_back(&card);
     }

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -22,6 +24,8 @@ class ShopUnitsLayout : public Engine::Component {
 public:
     Engine::Ref<Visual::ShopColumnView> ShopColumnView;
     Engine::Ref<ShopUnitView> UnitViewTemplate;
+    /// Card i stands at the template's position plus i times this (the column's layout).
+    glm::vec2 Spacing{0.0f, -300.0f};
     Engine::Ref<Core::PlayerWallet> Wallet;
 
     const std::vector<Engine::Ref<ShopUnitView>>& UnitViews() const { return _unitViews; }

@@ -9,6 +9,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/UiRect.h"
 #include "game/Core/Units/UnitConfig.h"
 
 namespace Korvane::Visual {
@@ -17,10 +18,13 @@ void UnitLevelProgressView::Awake() {
     if (!ImageTemplate) throw Engine::SetupError("UnitLevelProgressView: ImageTemplate is not set");
     if (LeftEmbleme) _leftEmblemeFormat = LeftEmbleme->Text();
     if (RightEmbleme) _rightEmblemeFormat = RightEmbleme->Text();
-    for (auto& pip : _images) {
+    for (std::size_t i = 0; i < _images.size(); ++i) {
         Engine::Image& copy = Engine::Instantiate(*ImageTemplate, &Owner());
         copy.Owner().SetActive(true);
-        pip = &copy;
+        if (auto* rect = copy.GetComponent<Engine::UiRect>())
+            rect->SetAnchoredPosition(rect->AnchoredPosition() +
+                                      PipSpacing * (static_cast<float>(i) - 1.0f));
+        _images[i] = &copy;
     }
     _isInitialized = true;
     if (_pending) UpdateView(*_pending);

@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include <glm/vec2.hpp>
+
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
@@ -24,8 +26,10 @@ public:
     static constexpr int PIP_COUNT = 3;
     static constexpr float POP_DURATION = 0.5f;
 
-    /// Template of one pip (scene data); the pips are made from it as children of this object.
+    /// Template of one pip (scene data); the pips are made from it as children of this object,
+    /// centred on the template's position and PipSpacing apart (the view's row layout).
     Engine::Ref<Engine::Image> ImageTemplate;
+    glm::vec2 PipSpacing{0.0f};
     std::string PassedIcon;
     std::string NotPassedIcon;
     Engine::Ref<Engine::TextLabel> MaxBox;

@@ -88,11 +88,7 @@ protected:
         layout->UnitViewTemplate = &view;
         layout->Wallet = f.wallet;
         column.SetActive(true);
-        ASSERT_EQ(layout->UnitViews().size(), 3u);
-        for (std::size_t i = 0; i < 3; ++i)
-            Card(static_cast<int>(i))
-                .GetComponent<Engine::UiRect>()
-                ->SetAnchoredPosition({250.0f * static_cast<float>(i) - 250.0f, 0});
+        ASSERT_EQ(layout->UnitViews().size(), 3u);  // stacked 300 apart by the layout
     }
 
     ShopUnitView& Card(int index) {
