@@ -43,6 +43,7 @@ AutoplayPlayer::AutoplayPlayer(Engine::Scene& scene, std::uint64_t seed)
       _energy(Require<Core::PlayerEnergy>(scene, "PlayerEnergy")),
       _bar(Require<Core::UnitGroupSelectView>(scene, "UnitGroupSelectView")),
       _menus(Require<Visual::BattleMenus>(scene, "BattleMenus")),
+      _shopper(scene, [this](Engine::Object* control) { return TapControl(control); }),
       _random(seed) {}
 
 void AutoplayPlayer::Tap(glm::vec2 screen) {
@@ -79,9 +80,15 @@ void AutoplayPlayer::BeforeFrame() {
     if (_menus->IsMainMenuShown()) {
         _wanted.reset();
         _placedBarricades = 0;
+        _readyToStart = false;
+        if (_shopper.Step(now)) return;
+        _readyToStart = true;
+        if (HoldAtMenu) return;
+        _shopper.Reset();
         TapControl(_menus->StartButton.Get());
         return;
     }
+    _readyToStart = false;
     if (!_dispatcher->IsLevelFinished && now >= _nextThink) PlayBattle();
 }
 
