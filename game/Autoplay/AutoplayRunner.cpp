@@ -30,7 +30,8 @@ namespace Korvane::Autoplay {
 namespace {
 
 constexpr float FRAME_STEP = 1.0f / 60.0f;
-// Game seconds the run waits after its last level for the result screen and the shopping.
+// Game seconds the run waits after its last level for the result window and the shopping after
+// it before it ends without them.
 constexpr double SETTLE_TIMEOUT = 120.0;
 
 const char* WorldName(Core::LocationType world) {
@@ -132,8 +133,7 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
 
     AutoplaySummary summary;
     LevelReport current;
-    double startedAt = 0.0;
-    double finishedAt = 0.0;
+    double startedAt = 0.0, finishedAt = 0.0;
     bool running = false;
     bool reportOpen = false;  // the last finished level waits for its reward and shopping
     // A level's report is complete once its reward is in and the shopping after it is done:
@@ -169,11 +169,11 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
         if (!running) return;
         running = false;
         current.victory = victory;
-        current.gameSeconds = Engine::Time::TimeSinceStart() - startedAt;
+        finishedAt = Engine::Time::TimeSinceStart();
+        current.gameSeconds = finishedAt - startedAt;
         summary.levels.push_back(current);
         (victory ? summary.victories : summary.defeats) += 1;
         summary.gameSeconds += current.gameSeconds;
-        finishedAt = Engine::Time::TimeSinceStart();
         reportOpen = true;
         if (static_cast<int>(summary.levels.size()) >= options.levels) player.HoldAtMenu = true;
     });
@@ -191,12 +191,14 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
         }
         player.BeforeFrame();
     };
+    // The last level counts once its result window has closed (the streak and the rewards it
+    // moves are then part of the saved profile) and the shopping after it is done.
+    int windowsClosed = 0;
+    dispatcher->OnLevelFinishWindowClosed.Add([&] { ++windowsClosed; });
     loop.afterFrame = [&] {
         if (static_cast<int>(summary.levels.size()) < options.levels) return true;
-        // After the last level: through its result screen and the shopping that follows.
-        bool settled =
-            player.IsReadyToStart() || Engine::Time::TimeSinceStart() - finishedAt > SETTLE_TIMEOUT;
-        return !settled;
+        if (windowsClosed >= options.levels && player.IsReadyToStart()) return false;
+        return Engine::Time::TimeSinceStart() - finishedAt < SETTLE_TIMEOUT;
     };
     Engine::HeadlessPlatform::Run(runtime, loop);
     closeReport();

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
+#include "game/Animations/TweenAnimationsDispatcher.h"
 #include "game/Animations/TweenScaleAnimation.h"
 #include "game/Core/Catalogue/UnitsDataProvider.h"
 #include "game/Core/Enemies/EnemySpawner.h"

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/storage/DataDirectory.h"
+#include "engine/storage/KeyValueStore.h"
 #include "support/TestRuntime.h"
 
 using namespace Korvane::Autoplay;
@@ -50,6 +51,15 @@ TEST(Autoplay, PlaysLevelsThroughTheInputAndKeepsTheProfile) {
     EXPECT_GT(summary["game_seconds"].get<double>(), 20.0);
     EXPECT_EQ(summary["money"].get<float>(), first.money);
     EXPECT_EQ(summary["crystals"].get<float>(), first.crystals);
+
+    // The streak step of the last level is saved too: one more per victory in a row.
+    auto stored = Engine::KeyValueStore::Parse(
+        Engine::DataDirectory(dir.Path()).ReadText("preferences.json").value_or("{}"));
+    int streak = 1;
+    for (const LevelReport& level : first.levels)
+        streak = level.victory ? streak + 1 : 1;
+    EXPECT_EQ(std::get<int>(stored.at("Level")), streak);
+    ASSERT_TRUE(first.levels.back().victory) << "the seed should end on a victory";
 
     // Without --fresh the next run carries on where the profile stands.
     options.fresh = false;

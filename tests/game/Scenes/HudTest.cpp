@@ -7,6 +7,7 @@
 #include "game/Core/Energy/PlayerEnergyKillReward.h"
 #include "game/Visual/BattleMenus.h"
 #include "game/Visual/EnergyView.h"
+#include "game/Visual/InGameMenu.h"
 #include "game/Visual/LevelCounterView.h"
 #include "game/Visual/WaveWarningIndicatorView.h"
 #include "game/Visual/WaveWarningView.h"
@@ -65,6 +66,22 @@ TEST_F(Hud, TooLowFlashesEveryTwoSecondsAtMostAndHintsEveryFifteen) {
     EXPECT_NEAR(view->HintCooldown(), 12.5f, 0.05f);
     f.rt.StepSeconds(1.0f);
     EXPECT_FALSE(hint->ActiveSelf());  // hidden 3 s after it was shown
+}
+
+TEST_F(Hud, TheHintIsGoneWhenTheMenuClosesWithinItsSeconds) {
+    EXPECT_FALSE(f.energy.TryConsume(f.energy.Amount() + 1));
+    Engine::GameObject* hint = Hint();
+    ASSERT_NE(hint, nullptr);
+    f.rt.StepSeconds(1.0f);
+    // The level ends and the result window closes 1 s into the hint's 3 s.
+    f.dispatcher.FinishLevel(false);
+    f.dispatcher.InvokeOnLevelFinishWindowClosed();
+    Engine::GameObject* menu = &f.scene.FindObjectOfType<Visual::InGameMenu>(true)->Owner();
+    ASSERT_FALSE(menu->ActiveSelf());
+    f.rt.StepSeconds(5.0f);
+    menu->SetActive(true);  // the next battle
+    f.rt.Step();
+    EXPECT_FALSE(hint->ActiveSelf());
 }
 
 TEST_F(Hud, AKillRewardLabelPopsAtTheKillAndIsGoneIn095Seconds) {
