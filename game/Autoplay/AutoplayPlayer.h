@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -22,14 +23,16 @@ class UnitFactory;
 
 namespace Korvane::Visual {
 class BattleMenus;
-}
+class ResultWindow;
+}  // namespace Korvane::Visual
 
 namespace Korvane::Autoplay {
 
 class AutoplayPlayer {
 public:
     static constexpr int FINGER = 0;
-    /// Game seconds between two decisions, and the wait before leaving a result panel.
+    /// Game seconds between two decisions, and the wait before claiming the plain reward of a
+    /// result panel.
     static constexpr float THINK_INTERVAL = 0.25f;
     static constexpr float RESULT_PAUSE = 1.0f;
 
@@ -58,6 +61,7 @@ private:
     Core::PlayerEnergy* _energy;
     Core::UnitGroupSelectView* _bar;
     Visual::BattleMenus* _menus;
+    std::vector<Visual::ResultWindow*> _resultWindows;
     AutoplayShopper _shopper;
     bool _readyToStart = false;
     Engine::SeededRandom _random;
