@@ -15,6 +15,7 @@
 #include "game/Core/Units/UnitBehaviour.h"
 #include "game/Core/Units/UnitFactory.h"
 #include "game/Visual/BattleMenus.h"
+#include "game/Visual/ResultWindow.h"
 
 namespace Korvane::Web {
 namespace {
@@ -36,11 +37,14 @@ std::string ProbeGame(Engine::Runtime& runtime) {
     out["scene"] = scene->Name();
     if (auto* menus = scene->FindObjectOfType<Visual::BattleMenus>(true)) {
         out["mainMenu"] = menus->IsMainMenuShown();
-        out["result"] = menus->IsResultShown();
         if (auto* start = menus->StartButton.Get(); start && start->IsActiveAndEnabled())
             if (auto* rect = start->GetComponent<Engine::UiRect>())
                 out["startButton"] = Point(rect->WorldPosition());
     }
+    bool resultOpen = false;
+    for (auto* window : scene->FindObjectsOfType<Visual::ResultWindow>(true))
+        resultOpen = resultOpen || window->IsOpen();
+    out["result"] = resultOpen;
     auto* dispatcher = scene->FindObjectOfType<Core::LevelDispatcher>(true);
     if (dispatcher) {
         out["levelFinished"] = dispatcher->IsLevelFinished;
