@@ -21,6 +21,7 @@
 #include "game/Core/Level/LevelDispatcher.h"
 #include "game/Core/Placement/PlayerUnitSpawner.h"
 #include "game/Core/Units/UnitBehaviour.h"
+#include "game/Launch/Profile.h"
 #include "game/Scenes/BattleScene.h"
 #include "game/Scenes/GameAssets.h"
 
@@ -47,49 +48,32 @@ std::string Line(const LevelReport& r) {
 
 }  // namespace
 
-AutoplayOptions ParseAutoplayArgs(const std::vector<std::string>& args) {
-    AutoplayOptions options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) throw std::invalid_argument(arg + " needs a value");
-            return args[++i];
-        };
-        try {
-            if (arg == "--levels") {
-                options.levels = std::stoi(value());
-                if (options.levels < 1) throw std::invalid_argument("--levels must be at least 1");
-            } else if (arg == "--seed") {
-                options.seed = std::stoull(value());
-            } else if (arg == "--data-dir") {
-                options.dataDirectory = value();
-            } else if (arg == "--fresh") {
-                options.fresh = true;
-            } else if (arg == "--json") {
-                options.json = true;
-            }
-        } catch (const std::logic_error& e) {
-            throw std::invalid_argument("bad value for " + arg + ": " + e.what());
-        }
+nlohmann::ordered_json ToJson(const LevelReport& r) {
+    return {{"level", r.levelNumber},        {"world", r.world},
+            {"location", r.location},        {"outcome", r.victory ? "victory" : "defeat"},
+            {"game_seconds", r.gameSeconds}, {"placed", r.unitsPlaced},
+            {"killed", r.enemiesKilled}};
+}
+
+AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& text) {
+    Engine::DataDirectory data(options.dataDirectory.empty() ? Launch::AutoplayProfileDirectory()
+                                                             : options.dataDirectory);
+    try {
+        data.CheckWritable();
+    } catch (const std::exception& e) {
+        throw std::runtime_error("the profile cannot be kept: " + std::string(e.what()));
     }
-    return options;
-}
-
-void ResetProfile(const std::filesystem::path& dataDirectory) {
-    Engine::DataDirectory data(dataDirectory);
-    data.Delete(Engine::KeyValueStore::kFileName);
-    data.Delete(std::string(Core::UnitsDataProvider::FILE_NAME) + ".json");
-}
-
-AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
-    Engine::DataDirectory data(options.dataDirectory);
-    if (options.fresh) ResetProfile(options.dataDirectory);
+    if (options.fresh)
+        if (auto previous = Launch::KeepProfileAside(data.Root()))
+            text << "korvane: the previous profile is kept in " << previous->string() << '\n';
+    text << "korvane: the autoplay plays on the profile in " << data.Root().string() << '\n';
     GameAssets& assets = GameAssets::Shared();
     Engine::Random::Seed(options.seed);
     // Simulated wall time moves with the frames, so real-time waits keep their game-time length.
     auto clock = std::make_shared<Engine::ManualClock>();
     Engine::Runtime runtime({clock, data.Root()});
-    Engine::Log::SetConsoleEnabled(false);
+    // Plain log lines would mix with the report; warnings and errors still reach standard error.
+    Engine::Log::SetPlainConsoleEnabled(false);
     Engine::Scene& scene = Scenes::LoadBattleScene(runtime, assets);
     auto* dispatcher = scene.FindObjectOfType<Core::LevelDispatcher>();
     auto* spawner = scene.FindObjectOfType<Core::PlayerUnitSpawner>();
@@ -120,7 +104,10 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
         summary.levels.push_back(current);
         (victory ? summary.victories : summary.defeats) += 1;
         summary.gameSeconds += current.gameSeconds;
-        out << Line(current) << '\n';
+        if (options.json)
+            out << ToJson(current).dump() << '\n';
+        else
+            out << Line(current) << '\n';
     });
 
     auto wallStart = std::chrono::steady_clock::now();
@@ -129,8 +116,8 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
     loop.clock = clock.get();
     loop.beforeFrame = [&](std::uint64_t) {
         if (running && Engine::Time::TimeSinceStart() - startedAt > options.levelTimeout) {
-            out << "Level " << current.levelNumber << " ran past " << options.levelTimeout
-                << " game seconds: given up as lost\n";
+            text << "Level " << current.levelNumber << " ran past " << options.levelTimeout
+                 << " game seconds: given up as lost\n";
             dispatcher->IsLevelFinished = true;
             dispatcher->FinishLevel(false);
         }
@@ -148,6 +135,9 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
     Engine::HeadlessPlatform::Run(runtime, loop);
     Core::UnitBehaviour::OnDied.Remove(died);
     runtime.Quit();  // saves the profile
+    Engine::Log::SetPlainConsoleEnabled(true);
+    for (const auto& [file, reason] : runtime.Data().FailedWrites())
+        summary.saveFailure += (summary.saveFailure.empty() ? "" : "; ") + reason;
     summary.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
@@ -157,14 +147,15 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
                   static_cast<int>(summary.levels.size()), summary.victories, summary.defeats,
                   summary.gameSeconds, summary.wallSeconds,
                   summary.wallSeconds > 0 ? summary.gameSeconds / summary.wallSeconds : 0.0);
-    out << buffer << '\n';
     if (options.json) {
-        nlohmann::json line = {{"levels", summary.levels.size()},
-                               {"victories", summary.victories},
-                               {"defeats", summary.defeats},
-                               {"game_seconds", summary.gameSeconds},
-                               {"wall_seconds", summary.wallSeconds}};
+        text << buffer << '\n';
+        nlohmann::ordered_json line = {
+            {"levels", summary.levels.size()},     {"victories", summary.victories},
+            {"defeats", summary.defeats},          {"game_seconds", summary.gameSeconds},
+            {"wall_seconds", summary.wallSeconds}, {"saved", summary.saveFailure.empty()}};
         out << line.dump() << '\n';
+    } else {
+        out << buffer << '\n';
     }
     return summary;
 }

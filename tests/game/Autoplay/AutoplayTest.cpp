@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -25,15 +26,30 @@ std::vector<std::string> Lines(const std::string& text) {
 
 TEST(Autoplay, PlaysLevelsThroughTheInputAndKeepsTheProfile) {
     Testing::TempDir dir;
-    AutoplayOptions options =
-        ParseAutoplayArgs({"--levels", "2", "--seed", "5", "--fresh", "--json"});
+    AutoplayOptions options;
+    options.levels = 2;
+    options.seed = 5;
+    options.fresh = true;
+    options.json = true;
     options.dataDirectory = dir.Path();
-    std::ostringstream out;
-    AutoplaySummary first = RunAutoplay(options, out);
+    std::ostringstream out, text;
+    AutoplaySummary first = RunAutoplay(options, out, text);
+    // Only JSON on the report: one object per level, the summary last.
     std::vector<std::string> lines = Lines(out.str());
-    ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0].rfind("Level 1 | City / City_Avenue | ", 0), 0u) << lines[0];
-    EXPECT_EQ(lines[1].rfind("Level 2 | City / ", 0), 0u) << lines[1];
+    ASSERT_EQ(lines.size(), 3u);
+    for (const std::string& line : lines)
+        EXPECT_TRUE(nlohmann::json::accept(line)) << line;
+    nlohmann::json level1 = nlohmann::json::parse(lines[0]);
+    EXPECT_EQ(level1["level"], 1);
+    EXPECT_EQ(level1["world"], "City");
+    EXPECT_EQ(level1["location"], "City_Avenue");
+    EXPECT_EQ(level1["outcome"], first.levels[0].victory ? "victory" : "defeat");
+    EXPECT_EQ(level1["placed"], first.levels[0].unitsPlaced);
+    EXPECT_EQ(level1["killed"], first.levels[0].enemiesKilled);
+    EXPECT_DOUBLE_EQ(level1["game_seconds"].get<double>(), first.levels[0].gameSeconds);
+    EXPECT_EQ(nlohmann::json::parse(lines[1])["level"], 2);
+    EXPECT_NE(text.str().find("victories"), std::string::npos);          // the text summary
+    EXPECT_NE(text.str().find(dir.Path().string()), std::string::npos);  // where it played
     ASSERT_EQ(first.levels.size(), 2u);
     for (const LevelReport& level : first.levels) {
         EXPECT_GT(level.unitsPlaced, 0);
@@ -59,9 +75,31 @@ TEST(Autoplay, PlaysLevelsThroughTheInputAndKeepsTheProfile) {
     // Without --fresh the next run carries on where the profile stands.
     options.fresh = false;
     options.levels = 1;
-    std::ostringstream again;
-    AutoplaySummary second = RunAutoplay(options, again);
+    options.json = false;
+    std::ostringstream again, againText;
+    AutoplaySummary second = RunAutoplay(options, again, againText);
     EXPECT_EQ(second.levels[0].levelNumber, 1 + first.victories);
+    EXPECT_EQ(
+        Lines(again.str())[0].rfind("Level " + std::to_string(1 + first.victories) + " | ", 0), 0u)
+        << again.str();
+
+    // --fresh starts from an empty profile and keeps the previous one aside.
+    options.fresh = true;
+    std::ostringstream fresh, freshText;
+    EXPECT_EQ(RunAutoplay(options, fresh, freshText).levels[0].levelNumber, 1);
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "previous" / "preferences.json"));
+    EXPECT_NE(freshText.str().find("previous profile is kept"), std::string::npos);
+}
+
+TEST(Autoplay, AProfileThatCannotBeWrittenIsRefusedBeforePlaying) {
+    Testing::TempDir dir;
+    std::ofstream(dir.Path() / "file") << "not a directory";
+    AutoplayOptions options;
+    options.levels = 1;
+    options.dataDirectory = dir.Path() / "file";
+    std::ostringstream out, text;
+    EXPECT_THROW(RunAutoplay(options, out, text), std::runtime_error);
+    EXPECT_TRUE(out.str().empty());
 }
 
 TEST(Autoplay, TheSameSeedPlaysTheSameBattle) {
@@ -73,18 +111,11 @@ TEST(Autoplay, TheSameSeedPlaysTheSameBattle) {
         options.fresh = true;
         options.dataDirectory = dir.Path();
         std::ostringstream out;
-        return RunAutoplay(options, out).levels.at(0);
+        return RunAutoplay(options, out, out).levels.at(0);
     };
     LevelReport a = play(9), b = play(9);
     EXPECT_EQ(a.gameSeconds, b.gameSeconds);
     EXPECT_EQ(a.unitsPlaced, b.unitsPlaced);
     EXPECT_EQ(a.enemiesKilled, b.enemiesKilled);
     EXPECT_EQ(a.victory, b.victory);
-}
-
-TEST(Autoplay, BadOptionsAreRejectedByName) {
-    EXPECT_THROW(ParseAutoplayArgs({"--levels"}), std::invalid_argument);
-    EXPECT_THROW(ParseAutoplayArgs({"--levels", "zero"}), std::invalid_argument);
-    EXPECT_THROW(ParseAutoplayArgs({"--levels", "0"}), std::invalid_argument);
-    EXPECT_EQ(ParseAutoplayArgs({"--seed", "42"}).seed, 42u);
 }
