@@ -26,6 +26,7 @@
 #include "game/Scenes/BattleScene.h"
 #include "game/Scenes/GameArt.h"
 #include "game/Scenes/GameAssets.h"
+#include "game/Scenes/Panels/PanelGallery.h"
 
 namespace {
 
@@ -112,13 +113,15 @@ int RunWindow(const LaunchOptions& o) {
         {window.fixedDt > 0.0f ? std::shared_ptr<Engine::Clock>(clock) : nullptr, profile});
     Korvane::GameAssets& assets = Korvane::GameAssets::Shared();
     std::optional<Korvane::Autoplay::AutoplayPlayer> player;
-    const bool autoplay = o.IsAutoplay();
     window.onStart = [&](Engine::Runtime& rt) {
         Engine::Scene& scene = Korvane::Scenes::LoadBattleScene(rt, assets);
-        if (autoplay) player.emplace(scene, o.seed);
+        if (o.AutoplayPlays()) player.emplace(scene, o.seed);
     };
-    window.beforeFrame = [&](Engine::Runtime&, std::uint64_t) {
+    window.beforeFrame = [&](Engine::Runtime& rt, std::uint64_t frame) {
         if (window.fixedDt > 0.0f) clock->AdvanceSeconds(window.fixedDt);
+        // After the first frame, once the scene has opened on its main menu.
+        if (!o.panel.empty() && frame == 1)
+            Korvane::Scenes::Panels::PanelGallery::Open(*rt.Scenes().ActiveScene(), o.panel);
         if (player) player->BeforeFrame();
     };
     std::uint64_t frames = 0, drawCalls = 0;

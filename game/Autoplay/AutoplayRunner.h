@@ -4,10 +4,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "game/Autoplay/AutoplayShopper.h"
 
 namespace Korvane::Autoplay {
 
@@ -32,11 +35,13 @@ struct LevelReport {
     double gameSeconds = 0.0;
     int unitsPlaced = 0;
     int enemiesKilled = 0;
+    /// After the level's reward and the shopping that followed it.
+    float money = 0.0f;
+    float crystals = 0.0f;
+    std::vector<Purchase> purchases;
+    /// Level of every unlocked unit, by name.
+    std::map<std::string, int> unitLevels;
 };
-
-/// A level as one JSON object: level, world, location, outcome, game_seconds, placed, killed.
-/// A new field of LevelReport is one more line there.
-nlohmann::ordered_json ToJson(const LevelReport& report);
 
 struct AutoplaySummary {
     std::vector<LevelReport> levels;
@@ -44,14 +49,21 @@ struct AutoplaySummary {
     int defeats = 0;
     double gameSeconds = 0.0;
     double wallSeconds = 0.0;
+    float money = 0.0f;
+    float crystals = 0.0f;
     /// Why the profile could not be saved at the end; empty when it was.
     std::string saveFailure;
 };
 
-/// Plays `options.levels` levels at the game's 60 fps step. Each level and the summary go to
-/// `report` (text lines, or JSON objects with `options.json`); other text (where the profile
-/// is, a profile kept aside, warnings) goes to `text`. Throws std::runtime_error when the
-/// profile's directory cannot be written.
+/// A level as one JSON object: level, world, location, outcome, game_seconds, placed, killed,
+/// money, crystals, purchases, unit_levels. A new field of LevelReport is one more line there.
+nlohmann::ordered_json ToJson(const LevelReport& report);
+
+/// Plays `options.levels` levels at the game's 60 fps step. Each level (once the reward is in
+/// and the shopping after it done) and the summary go to `report`: text lines, or with
+/// `options.json` only JSON objects. Other text (where the profile is, a profile kept aside, and
+/// with JSON the text lines) goes to `text`. Throws std::runtime_error when the profile's
+/// directory cannot be written.
 AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& report,
                             std::ostream& text);
 /// Report and text to one stream.

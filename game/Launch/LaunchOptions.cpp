@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "game/Launch/Profile.h"
+#include "game/Scenes/Panels/PanelGallery.h"
 
 namespace Korvane::Launch {
 namespace {
@@ -20,7 +21,7 @@ struct Option {
     const char* name;
     /// The value's placeholder in the usage; null for a flag.
     const char* value;
-    const char* help;
+    std::string help;
     std::function<void(LaunchOptions&, const std::string& value, const fs::path& cwd)> apply;
 };
 
@@ -64,6 +65,8 @@ fs::path Path(const std::string& option, const std::string& text, const fs::path
     return (path.is_absolute() ? path : cwd / path).lexically_normal();
 }
 
+std::string PanelNames();
+
 // One line per option: adding an option is adding a line here and a field to LaunchOptions.
 const std::vector<Option>& Options() {
     using O = LaunchOptions;
@@ -99,6 +102,16 @@ const std::vector<Option>& Options() {
         {"--screenshot", "FILE.png",
          "render offscreen with the autoplay and write the last frame as a PNG",
          [](O& o, S v, P cwd) { o.screenshot = Path("--screenshot", v, cwd); }},
+        {"--panel", "NAME",
+         "with --screenshot: the picture shows this screen (" + PanelNames() + ")",
+         [](O& o, S v, P) {
+             try {
+                 Scenes::Panels::PanelGallery::Check(v);
+             } catch (const std::invalid_argument& e) {
+                 throw UsageError(std::string("--panel: ") + e.what());
+             }
+             o.panel = v;
+         }},
         {"--frames", "N", "frames to run (default: one for a screenshot, else until closed)",
          [](O& o, S v, P) { o.frames = WholeNumber<std::uint64_t>("--frames", v, 1, 100000000); }},
         {"--fixed-dt", "SECONDS",
@@ -128,6 +141,13 @@ const std::vector<Option>& Options() {
          }},
     };
     return options;
+}
+
+std::string PanelNames() {
+    std::string names;
+    for (const std::string& name : Scenes::Panels::PanelGallery::Names())
+        names += (names.empty() ? "" : ", ") + name;
+    return names;
 }
 
 const Option* Find(const std::string& name) {

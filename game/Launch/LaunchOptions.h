@@ -35,6 +35,8 @@ struct LaunchOptions {
 
     // The window.
     std::filesystem::path screenshot;
+    /// A screen opened for the picture (PanelGallery); the autoplay then keeps its hands off.
+    std::string panel;
     std::uint64_t frames = 0;
     float fixedDt = 0.0f;
     int width = 540;
@@ -48,6 +50,8 @@ struct LaunchOptions {
     /// Whether the autoplay plays (headless, --autoplay or a screenshot): it then uses a profile
     /// of its own unless --data-dir names one.
     bool IsAutoplay() const { return headless || autoplay || !screenshot.empty(); }
+    /// Whether the autoplay player takes the input (not while a named screen is shown).
+    bool AutoplayPlays() const { return IsAutoplay() && panel.empty(); }
 };
 
 /// Reads `args` (without the program name). Relative paths are taken from `workingDirectory`,

@@ -130,7 +130,7 @@ void BuildBattleScene(Engine::Scene& scene, GameAssets& assets) {
     spawnSounds.DeathSound = Audio::SoundLibrary::Death();
 
     BuildInterface(scene, {dispatcher, energy, killReward, enemies, spawner, unitsData, wallet,
-                           *cameraObject.GetComponent<Engine::Camera>()});
+                           assets.Rewards, *cameraObject.GetComponent<Engine::Camera>()});
 }
 
 Engine::Scene& LoadBattleScene(Engine::Runtime& runtime, GameAssets& assets) {

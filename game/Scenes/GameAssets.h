@@ -9,6 +9,7 @@
 #include "game/Core/Energy/EnergyConfig.h"
 #include "game/Core/Level/LocationData.h"
 #include "game/Core/Obstacles/ObstacleSpawnConfig.h"
+#include "game/Core/Rewards/RewardConfig.h"
 
 namespace Korvane {
 
@@ -21,6 +22,7 @@ struct GameAssets {
     Core::LevelsData Levels;
     Core::EnergyConfig Energy;
     EnemySpawnerConfig EnemySpawner;
+    Core::RewardConfig Rewards;
     std::vector<ObstacleSpawnData> Obstacles;  // one per world
 
     /// Reads every file under `assetsDirectory`; throws Engine::DataError naming file and field.

@@ -108,10 +108,11 @@ TEST_F(Hud, TheLevelCounterChangesAtLevelStartOnly) {
     auto* counter = f.scene.FindObjectOfType<Visual::LevelCounterView>();
     auto* label = counter->GetComponent<Engine::TextLabel>();
     EXPECT_EQ(label->Text(), "Level 1");
+    // A victory in tutorial mode builds the next location and closes the window at once.
     f.dispatcher.FinishLevel(true);
-    f.dispatcher.CreateLevel();
+    f.rt.StepSeconds(2.0f);  // the main menu comes back
     EXPECT_EQ(label->Text(), "Level 1");
-    f.dispatcher.StartLevel();
+    f.scene.FindObjectOfType<Visual::BattleMenus>()->StartLevel();
     EXPECT_EQ(label->Text(), "Level 2");
 }
 
