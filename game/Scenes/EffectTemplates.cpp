@@ -30,8 +30,9 @@ Visual::Bullet& MakeBullet(Engine::Scene& scene, const char* name, float speed, 
 EffectTemplates BuildEffectTemplates(Engine::Scene& scene) {
     EffectTemplates out;
     // A rifle round crosses any range in a quarter second, a shell in a third.
-    out.Bullet = &MakeBullet(scene, "Bullet", 4.0f, 1.0f);
-    out.TankShell = &MakeBullet(scene, "TankShell", 3.0f, 2.2f);
+    // Drawn larger than life, so a tracer reads at phone size.
+    out.Bullet = &MakeBullet(scene, "Bullet", 4.0f, 2.2f);
+    out.TankShell = &MakeBullet(scene, "TankShell", 3.0f, 4.0f);
 
     Engine::GameObject& impact = EffectTemplate(scene, "Impact");
     out.Impact = &impact.AddComponent<Visual::Explosion>();
