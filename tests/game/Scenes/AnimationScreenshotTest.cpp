@@ -7,6 +7,7 @@
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PixelBuffer.h"
+#include "engine/storage/KeyValueStore.h"
 #include "game/Core/Units/UnitClasses.h"
 #include "game/Core/Units/UnitConfig.h"
 #include "game/Scenes/GameArt.h"
@@ -121,6 +122,8 @@ TEST(AnimationScreenshot, AVictoryShowsEveryPlayerUnitCheering) {
     Testing::BattleSceneFixture f;
     StageFight(f);
     f.rt.Step(90);
+    // Past the tutorial, a victory keeps the camera on the field for the reward screen.
+    Engine::KeyValueStore::Current().SetInt(Core::LevelDispatcher::TOTAL_LOST_KEY, 1);
     f.dispatcher.FinishLevel(true);
     f.rt.Step(45);
     int drawCalls = 0;
