@@ -105,9 +105,13 @@ void BuildBattleScene(Engine::Scene& scene, GameAssets& assets) {
     gameInit.EnemySpawner = &enemies;
     gameInit.UnitsDataProvider = &unitsData;
     gameInit.UnitsGlobalState = &globalState;
-    gameInit.LevelDispatcher = &dispatcher;
-    gameInit.Ads = &systems.AddComponent<_3::Scripts::Services::Ads>();
-    gameInit.Analytics = &systems.AddComponent<_3::Scripts::Services::Analytics>();
+
+    // Each service on an object of its own: a newer Ads destroys the older one's object.
+    scene.CreateGameObject("Ads").AddComponent<_3::Scripts::Services::Ads>().LevelDispatcher =
+        &dispatcher;
+    scene.CreateGameObject("Analytics")
+        .AddComponent<_3::Scripts::Services::Analytics>()
+        .LevelDispatcher = &dispatcher;
 
     Engine::GameObject& cameraObject = scene.CreateGameObject("Main Camera");
     cameraObject.GetTransform().SetPosition(CAMERA_START);
