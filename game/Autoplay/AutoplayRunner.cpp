@@ -17,12 +17,12 @@
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/Autoplay/AutoplayPlayer.h"
-#include "game/Launch/Profile.h"
 #include "game/Core/Catalogue/UnitsDataProvider.h"
 #include "game/Core/Level/LevelDispatcher.h"
 #include "game/Core/Placement/PlayerUnitSpawner.h"
 #include "game/Core/Units/UnitBehaviour.h"
 #include "game/Core/Wallet/PlayerWallet.h"
+#include "game/Launch/Profile.h"
 #include "game/Misc/AbbrevationUtility.h"
 #include "game/Scenes/BattleScene.h"
 #include "game/Scenes/GameAssets.h"
@@ -69,21 +69,15 @@ nlohmann::ordered_json ToJson(const LevelReport& r) {
     for (const Purchase& p : r.purchases)
         purchases.push_back(
             {{"kind", p.kind}, {"unit", p.unit}, {"level", p.level}, {"price", p.price}});
-    return {{"level", r.levelNumber},
-            {"world", r.world},
-            {"location", r.location},
-            {"outcome", r.victory ? "victory" : "defeat"},
-            {"game_seconds", r.gameSeconds},
-            {"placed", r.unitsPlaced},
-            {"killed", r.enemiesKilled},
-            {"money", r.money},
-            {"crystals", r.crystals},
-            {"purchases", purchases},
+    return {{"level", r.levelNumber},        {"world", r.world},
+            {"location", r.location},        {"outcome", r.victory ? "victory" : "defeat"},
+            {"game_seconds", r.gameSeconds}, {"placed", r.unitsPlaced},
+            {"killed", r.enemiesKilled},     {"money", r.money},
+            {"crystals", r.crystals},        {"purchases", purchases},
             {"unit_levels", r.unitLevels}};
 }
 
-AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out,
-                            std::ostream& text) {
+AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& text) {
     Engine::DataDirectory data(options.dataDirectory.empty() ? Launch::AutoplayProfileDirectory()
                                                              : options.dataDirectory);
     try {
@@ -165,7 +159,7 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out,
     loop.beforeFrame = [&](std::uint64_t) {
         if (running && Engine::Time::TimeSinceStart() - startedAt > options.levelTimeout) {
             text << "Level " << current.levelNumber << " ran past " << options.levelTimeout
-                << " game seconds: given up as lost\n";
+                 << " game seconds: given up as lost\n";
             dispatcher->IsLevelFinished = true;
             dispatcher->FinishLevel(false);
         }
