@@ -45,6 +45,7 @@ AutoplayPlayer::AutoplayPlayer(Engine::Scene& scene, std::uint64_t seed)
       _bar(Require<Core::UnitGroupSelectView>(scene, "UnitGroupSelectView")),
       _menus(Require<Visual::BattleMenus>(scene, "BattleMenus")),
       _resultWindows(scene.FindObjectsOfType<Visual::ResultWindow>(true)),
+      _shopper(scene, [this](Engine::Object* control) { return TapControl(control); }),
       _random(seed) {
     if (_resultWindows.empty())
         throw Engine::SetupError("AutoplayPlayer: the scene has no result window");
@@ -86,9 +87,15 @@ void AutoplayPlayer::BeforeFrame() {
     if (_menus->IsMainMenuShown()) {
         _wanted.reset();
         _placedBarricades = 0;
+        _readyToStart = false;
+        if (_shopper.Step(now)) return;
+        _readyToStart = true;
+        if (HoldAtMenu) return;
+        _shopper.Reset();
         TapControl(_menus->StartButton.Get());
         return;
     }
+    _readyToStart = false;
     if (!_dispatcher->IsLevelFinished && now >= _nextThink) PlayBattle();
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/scene/Scene.h"
+#include "game/Autoplay/AutoplayShopper.h"
 #include "game/Core/Units/UnitType.h"
 
 namespace Korvane::Core {
@@ -41,6 +42,13 @@ public:
     /// Decides and injects this frame's input; call before each frame.
     void BeforeFrame();
 
+    /// When set, the player shops in the main menu but does not start the next level.
+    bool HoldAtMenu = false;
+    /// In the main menu with nothing left to buy or close (the moment it would tap Start).
+    bool IsReadyToStart() const { return _readyToStart; }
+    /// Purchases confirmed since the last call.
+    std::vector<Purchase> TakePurchases() { return _shopper.TakePurchases(); }
+
 private:
     void Tap(glm::vec2 screen);
     bool TapControl(Engine::Object* control);
@@ -54,6 +62,8 @@ private:
     Core::UnitGroupSelectView* _bar;
     Visual::BattleMenus* _menus;
     std::vector<Visual::ResultWindow*> _resultWindows;
+    AutoplayShopper _shopper;
+    bool _readyToStart = false;
     Engine::SeededRandom _random;
     bool _fingerDown = false;
     double _nextThink = 0.0;

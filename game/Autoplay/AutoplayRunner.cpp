@@ -21,6 +21,9 @@
 #include "game/Core/Level/LevelDispatcher.h"
 #include "game/Core/Placement/PlayerUnitSpawner.h"
 #include "game/Core/Units/UnitBehaviour.h"
+#include "game/Core/Wallet/PlayerWallet.h"
+#include "game/Launch/Profile.h"
+#include "game/Misc/AbbrevationUtility.h"
 #include "game/Scenes/BattleScene.h"
 #include "game/Scenes/GameAssets.h"
 
@@ -28,8 +31,9 @@ namespace Korvane::Autoplay {
 namespace {
 
 constexpr float FRAME_STEP = 1.0f / 60.0f;
-// Game seconds the last result window may stay open before the run ends without it.
-constexpr double RESULT_WINDOW_TIMEOUT = 60.0;
+// Game seconds the run waits after its last level for the result window and the shopping after
+// it before it ends without them.
+constexpr double SETTLE_TIMEOUT = 120.0;
 
 const char* WorldName(Core::LocationType world) {
     for (const auto& [name, value] : Core::LOCATION_TYPE_NAMES)
@@ -37,69 +41,93 @@ const char* WorldName(Core::LocationType world) {
     return "?";
 }
 
+std::string Amount(float value) {
+    return Misc::AbbrevationUtility::AbbreviateNumber(value);
+}
+
 std::string Line(const LevelReport& r) {
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, "Level %d | %s / %s | %s | %.1f s | %d placed | %d killed",
+    char buffer[320];
+    std::snprintf(buffer, sizeof buffer,
+                  "Level %d | %s / %s | %s | %.1f s | %d placed | %d killed | money %s | "
+                  "crystals %s | %d bought",
                   r.levelNumber, r.world.c_str(), r.location.c_str(),
-                  r.victory ? "victory" : "defeat", r.gameSeconds, r.unitsPlaced, r.enemiesKilled);
+                  r.victory ? "victory" : "defeat", r.gameSeconds, r.unitsPlaced, r.enemiesKilled,
+                  Amount(r.money).c_str(), Amount(r.crystals).c_str(),
+                  static_cast<int>(r.purchases.size()));
     return buffer;
+}
+
+std::string PurchaseText(const Purchase& p) {
+    if (p.kind == "unlock") return "unlock " + p.unit + " for " + Amount(p.price) + " crystals";
+    return "upgrade " + p.unit + " to level " + std::to_string(p.level) + " for " + Amount(p.price);
 }
 
 }  // namespace
 
-AutoplayOptions ParseAutoplayArgs(const std::vector<std::string>& args) {
-    AutoplayOptions options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) throw std::invalid_argument(arg + " needs a value");
-            return args[++i];
-        };
-        try {
-            if (arg == "--levels") {
-                options.levels = std::stoi(value());
-                if (options.levels < 1) throw std::invalid_argument("--levels must be at least 1");
-            } else if (arg == "--seed") {
-                options.seed = std::stoull(value());
-            } else if (arg == "--data-dir") {
-                options.dataDirectory = value();
-            } else if (arg == "--fresh") {
-                options.fresh = true;
-            } else if (arg == "--json") {
-                options.json = true;
-            }
-        } catch (const std::logic_error& e) {
-            throw std::invalid_argument("bad value for " + arg + ": " + e.what());
-        }
+nlohmann::ordered_json ToJson(const LevelReport& r) {
+    nlohmann::ordered_json purchases = nlohmann::ordered_json::array();
+    for (const Purchase& p : r.purchases)
+        purchases.push_back(
+            {{"kind", p.kind}, {"unit", p.unit}, {"level", p.level}, {"price", p.price}});
+    return {{"level", r.levelNumber},        {"world", r.world},
+            {"location", r.location},        {"outcome", r.victory ? "victory" : "defeat"},
+            {"game_seconds", r.gameSeconds}, {"placed", r.unitsPlaced},
+            {"killed", r.enemiesKilled},     {"money", r.money},
+            {"crystals", r.crystals},        {"purchases", purchases},
+            {"unit_levels", r.unitLevels}};
+}
+
+AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& text) {
+    Engine::DataDirectory data(options.dataDirectory.empty() ? Launch::AutoplayProfileDirectory()
+                                                             : options.dataDirectory);
+    try {
+        data.CheckWritable();
+    } catch (const std::exception& e) {
+        throw std::runtime_error("the profile cannot be kept: " + std::string(e.what()));
     }
-    return options;
-}
-
-void ResetProfile(const std::filesystem::path& dataDirectory) {
-    Engine::DataDirectory data(dataDirectory);
-    data.Delete(Engine::KeyValueStore::kFileName);
-    data.Delete(std::string(Core::UnitsDataProvider::FILE_NAME) + ".json");
-}
-
-AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
-    Engine::DataDirectory data(options.dataDirectory);
-    if (options.fresh) ResetProfile(options.dataDirectory);
+    if (options.fresh)
+        if (auto previous = Launch::KeepProfileAside(data.Root()))
+            text << "korvane: the previous profile is kept in " << previous->string() << '\n';
+    text << "korvane: the autoplay plays on the profile in " << data.Root().string() << '\n';
+    // With --json the report carries only JSON; its text lines go with the other text.
+    std::ostream& lines = options.json ? text : out;
     GameAssets& assets = GameAssets::Shared();
     Engine::Random::Seed(options.seed);
     // Simulated wall time moves with the frames, so real-time waits keep their game-time length.
     auto clock = std::make_shared<Engine::ManualClock>();
     Engine::Runtime runtime({clock, data.Root()});
-    Engine::Log::SetConsoleEnabled(false);
+    // Plain log lines would mix with the report; warnings and errors still reach standard error.
+    Engine::Log::SetPlainConsoleEnabled(false);
     Engine::Scene& scene = Scenes::LoadBattleScene(runtime, assets);
     auto* dispatcher = scene.FindObjectOfType<Core::LevelDispatcher>();
     auto* spawner = scene.FindObjectOfType<Core::PlayerUnitSpawner>();
+    auto* wallet = scene.FindObjectOfType<Core::PlayerWallet>();
+    auto* units = scene.FindObjectOfType<Core::UnitsDataProvider>();
     AutoplayPlayer player(scene, options.seed);
 
     AutoplaySummary summary;
     LevelReport current;
     double startedAt = 0.0, finishedAt = 0.0;
     bool running = false;
+    bool reportOpen = false;  // the last finished level waits for its reward and shopping
+    // A level's report is complete once its reward is in and the shopping after it is done:
+    // at the next level's start, or when the run stops.
+    auto closeReport = [&] {
+        if (!reportOpen) return;
+        reportOpen = false;
+        LevelReport& r = summary.levels.back();
+        r.money = wallet->Balance(Core::Currencies::Soft);
+        r.crystals = wallet->Balance(Core::Currencies::Hard);
+        r.purchases = player.TakePurchases();
+        for (Core::UnitConfig* config : units->Configs())
+            if (config->Data().IsOpened) r.unitLevels[config->Name()] = config->Data().Level;
+        lines << Line(r) << '\n';
+        for (const Purchase& p : r.purchases)
+            lines << "    bought: " << PurchaseText(p) << '\n';
+        if (options.json) out << ToJson(r).dump() << '\n';
+    };
     dispatcher->OnLevelStarted.Add([&](Core::LevelLocation& location) {
+        closeReport();
         current = LevelReport{};
         current.levelNumber = dispatcher->LevelNumber();
         current.world = WorldName(location.World);
@@ -120,7 +148,8 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
         summary.levels.push_back(current);
         (victory ? summary.victories : summary.defeats) += 1;
         summary.gameSeconds += current.gameSeconds;
-        out << Line(current) << '\n';
+        reportOpen = true;
+        if (static_cast<int>(summary.levels.size()) >= options.levels) player.HoldAtMenu = true;
     });
 
     auto wallStart = std::chrono::steady_clock::now();
@@ -129,41 +158,49 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
     loop.clock = clock.get();
     loop.beforeFrame = [&](std::uint64_t) {
         if (running && Engine::Time::TimeSinceStart() - startedAt > options.levelTimeout) {
-            out << "Level " << current.levelNumber << " ran past " << options.levelTimeout
-                << " game seconds: given up as lost\n";
+            text << "Level " << current.levelNumber << " ran past " << options.levelTimeout
+                 << " game seconds: given up as lost\n";
             dispatcher->IsLevelFinished = true;
             dispatcher->FinishLevel(false);
         }
         player.BeforeFrame();
     };
-    // The last level counts once its result window has closed: the streak and the rewards it
-    // moves are then part of the saved profile.
+    // The last level counts once its result window has closed (the streak and the rewards it
+    // moves are then part of the saved profile) and the shopping after it is done.
     int windowsClosed = 0;
     dispatcher->OnLevelFinishWindowClosed.Add([&] { ++windowsClosed; });
     loop.afterFrame = [&] {
         if (static_cast<int>(summary.levels.size()) < options.levels) return true;
-        if (windowsClosed >= options.levels) return false;
-        return Engine::Time::TimeSinceStart() - finishedAt < RESULT_WINDOW_TIMEOUT;
+        if (windowsClosed >= options.levels && player.IsReadyToStart()) return false;
+        return Engine::Time::TimeSinceStart() - finishedAt < SETTLE_TIMEOUT;
     };
     Engine::HeadlessPlatform::Run(runtime, loop);
+    closeReport();
     Core::UnitBehaviour::OnDied.Remove(died);
+    summary.money = wallet->Balance(Core::Currencies::Soft);
+    summary.crystals = wallet->Balance(Core::Currencies::Hard);
     runtime.Quit();  // saves the profile
+    Engine::Log::SetPlainConsoleEnabled(true);
+    for (const auto& [file, reason] : runtime.Data().FailedWrites())
+        summary.saveFailure += (summary.saveFailure.empty() ? "" : "; ") + reason;
     summary.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
-    char buffer[256];
+    char buffer[320];
     std::snprintf(buffer, sizeof buffer,
-                  "%d levels: %d victories, %d defeats, %.1f game s in %.2f wall s (%.0fx)",
+                  "%d levels: %d victories, %d defeats, %.1f game s in %.2f wall s (%.0fx); "
+                  "money %s, crystals %s",
                   static_cast<int>(summary.levels.size()), summary.victories, summary.defeats,
                   summary.gameSeconds, summary.wallSeconds,
-                  summary.wallSeconds > 0 ? summary.gameSeconds / summary.wallSeconds : 0.0);
-    out << buffer << '\n';
+                  summary.wallSeconds > 0 ? summary.gameSeconds / summary.wallSeconds : 0.0,
+                  Amount(summary.money).c_str(), Amount(summary.crystals).c_str());
+    lines << buffer << '\n';
     if (options.json) {
-        nlohmann::json line = {{"levels", summary.levels.size()},
-                               {"victories", summary.victories},
-                               {"defeats", summary.defeats},
-                               {"game_seconds", summary.gameSeconds},
-                               {"wall_seconds", summary.wallSeconds}};
+        nlohmann::ordered_json line = {
+            {"levels", summary.levels.size()},     {"victories", summary.victories},
+            {"defeats", summary.defeats},          {"game_seconds", summary.gameSeconds},
+            {"wall_seconds", summary.wallSeconds}, {"money", summary.money},
+            {"crystals", summary.crystals},        {"saved", summary.saveFailure.empty()}};
         out << line.dump() << '\n';
     }
     return summary;

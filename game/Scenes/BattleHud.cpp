@@ -18,7 +18,11 @@
 #include "game/Core/Placement/UnitGroupSelectView.h"
 #include "game/Core/Placement/UnitSelectButtonView.h"
 #include "game/Scenes/Panels/MainMenuPanel.h"
+#if KORVANE_DEV_TOOLS
+#include "game/Scenes/Panels/CheatPanel.h"
+#endif
 #include "game/Scenes/Panels/PanelBuilder.h"
+#include "game/Scenes/Panels/ProgressionScreens.h"
 #include "game/Scenes/Panels/ResultPanels.h"
 #include "game/Visual/BattleMenus.h"
 #include "game/Visual/EnergyReceiveView.h"
@@ -133,7 +137,8 @@ Visual::BattleMenus& Menus(Engine::GameObject& canvas, Engine::GameObject& inGam
     auto& menus = canvas.AddComponent<Visual::BattleMenus>();
     menus.LevelDispatcher = &s.dispatcher;
     menus.InGameMenu = &inGameMenu;
-    BuildMainMenu(canvas, s.wallet, menus);
+    MainMenuPanel mainMenu = BuildMainMenu(canvas, s.wallet, menus);
+    BuildMenuScreens(mainMenu, canvas, s);
 
     BuildVictoryPanel(canvas, {s.dispatcher, s.wallet, s.rewards});
     BuildDefeatPanel(canvas, {s.dispatcher, s.wallet, s.rewards});
@@ -173,6 +178,11 @@ void BuildInterface(Engine::Scene& scene, const HudSystems& s) {
     Visual::BattleMenus& menus = Menus(canvas, inGame, s);
     inGameMenu.MainMenu = menus.MainMenu;
     RewardLabel(scene, canvas, s);
+    BuildProgressPopups(canvas, s);
+    // Last, so it lies over every other screen.
+#if KORVANE_DEV_TOOLS
+    Panels::BuildCheatPanel(canvas, s.units, s.wallet);
+#endif
 }
 
 }  // namespace Korvane::Scenes
