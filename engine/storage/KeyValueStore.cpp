@@ -176,7 +176,7 @@ std::map<std::string, std::variant<int, float, std::string>, std::less<>> KeyVal
     for (const auto& [key, entry] : root["values"].items()) {
         std::optional<Value> value;
         if (entry.is_object() && entry.size() == 1) {
-            // Named iterator: *items().begin() refers to a temporary that dies with the line.
+            // The object's own iterator: a structured binding into items() would outlive its proxy.
             const auto first = entry.begin();
             const std::string& kind = first.key();
             const json& v = first.value();
