@@ -1,4 +1,4 @@
-// The battle scene drawn by the software renderer (Mesa llvmpipe, offscreen) with 10 and 500
+// The battle scene drawn by the software renderer (Mesa llvmpipe, offscreen) with 10, 200 and 500
 // units on the field: draw calls per frame and the frame time of the whole window loop.
 //
 //   bench_render [--json] [--frames N]
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     args.Finish();
     Engine::Log::SetConsoleEnabled(false);
     if (!json) std::printf("%8s %12s %14s\n", "units", "draw calls", "frame ms");
-    for (int units : {10, 500}) {
+    for (int units : {10, 200, 500}) {
         Result r = Measure(units, frames);
         if (!r.ok) {
             std::fprintf(stderr, "bench_render: the offscreen window did not run\n");
