@@ -21,6 +21,7 @@
 #include "game/Scenes/BattleScene.h"
 #include "game/Scenes/GameArt.h"
 #include "game/Scenes/GameAssets.h"
+#include "game/Scenes/LoaderScene.h"
 #include "game/Scenes/Panels/PanelGallery.h"
 
 namespace {
@@ -97,17 +98,19 @@ int RunWindow(int argc, char** argv, bool autoplay) {
     Engine::Runtime runtime(
         {window.fixedDt > 0.0f ? std::shared_ptr<Engine::Clock>(clock) : nullptr,
          options.dataDirectory});
-    Korvane::GameAssets& assets = Korvane::GameAssets::Shared();
     std::optional<Korvane::Autoplay::AutoplayPlayer> player;
-    window.onStart = [&](Engine::Runtime& rt) {
-        Engine::Scene& scene = Korvane::Scenes::LoadBattleScene(rt, assets);
-        if (autoplay) player.emplace(scene, options.seed);
-    };
-    window.beforeFrame = [&](Engine::Runtime& rt, std::uint64_t frame) {
+    // The game starts through its loading screen, which brings the battle scene in.
+    window.onStart = [&](Engine::Runtime& rt) { Korvane::Scenes::StartThroughLoader(rt); };
+    std::uint64_t battleFrames = 0;
+    window.beforeFrame = [&](Engine::Runtime& rt, std::uint64_t) {
         if (window.fixedDt > 0.0f) clock->AdvanceSeconds(window.fixedDt);
-        // After the first frame, once the scene has opened on its main menu.
-        if (panel && frame == 1)
-            Korvane::Scenes::Panels::PanelGallery::Open(*rt.Scenes().ActiveScene(), *panel);
+        Engine::Scene& scene = *rt.Scenes().ActiveScene();
+        if (!Korvane::Scenes::IsBattleLoaded(scene)) return;
+        // After the battle's first frame, once it has opened on its main menu.
+        if (++battleFrames == 2) {
+            if (panel) Korvane::Scenes::Panels::PanelGallery::Open(scene, *panel);
+            if (autoplay) player.emplace(scene, options.seed);
+        }
         if (player) player->BeforeFrame();
     };
     std::uint64_t frames = 0, drawCalls = 0;
