@@ -8,6 +8,7 @@
 #include "game/Scenes/BattleScene.h"
 #include "game/Scenes/GameArt.h"
 #include "game/Scenes/GameAssets.h"
+#include "game/Scenes/LoaderScene.h"
 
 int main() {
     static Korvane::Web::WebBench bench;
@@ -15,8 +16,12 @@ int main() {
     Engine::WebOptions options;
     Korvane::Scenes::UseGameArt(options.renderer);
     options.onStart = [benchUnits](Engine::Runtime& runtime) {
+        if (benchUnits == 0) {
+            Korvane::Scenes::StartThroughLoader(runtime);
+            return;
+        }
         Korvane::Scenes::LoadBattleScene(runtime, Korvane::GameAssets::Shared());
-        if (benchUnits > 0) bench.Start(runtime, benchUnits);
+        bench.Start(runtime, benchUnits);
     };
     options.status = [benchUnits](Engine::Runtime& runtime) {
         if (benchUnits == 0) return Korvane::Web::ProbeGame(runtime);

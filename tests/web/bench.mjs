@@ -36,10 +36,18 @@ const open = async (viewport, address) => {
 const phone = { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const desktopSized = { width: 540, height: 960, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
 
+report.battleFrameMs = [];
 for (let run = 0; run < 3; run++) {
     const page = await open(phone, url);
-    await waitFor(page, 'first frame', (s) => s.frames > 0);
+    // The first frame is the game's own loading screen; the battle's comes once it is assembled.
+    await page.waitForFunction(() => {
+        const s = window.Module && Module.korvane && Module.korvane.status && Module.korvane.status();
+        if (s && s.game && s.game.mainMenu !== undefined && !Module.korvane.battleAtMs)
+            Module.korvane.battleAtMs = performance.now();
+        return !!(s && Module.korvane.battleAtMs);
+    }, { polling: 'raf', timeout: 60000 });
     report.firstFrameMs.push(await page.evaluate(() => Module.korvane.firstFrameMs));
+    report.battleFrameMs.push(await page.evaluate(() => Module.korvane.battleAtMs));
     await page.close();
 }
 for (const [label, viewport] of [['540x960@1', desktopSized], ['360x640@2', phone]]) {
@@ -63,7 +71,9 @@ if (json) {
     for (const [name, s] of Object.entries(report.sizes))
         console.log(`${name.padEnd(14)} raw ${kb(s.raw)}   gzip ${kb(s.gzip)}`);
     const sorted = [...report.firstFrameMs].sort((a, b) => a - b);
-    console.log(`navigation to first frame: ${sorted.map((v) => v.toFixed(0)).join(', ')} ms (median ${sorted[1].toFixed(0)})`);
+    console.log(`navigation to first frame (loading screen): ${sorted.map((v) => v.toFixed(0)).join(', ')} ms (median ${sorted[1].toFixed(0)})`);
+    const battle = [...report.battleFrameMs].sort((a, b) => a - b);
+    console.log(`navigation to first battle frame: ${battle.map((v) => v.toFixed(0)).join(', ')} ms (median ${battle[1].toFixed(0)})`);
     console.log('page        canvas     units  work ms  frame interval ms  draw calls');
     for (const f of report.frames)
         console.log(`${f.page.padEnd(11)} ${f.canvas.padEnd(10)} ${String(f.units).padStart(5)}  ${f.workMs.toFixed(2).padStart(7)}  ${f.intervalMs.toFixed(2).padStart(17)}  ${f.drawCalls.toFixed(1).padStart(10)}`);

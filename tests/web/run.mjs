@@ -71,7 +71,8 @@ await test('the loading page shows its progress bar, then the game reaches its m
     }));
     check(loading.shown && loading.bar, 'no loading page with a progress bar');
     await picture('loading.png');
-    const s = await waitFor(page, 'main menu', (s) => s.game && s.game.mainMenu && s.game.startButton);
+    const s = await waitFor(page, 'main menu', (s) => s.game && s.game.mainMenu && s.game.startButton &&
+                                                   s.game.loading === false);
     check(s.storage.loaded, 'saved data was not loaded from IndexedDB');
     check(s.canvas.width === 720 && s.canvas.height === 1280,
           `canvas ${s.canvas.width}x${s.canvas.height}, expected 720x1280 at ratio 2`);
@@ -79,7 +80,7 @@ await test('the loading page shows its progress bar, then the game reaches its m
     check(hidden, 'the loading page stays over the game');
     figures.firstFrameMs = await page.evaluate(() => Module.korvane.firstFrameMs);
     // The main menu slides in: picture it once it has settled.
-    await waitFor(page, 'menu settled', (t) => t.time > 1.5);
+    await waitFor(page, 'menu settled', (t) => t.time > s.time + 0.5);
     await page.evaluate(() => Module.korvane.hold(true));
     await waitFor(page, 'held', (t) => t.held);
     await picture('menu.png');
@@ -151,7 +152,7 @@ await test('progress survives a reload and a browser restart', async () => {
     await other.close();
     await page.bringToFront();
     await page.reload({ waitUntil: 'domcontentloaded' });
-    let s = await waitFor(page, 'reloaded', (t) => t.game && t.game.mainMenu);
+    let s = await waitFor(page, 'reloaded', (t) => t.game && t.game.mainMenu && t.game.saved);
     check(s.game.saved.TotalLevelsLost === 1, `after a reload, levels lost: ${s.game.saved.TotalLevelsLost}`);
     await browser.close();
     browser = await launch(profile);
