@@ -1,6 +1,6 @@
 // The browser tests of the web build (./test --web): the site in headless Chromium, a 360 x 640
 // portrait phone with touch, played through real taps. The cases run in order on one profile,
-// as a player would: load, start, place, look, hide, lose, reload, restart.
+// as a player would: load, start, place, look, hide, lose, reload, restart, start offline.
 //
 //   node tests/web/run.mjs [--pictures DIR]
 // Pictures of the loading page, the main menu and the battle go to DIR (build/web-test unless
@@ -164,10 +164,25 @@ await test('progress survives a reload and a browser restart', async () => {
     check(warnings.length === 0, `storage warnings: ${warnings.join('; ')}`);
 });
 
+await test('once loaded, the game starts without a network', async () => {
+    // The service worker has cached the whole site by the time it controls the page.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.reload({ waitUntil: 'domcontentloaded' });
+    await page.waitForFunction(() => !!navigator.serviceWorker.controller, { timeout: 10000 });
+    await page.setOfflineMode(true);
+    try {
+        await page.reload({ waitUntil: 'domcontentloaded' });
+        const s = await waitFor(page, 'offline start', (t) => t.game && t.game.mainMenu && t.frames > 0);
+        check(s.game.saved.TotalLevelsLost === 1, 'offline, the saved progress is missing');
+    } finally {
+        await page.setOfflineMode(false);
+    }
+});
+
 await browser.close();
 server.close();
 removeProfile(profile);
-console.log(`\nfirst battle frame ${figures.firstFrameMs ? figures.firstFrameMs.toFixed(0) : '?'} ms after navigation;` +
+console.log(`\nfirst frame (the loading screen) ${figures.firstFrameMs ? figures.firstFrameMs.toFixed(0) : '?'} ms after navigation;` +
             ` pictures in ${pictures}`);
 if (figures.pixels)
     console.log(`pixels: ground ${(figures.pixels.ground * 100).toFixed(0)} % green, player ` +
