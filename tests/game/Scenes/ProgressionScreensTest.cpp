@@ -69,7 +69,8 @@ TEST_F(ProgressionScreens, UpgradeShopUnlockAndBackThroughTaps) {
     Tap(*Card("Berserker").UnlockTaskView);
     EXPECT_TRUE(Card("Berserker").Config()->Data().IsOpened);
     EXPECT_EQ(units.GetSelectedUnitOfType(Core::UnitType::Melee).Name(), "Berserker");
-    EXPECT_FLOAT_EQ(wallet.Balance(Core::Currencies::Hard), 10.0f);
+    EXPECT_FLOAT_EQ(wallet.Balance(Core::Currencies::Hard),
+                    130.0f - Card("Berserker").Config()->UnlockRequirement().Value);
 
     // The unlock popup stands above the shop and takes the next tap.
     auto& popups = *f.scene.FindObjectOfType<Visual::UnitPopupController>();
