@@ -11,6 +11,7 @@
 #include "game/Visual/InteractableTint.h"
 #include "game/Visual/Looks/RewardArt.h"
 #include "game/Visual/Looks/ShopArt.h"
+#include "game/Visual/Shop/UnitLevelProgressView.h"
 #include "game/Visual/Shop/UnitUpgradeWindow.h"
 
 namespace Korvane::Scenes::Panels {
