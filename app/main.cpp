@@ -26,6 +26,7 @@
 #include "game/Scenes/BattleScene.h"
 #include "game/Scenes/GameArt.h"
 #include "game/Scenes/GameAssets.h"
+#include "game/Scenes/LoaderScene.h"
 #include "game/Scenes/Panels/PanelGallery.h"
 
 namespace {
@@ -111,17 +112,24 @@ int RunWindow(const LaunchOptions& o) {
     auto clock = std::make_shared<Engine::ManualClock>();
     Engine::Runtime runtime(
         {window.fixedDt > 0.0f ? std::shared_ptr<Engine::Clock>(clock) : nullptr, profile});
-    Korvane::GameAssets& assets = Korvane::GameAssets::Shared();
     std::optional<Korvane::Autoplay::AutoplayPlayer> player;
-    window.onStart = [&](Engine::Runtime& rt) {
-        Engine::Scene& scene = Korvane::Scenes::LoadBattleScene(rt, assets);
-        if (o.AutoplayPlays()) player.emplace(scene, o.seed);
-    };
-    window.beforeFrame = [&](Engine::Runtime& rt, std::uint64_t frame) {
+    // The game starts through its loading screen, which brings the battle scene in.
+    window.onStart = [&](Engine::Runtime& rt) { Korvane::Scenes::StartThroughLoader(rt); };
+    std::uint64_t battleFrames = 0;
+    window.beforeFrame = [&](Engine::Runtime& rt, std::uint64_t) {
         if (window.fixedDt > 0.0f) clock->AdvanceSeconds(window.fixedDt);
-        // After the first frame, once the scene has opened on its main menu.
-        if (!o.panel.empty() && frame == 1)
-            Korvane::Scenes::Panels::PanelGallery::Open(*rt.Scenes().ActiveScene(), o.panel);
+        Engine::Scene& scene = *rt.Scenes().ActiveScene();
+        if (!Korvane::Scenes::IsBattleLoaded(scene)) {
+            // A reload (clearing all data) starts through the loader again: so does the player.
+            player.reset();
+            battleFrames = 0;
+            return;
+        }
+        // After the battle's first frame, once it has opened on its main menu.
+        if (++battleFrames == 2) {
+            if (!o.panel.empty()) Korvane::Scenes::Panels::PanelGallery::Open(scene, o.panel);
+            if (o.AutoplayPlays()) player.emplace(scene, o.seed);
+        }
         if (player) player->BeforeFrame();
     };
     std::uint64_t frames = 0, drawCalls = 0;
