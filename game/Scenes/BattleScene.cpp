@@ -37,8 +37,10 @@ namespace {
 // Keeps the scene's location catalogue alive exactly as long as the scene.
 class SceneCatalogue : public Engine::Component {
 public:
-    explicit SceneCatalogue(std::unique_ptr<Core::LevelLocationsConfig> config)
-        : Config(std::move(config)) {}
+    SceneCatalogue(ObstacleConfigs obstacles, Engine::Scene& scene, const Core::LevelsData& levels)
+        : Obstacles(std::move(obstacles)),
+          Config(BuildLocationCatalogue(scene, levels, "Main", &Obstacles)) {}
+    ObstacleConfigs Obstacles;
     std::unique_ptr<Core::LevelLocationsConfig> Config;
 };
 
@@ -60,8 +62,8 @@ void BuildBattleScene(Engine::Scene& scene, GameAssets& assets) {
 
     // Level lifecycle: the dispatcher finds the factory on its own object.
     Engine::GameObject& level = scene.CreateGameObject("LevelDispatcher");
-    auto& catalogue =
-        level.AddComponent<SceneCatalogue>(BuildLocationCatalogue(scene, assets.Levels, "Main"));
+    auto& catalogue = level.AddComponent<SceneCatalogue>(
+        BuildObstacleTemplates(scene, assets.Obstacles), scene, assets.Levels);
     level.AddComponent<Core::LevelFactory>().Config = catalogue.Config.get();
     auto& dispatcher = level.AddComponent<Core::LevelDispatcher>();
 
@@ -124,7 +126,7 @@ void BuildBattleScene(Engine::Scene& scene, GameAssets& assets) {
     spawnSounds.DeathSound = Audio::SoundLibrary::Death();
 
     BuildInterface(scene, {dispatcher, energy, killReward, enemies, spawner, unitsData, wallet,
-                           *cameraObject.GetComponent<Engine::Camera>()});
+                           assets.Rewards, *cameraObject.GetComponent<Engine::Camera>()});
 }
 
 Engine::Scene& LoadBattleScene(Engine::Runtime& runtime, GameAssets& assets) {

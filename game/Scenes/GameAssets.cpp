@@ -35,6 +35,10 @@ std::unique_ptr<GameAssets> GameAssets::Load(const std::filesystem::path& assets
         Core::EnergyConfig::Read(Core::ConfigReader::Load("energy.json", assets).Root());
     loaded->EnemySpawner =
         EnemySpawnerConfig::Read(Core::ConfigReader::Load("enemy_spawner.json", assets).Root());
+    loaded->Rewards =
+        Core::RewardConfig::Read(Core::ConfigReader::Load("rewards.json", assets).Root());
+    loaded->Obstacles =
+        ObstacleSpawnData::ReadAll(Core::ConfigReader::Load("obstacles.json", assets).Root());
     return loaded;
 }
 

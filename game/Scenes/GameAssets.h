@@ -8,6 +8,8 @@
 #include "game/Core/Enemies/EnemySpawnerConfig.h"
 #include "game/Core/Energy/EnergyConfig.h"
 #include "game/Core/Level/LocationData.h"
+#include "game/Core/Obstacles/ObstacleSpawnConfig.h"
+#include "game/Core/Rewards/RewardConfig.h"
 
 namespace Korvane {
 
@@ -20,6 +22,8 @@ struct GameAssets {
     Core::LevelsData Levels;
     Core::EnergyConfig Energy;
     EnemySpawnerConfig EnemySpawner;
+    Core::RewardConfig Rewards;
+    std::vector<ObstacleSpawnData> Obstacles;  // one per world
 
     /// Reads every file under `assetsDirectory`; throws Engine::DataError naming file and field.
     static std::unique_ptr<GameAssets> Load(const std::filesystem::path& assetsDirectory =

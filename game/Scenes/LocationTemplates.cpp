@@ -6,6 +6,7 @@
 #include "engine/render/StaticBatcher.h"
 #include "game/Core/Enemies/EnemySpawnPoint.h"
 #include "game/Core/Level/FinishLine.h"
+#include "game/Core/Obstacles/ObstacleSpawnZone.h"
 #include "game/Core/Placement/PlaceableArea.h"
 #include "game/Visual/Looks/PropLooks.h"
 
@@ -52,7 +53,8 @@ void BuildLooks(Engine::GameObject& root, const Core::LocationData& data) {
 
 }  // namespace
 
-Core::LevelLocation& BuildLocationTemplate(Engine::Scene& scene, const Core::LocationData& data) {
+Core::LevelLocation& BuildLocationTemplate(Engine::Scene& scene, const Core::LocationData& data,
+                                           const ObstacleSpawnConfig* obstacles) {
     Engine::GameObject& root = scene.CreateTemplate(data.Name);
     auto& location = root.AddComponent<Core::LevelLocation>();
     location.Id = data.Id;
@@ -93,14 +95,17 @@ Core::LevelLocation& BuildLocationTemplate(Engine::Scene& scene, const Core::Loc
     // Armed at each level start.
     Box(line, data.FinishLine.Size, true).SetEnabled(false);
     location.FinishLine = &line.AddComponent<Core::FinishLine>();
-    Child(root, "ObstacleSpawnZone", data.ObstacleZone.Center);
+    auto& zone = Child(root, "ObstacleSpawnZone", data.ObstacleZone.Center)
+                     .AddComponent<ObstacleSpawnZone>();
+    zone.Config = obstacles;
+    location.ObstacleSpawnZone = &zone;
     BuildLooks(root, data);
     return location;
 }
 
-std::unique_ptr<Core::LevelLocationsConfig> BuildLocationCatalogue(Engine::Scene& scene,
-                                                                   const Core::LevelsData& levels,
-                                                                   const std::string& name) {
+std::unique_ptr<Core::LevelLocationsConfig> BuildLocationCatalogue(
+    Engine::Scene& scene, const Core::LevelsData& levels, const std::string& name,
+    const ObstacleConfigs* obstacles) {
     const Core::LocationCatalogueData& catalogue = levels.Catalogues.at(name);
     auto config = std::make_unique<Core::LevelLocationsConfig>();
     config->Name = catalogue.Name;
@@ -108,7 +113,12 @@ std::unique_ptr<Core::LevelLocationsConfig> BuildLocationCatalogue(Engine::Scene
     auto templateOf = [&](const std::string& location) {
         auto it = built.find(location);
         if (it != built.end()) return it->second;
-        Engine::Ref<Core::LevelLocation> ref = &BuildLocationTemplate(scene, levels.Find(location));
+        const Core::LocationData& data = levels.Find(location);
+        const ObstacleSpawnConfig* worldObstacles = nullptr;
+        if (obstacles)
+            if (auto world = obstacles->find(data.World); world != obstacles->end())
+                worldObstacles = world->second.get();
+        Engine::Ref<Core::LevelLocation> ref = &BuildLocationTemplate(scene, data, worldObstacles);
         built.emplace(location, ref);
         config->Locations.push_back(ref);
         return ref;

@@ -8,15 +8,19 @@
 #include "engine/scene/Scene.h"
 #include "game/Core/Level/LevelLocationsConfig.h"
 #include "game/Core/Level/LocationData.h"
+#include "game/Scenes/ObstacleTemplates.h"
 
 namespace Korvane::Scenes {
 
 /// Builds one template per location and the catalogue named `catalogue` ("Main", "Tutorial").
-std::unique_ptr<Core::LevelLocationsConfig> BuildLocationCatalogue(Engine::Scene& scene,
-                                                                   const Core::LevelsData& levels,
-                                                                   const std::string& catalogue);
+/// Each location's obstacle zone takes its world's entry of `obstacles` (none when absent).
+std::unique_ptr<Core::LevelLocationsConfig> BuildLocationCatalogue(
+    Engine::Scene& scene, const Core::LevelsData& levels, const std::string& catalogue,
+    const ObstacleConfigs* obstacles = nullptr);
 
-/// One location as a never-active template: ground, walls, placeable ground, marks.
-Core::LevelLocation& BuildLocationTemplate(Engine::Scene& scene, const Core::LocationData& data);
+/// One location as a never-active template: ground, walls, placeable ground, marks, and the
+/// obstacle zone with `obstacles` (not owned; may be null).
+Core::LevelLocation& BuildLocationTemplate(Engine::Scene& scene, const Core::LocationData& data,
+                                           const ObstacleSpawnConfig* obstacles = nullptr);
 
 }  // namespace Korvane::Scenes
