@@ -37,6 +37,13 @@ using namespace Panels;
 constexpr float BUTTON_SIZE = 280.0f;
 constexpr float BUTTON_SPACING = 330.0f;
 constexpr float BAR_HEIGHT = 200.0f;  // centre of the buttons above the bottom edge
+// The energy panel and the "Not enough energy!" hint below it, from the top edge.
+constexpr float ENERGY_PANEL_Y = 110.0f, ENERGY_PANEL_HEIGHT = 120.0f;
+constexpr float HINT_Y = 320.0f, HINT_HEIGHT = 150.0f;
+constexpr float HUD_MARGIN = 20.0f;
+constexpr float HUD_TOP_INSET = HINT_Y + HINT_HEIGHT * 0.5f + HUD_MARGIN;
+constexpr float HUD_BOTTOM_INSET = BAR_HEIGHT + BUTTON_SIZE * 0.5f + HUD_MARGIN;
+constexpr float ARROW_OFFSET = 120.0f, ARROW_SIZE = 90.0f;
 
 Core::UnitGroupSelectView& SelectionBar(Engine::GameObject& parent, const HudSystems& s) {
     Engine::GameObject& barObject = Node(parent, "UnitSelectionBar", Anchor::Bottom,
@@ -85,7 +92,8 @@ Core::UnitGroupSelectView& SelectionBar(Engine::GameObject& parent, const HudSys
 }
 
 void EnergyHud(Engine::GameObject& parent, const HudSystems& s) {
-    Engine::GameObject& panel = Node(parent, "Energy", Anchor::TopLeft, {280, -110}, {480, 120});
+    Engine::GameObject& panel =
+        Node(parent, "Energy", Anchor::TopLeft, {280, -ENERGY_PANEL_Y}, {480, ENERGY_PANEL_HEIGHT});
     panel.AddComponent<Engine::Image>("panel_rounded").SetRaycastTarget(false);
     auto& view = panel.AddComponent<Visual::EnergyView>();
     view.Energy = &s.energy;
@@ -99,7 +107,8 @@ void EnergyHud(Engine::GameObject& parent, const HudSystems& s) {
     view.TextBox = &Label(panel, "Counter", {40, 22}, {330, 60}, "{0}/{1}",
                           Text(52, {0.15f, 0.2f, 0.35f, 1.0f}));
 
-    Engine::GameObject& hint = Node(parent, "EnergyHint", Anchor::Top, {0, -320}, {760, 150});
+    Engine::GameObject& hint =
+        Node(parent, "EnergyHint", Anchor::Top, {0, -HINT_Y}, {760, HINT_HEIGHT});
     hint.AddComponent<Engine::Image>("panel_rounded").SetColor({0.85f, 0.2f, 0.2f, 0.95f});
     Label(hint, "Text", {0, 0}, {720, 120}, "Not enough energy!", Text(60));
     view.HintTween = &hint.AddComponent<TweenScaleAnimation>();
@@ -125,7 +134,10 @@ void WaveWarning(Engine::GameObject& canvas, const HudSystems& s) {
     view.ExclamationMark = &image;
     Engine::GameObject& anchor = Node(mark, "ArrowAnchor", Anchor::Centre, {0, 0}, {10, 10});
     view.ArrowAnchor = anchor.GetComponent<Engine::UiRect>();
-    Picture(anchor, "Arrow", {0, 120}, {90, 90}, "icon_arrow");
+    Picture(anchor, "Arrow", {0, ARROW_OFFSET}, {ARROW_SIZE, ARROW_SIZE}, "icon_arrow");
+    view.TopInset = HUD_TOP_INSET;
+    view.BottomInset = HUD_BOTTOM_INSET;
+    view.MarkReach = ARROW_OFFSET + ARROW_SIZE * 0.5f;
     mark.SetActive(false);
 }
 
