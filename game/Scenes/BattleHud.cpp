@@ -65,8 +65,8 @@ Core::UnitGroupSelectView& SelectionBar(Engine::GameObject& parent, const HudSys
             Picture(object, "Background", {0, 0}, {BUTTON_SIZE, BUTTON_SIZE}, "button_unselected");
         auto& icon =
             Picture(object, "Icon", {0, 20}, {BUTTON_SIZE * 0.65f, BUTTON_SIZE * 0.65f}, "");
-        auto& cost =
-            Label(object, "Cost", {0, -BUTTON_SIZE * 0.36f}, {BUTTON_SIZE, 70}, "{0}", Text(56));
+        auto& cost = Label(object, "Cost", {0, -BUTTON_SIZE * 0.36f}, {BUTTON_SIZE, 70}, "{0}",
+                           Outlined(Text(56)));
 
         auto& view = object.AddComponent<Core::UnitSelectButtonView>();
         view.UnitGroupSelectView = &bar;
@@ -118,7 +118,11 @@ void EnergyHud(Engine::GameObject& parent, const HudSystems& s) {
 void LevelCounter(Engine::GameObject& parent, const HudSystems& s) {
     Engine::GameObject& object =
         Node(parent, "LevelCounter", Anchor::TopRight, {-200, -110}, {360, 100});
-    object.AddComponent<Engine::TextLabel>("Level {0}").SetFontSize(64);
+    // On the view's own object: the view reads the label beside it. It lies on the battlefield.
+    TextStyle style = Outlined(Text(64));
+    auto& label = object.AddComponent<Engine::TextLabel>("Level {0}");
+    label.SetFontSize(style.fontSize);
+    label.SetOutline(style.outline, style.outlineColor);
     object.AddComponent<Visual::LevelCounterView>().LevelDispatcher = &s.dispatcher;
 }
 
@@ -157,7 +161,11 @@ Visual::BattleMenus& Menus(Engine::GameObject& canvas, Engine::GameObject& inGam
 void RewardLabel(Engine::Scene& scene, Engine::GameObject& canvas, const HudSystems& s) {
     Engine::GameObject& label = scene.CreateTemplate("EnergyReceiveView");
     Rect(label, Anchor::Centre, {0, 0}, {220, 90});
-    label.AddComponent<Engine::TextLabel>("+{0}").SetFontSize(64);
+    // Floats over the battlefield, snow included.
+    TextStyle style = Outlined(Text(64));
+    auto& text = label.AddComponent<Engine::TextLabel>("+{0}");
+    text.SetFontSize(style.fontSize);
+    text.SetOutline(style.outline, style.outlineColor);
     auto& view = label.AddComponent<Visual::EnergyReceiveView>();
     view.RewardBox = label.GetComponent<Engine::TextLabel>();
     s.killReward.EnergyReceiveView = &label;
