@@ -21,6 +21,7 @@
 #include "game/Scenes/BattleScene.h"
 #include "game/Scenes/GameArt.h"
 #include "game/Scenes/GameAssets.h"
+#include "game/Scenes/Panels/PanelBuilder.h"
 #include "game/Scenes/Panels/PanelGallery.h"
 
 namespace {
@@ -76,6 +77,9 @@ int RunHeadless(const std::vector<std::string>& args) {
 int RunWindow(int argc, char** argv, bool autoplay) {
     std::vector<std::string> gameArgs;
     Engine::SdlOptions window = Engine::SdlPlatform::ParseArguments(argc, argv, &gameArgs);
+    // A portrait game: a landscape window shows it whole between bars.
+    window.maxAspect =
+        Korvane::Scenes::Panels::REFERENCE_WIDTH / Korvane::Scenes::Panels::REFERENCE_HEIGHT;
     gameArgs = Without(Without(gameArgs, "--autoplay"), "--window");
     // A named screen opened for the picture; the autoplay then keeps its hands off.
     std::optional<std::string> panel = TakeValue(gameArgs, "--panel");

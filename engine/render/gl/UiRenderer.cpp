@@ -297,7 +297,8 @@ void UiRenderer::AddText(const TextLabel& label) {
         });
 }
 
-int UiRenderer::Draw(const std::vector<UiGraphic*>& graphics, glm::ivec2 screenSize) {
+int UiRenderer::Draw(const std::vector<UiGraphic*>& graphics, glm::ivec2 screenSize,
+                     glm::ivec2 origin) {
     _vertices.clear();
     for (const UiGraphic* g : graphics) {
         if (const auto* image = dynamic_cast<const Image*>(g))
@@ -307,7 +308,7 @@ int UiRenderer::Draw(const std::vector<UiGraphic*>& graphics, glm::ivec2 screenS
     }
     if (_vertices.empty()) return 0;
     if (_atlas.Version() != _uploadedVersion) UploadAtlas();
-    glViewport(0, 0, screenSize.x, screenSize.y);
+    glViewport(origin.x, origin.y, screenSize.x, screenSize.y);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
