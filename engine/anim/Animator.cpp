@@ -16,12 +16,20 @@ namespace {
 
 const std::string NO_STATE;
 
-// Depth-first, own children in order; inactive subtrees and parts on their way out are skipped.
+// Nearest first (breadth-first, children in order), so a figure's "Head" wins over an axe's
+// head deeper down; inactive subtrees and parts on their way out are skipped.
 GameObject* FindBone(GameObject& root, const std::string& name) {
-    for (const auto& child : root.Children()) {
-        if (!child->ActiveInHierarchy() || child->IsDestroyRequested()) continue;
-        if (child->Name() == name) return child.get();
-        if (GameObject* found = FindBone(*child, name)) return found;
+    std::vector<GameObject*> level{&root};
+    std::vector<GameObject*> next;
+    while (!level.empty()) {
+        next.clear();
+        for (GameObject* object : level)
+            for (const auto& child : object->Children()) {
+                if (!child->ActiveInHierarchy() || child->IsDestroyRequested()) continue;
+                if (child->Name() == name) return child.get();
+                next.push_back(child.get());
+            }
+        level.swap(next);
     }
     return nullptr;
 }

@@ -3,9 +3,10 @@
 // poses the figure's bones from the playing clips every frame, cross-fading between states.
 //
 // Time is the scaled frame time times Speed(), so a paused game (or Speed 0) holds the pose.
-// Bones are found by name below the animator's object the first time it updates (after the
-// creation hooks, so a skin removed at creation is never bound); their built pose is the rest
-// pose that clips move from, and a bone the playing clip does not animate returns to it.
+// Bones are found by name below the animator's object (the nearest of that name) the first
+// time it updates, after the creation hooks, so a skin removed at creation is never bound.
+// Their built pose is the rest pose that clips move from, and a bone the playing clip does
+// not animate returns to it.
 // Posing only writes local transforms: the renderer draws the parts as before, instanced.
 
 #include <string>

@@ -29,6 +29,7 @@
 #include "game/Scenes/UnitTemplates.h"
 #include "game/Services/Ads.h"
 #include "game/Services/Analytics.h"
+#include "game/Visual/Units/UnitSpawnerVFX.h"
 #include "game/Visual/WorldAmbience.h"
 
 namespace Korvane::Scenes {
@@ -58,7 +59,8 @@ Engine::Ref<Core::UnitBehaviour> Require(const UnitTemplateMap& templates, const
 }  // namespace
 
 void BuildBattleScene(Engine::Scene& scene, GameAssets& assets) {
-    UnitTemplateMap templates = BuildUnitTemplates(scene, *assets.Units);
+    const EffectTemplates effects = BuildEffectTemplates(scene);
+    UnitTemplateMap templates = BuildUnitTemplates(scene, *assets.Units, effects);
 
     // Level lifecycle: the dispatcher finds the factory on its own object.
     Engine::GameObject& level = scene.CreateGameObject("LevelDispatcher");
@@ -103,9 +105,13 @@ void BuildBattleScene(Engine::Scene& scene, GameAssets& assets) {
     gameInit.EnemySpawner = &enemies;
     gameInit.UnitsDataProvider = &unitsData;
     gameInit.UnitsGlobalState = &globalState;
-    gameInit.LevelDispatcher = &dispatcher;
-    gameInit.Ads = &systems.AddComponent<_3::Scripts::Services::Ads>();
-    gameInit.Analytics = &systems.AddComponent<_3::Scripts::Services::Analytics>();
+
+    // Each service on an object of its own: a newer Ads destroys the older one's object.
+    scene.CreateGameObject("Ads").AddComponent<_3::Scripts::Services::Ads>().LevelDispatcher =
+        &dispatcher;
+    scene.CreateGameObject("Analytics")
+        .AddComponent<_3::Scripts::Services::Analytics>()
+        .LevelDispatcher = &dispatcher;
 
     Engine::GameObject& cameraObject = scene.CreateGameObject("Main Camera");
     cameraObject.GetTransform().SetPosition(CAMERA_START);
@@ -124,6 +130,11 @@ void BuildBattleScene(Engine::Scene& scene, GameAssets& assets) {
     spawnSounds.UnitSpawner = &spawner;
     spawnSounds.SpawnSounds = {Audio::SoundLibrary::Spawn()};
     spawnSounds.DeathSound = Audio::SoundLibrary::Death();
+    auto& spawnEffects =
+        scene.CreateGameObject("UnitSpawnerVFX").AddComponent<Visual::UnitSpawnerVFX>();
+    spawnEffects.UnitSpawner = &spawner;
+    spawnEffects.Effect = effects.Puff;
+    spawnEffects.Offset = {0.0f, 0.2f, 0.0f};
 
     BuildInterface(scene, {dispatcher, energy, killReward, enemies, spawner, unitsData, wallet,
                            assets.Rewards, *cameraObject.GetComponent<Engine::Camera>()});

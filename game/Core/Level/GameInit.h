@@ -5,15 +5,9 @@
 
 #include "engine/scene/Component.h"
 
-namespace _3::Scripts::Services {
-class Ads;
-class Analytics;
-}  // namespace _3::Scripts::Services
-
 namespace Korvane::Core {
 
 class EnemySpawner;
-class LevelDispatcher;
 class PlayerUnitSpawner;
 class UnitFactory;
 class UnitsDataProvider;
@@ -29,10 +23,6 @@ public:
     Engine::Ref<Korvane::Core::EnemySpawner> EnemySpawner;
     Engine::Ref<Korvane::Core::UnitsDataProvider> UnitsDataProvider;
     Engine::Ref<Korvane::Core::UnitsGlobalState> UnitsGlobalState;
-    // The services are wired to the level lifecycle here too.
-    Engine::Ref<Korvane::Core::LevelDispatcher> LevelDispatcher;
-    Engine::Ref<_3::Scripts::Services::Ads> Ads;
-    Engine::Ref<_3::Scripts::Services::Analytics> Analytics;
 
     /// The single unit registry of the scene.
     UnitFactory* Factory() const { return _factory.get(); }
@@ -42,7 +32,6 @@ protected:
 
 private:
     void InitSystems();
-    void InitServices();
 
     std::unique_ptr<UnitFactory> _factory;
 };

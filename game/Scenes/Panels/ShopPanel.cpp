@@ -10,6 +10,7 @@
 #include "game/Core/Wallet/PlayerWallet.h"
 #include "game/Scenes/Panels/BalanceViews.h"
 #include "game/Scenes/Panels/SkinProgressWidget.h"
+#include "game/Visual/Shop/UnitLevelProgressView.h"
 #include "game/Visual/Looks/IconArt.h"
 #include "game/Visual/Looks/ShopArt.h"
 #include "game/Visual/Shop/ShopColumnView.h"
@@ -17,6 +18,7 @@
 #include "game/Visual/Shop/ShopUnitView.h"
 #include "game/Visual/Shop/ShopUnitsLayout.h"
 #include "game/Visual/Shop/ShopUnlockTaskView.h"
+#include "game/Visual/Shop/UnitLevelProgressView.h"
 
 namespace Korvane::Scenes::Panels {
 namespace {

@@ -10,6 +10,7 @@
 #include "game/Scenes/Panels/SkinProgressWidget.h"
 #include "game/Visual/Looks/RewardArt.h"
 #include "game/Visual/Looks/ShopArt.h"
+#include "game/Visual/Shop/UnitLevelProgressView.h"
 #include "game/Visual/Shop/UnitUpgradeWindow.h"
 
 namespace Korvane::Scenes::Panels {
