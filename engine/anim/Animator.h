@@ -38,6 +38,11 @@ public:
     // reported once per controller and name as a warning and otherwise ignored.
     void SetBool(std::string_view name, bool value);
     bool GetBool(std::string_view name) const;
+    /// By index (ParameterIndex), for drivers that set the same boolean every frame; an index
+    /// out of range is ignored. The caller is sure the parameter is a boolean.
+    void SetBool(int parameter, bool value);
+    /// -1 when the controller has no such parameter.
+    int ParameterIndex(std::string_view name) const;
     /// Stays set until a transition that tests it fires, or ResetTrigger.
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
@@ -81,6 +86,15 @@ private:
         Ref<GameObject> object;
         BonePose rest;
     };
+    // What the last written pose was made of.
+    struct PoseKey {
+        int current = -1;
+        int next = -1;
+        float currentTime = 0.0f;
+        float nextTime = 0.0f;
+        float fade = 0.0f;
+        bool operator==(const PoseKey&) const = default;
+    };
 
     int Parameter(std::string_view name, AnimatorParameterType type) const;
     void Reset();
@@ -109,6 +123,9 @@ private:
     bool _bound = false;
     std::vector<Bone> _bones;
     std::vector<Ref<AnimationEventReceiver>> _receivers;
+    std::vector<GameObject*> _live;  // the bones' objects this frame
+    PoseKey _lastPose;
+    bool _posed = false;
     std::vector<BonePose> _pose;
     std::vector<BonePose> _entered;
     std::vector<BonePose> _snapshot;

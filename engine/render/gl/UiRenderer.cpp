@@ -243,7 +243,9 @@ void UiRenderer::AddText(const TextLabel& label) {
     const RectMapping map = RectMapping::Of(*rect);
     const float scale = label.FontSize() / font->PixelHeight();
     const float lineHeight = (font->PixelHeight() + font->LineGap()) * scale;
-    const std::vector<float> widths = font->LineWidths(label.Text());
+    const std::string text =
+        label.Wrapping() ? font->Wrap(label.Text(), map.size.x / scale) : label.Text();
+    const std::vector<float> widths = font->LineWidths(text);
     const float block = static_cast<float>(widths.size()) * lineHeight - font->LineGap() * scale;
     float top = 0.0f;
     if (label.AlignV() == TextAlignV::Middle) top = (map.size.y - block) * 0.5f;
@@ -252,7 +254,7 @@ void UiRenderer::AddText(const TextLabel& label) {
     base.w = alpha;
     const glm::vec2 atlasSize(_atlas.Pixels().Width(), _atlas.Pixels().Height());
     const glm::vec2 pageOrigin = glm::vec2(page->offset);
-    const std::vector<PlacedGlyph> glyphs = font->Layout(label.Text());
+    const std::vector<PlacedGlyph> glyphs = font->Layout(text);
 
     // One glyph's quad, moved by `offset` canvas units; `shade` colours its top and bottom.
     auto addGlyph = [&](const PlacedGlyph& placed, glm::vec2 offset, auto&& shade) {

@@ -48,6 +48,8 @@ void TankAnimation::Update() {
     else if (unit->IsAttacking())
         animator->SetTrigger(ATTACK_STATE);
     Core::IUnitState* state = unit->CurrentState();
+    if (state == _lastState) return;  // the final states are looked for once per change
+    _lastState = state;
     if (dynamic_cast<Core::VictoryState*>(state))
         TriggerLastState(VICTORY_STATE);
     else if (dynamic_cast<Core::DefeatState*>(state))

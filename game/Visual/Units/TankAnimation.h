@@ -10,8 +10,9 @@
 #include "engine/scene/Ref.h"
 
 namespace Korvane::Core {
+class IUnitState;
 class UnitBehaviour;
-}
+}  // namespace Korvane::Core
 
 namespace Korvane::Visual {
 
@@ -45,6 +46,7 @@ private:
     Engine::SeededRandom _random{0};
     Engine::Ref<Core::UnitBehaviour> _subscribed;
     Engine::EventToken _damageToken;
+    const Core::IUnitState* _lastState = nullptr;
 };
 
 }  // namespace Korvane::Visual

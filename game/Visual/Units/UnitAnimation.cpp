@@ -34,9 +34,16 @@ void UnitAnimation::Update() {
     if (!unit || !animator) return;
     // A frozen unit stands like a statue, in the middle of its stride or swing.
     animator->SetSpeed(unit->Enabled() ? 1.0f : 0.0f);
-    animator->SetBool(MOVE_STATE, unit->CurrentSpeed() > MOVING_SPEED);
-    animator->SetBool(ATTACK_STATE, unit->IsAttacking());
+    if (_controller != animator->Controller().get()) {
+        _controller = animator->Controller().get();
+        _moveIndex = animator->ParameterIndex(MOVE_STATE);
+        _attackIndex = animator->ParameterIndex(ATTACK_STATE);
+    }
+    animator->SetBool(_moveIndex, unit->CurrentSpeed() > MOVING_SPEED);
+    animator->SetBool(_attackIndex, unit->IsAttacking());
     Core::IUnitState* state = unit->CurrentState();
+    if (state == _lastState) return;  // the final states are looked for once per change
+    _lastState = state;
     // Which of the two closing poses is drawn only when one is needed.
     if (dynamic_cast<Core::VictoryState*>(state))
         TriggerLastState(VICTORY_STATE, Engine::Random::Range(1, 3));

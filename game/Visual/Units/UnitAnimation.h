@@ -9,8 +9,9 @@
 #include "engine/scene/Ref.h"
 
 namespace Korvane::Core {
+class IUnitState;
 class UnitBehaviour;
-}
+}  // namespace Korvane::Core
 
 namespace Korvane::Visual {
 
@@ -41,6 +42,11 @@ private:
 
     Engine::Ref<Core::UnitBehaviour> _subscribed;
     Engine::EventToken _damageToken;
+    // Looked up once per controller: the booleans are set every frame.
+    const Engine::AnimatorController* _controller = nullptr;
+    int _moveIndex = -1;
+    int _attackIndex = -1;
+    const Core::IUnitState* _lastState = nullptr;
 };
 
 }  // namespace Korvane::Visual
