@@ -17,6 +17,7 @@
 #include "game/Core/Placement/PlayerUnitSpawner.h"
 #include "game/Core/Placement/UnitGroupSelectView.h"
 #include "game/Core/Placement/UnitSelectButtonView.h"
+#include "game/Scenes/Panels/BonusOffersPanel.h"
 #include "game/Scenes/Panels/MainMenuPanel.h"
 #if KORVANE_DEV_TOOLS
 #include "game/Scenes/Panels/CheatPanel.h"
@@ -199,6 +200,7 @@ void BuildInterface(Engine::Scene& scene, const HudSystems& s) {
     inGameMenu.MainMenu = menus.MainMenu;
     RewardLabel(scene, canvas, s);
     BuildProgressPopups(canvas, s);
+    Panels::BuildBonusOffers(canvas, s);
     // Last, so it lies over every other screen.
 #if KORVANE_DEV_TOOLS
     Panels::BuildCheatPanel(canvas, s.units, s.wallet);
