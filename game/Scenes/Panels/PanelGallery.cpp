@@ -5,13 +5,17 @@
 #include <utility>
 
 #include "game/Animations/TweenAnimationsDispatcher.h"
+#include "game/Core/Catalogue/UnitsDataProvider.h"
 #include "game/Core/Level/LevelDispatcher.h"
 #include "game/Core/Rewards/RewardConfig.h"
 #include "game/Scenes/GameAssets.h"
 #include "game/Visual/BattleMenus.h"
 #include "game/Visual/DefeatScreenView.h"
+#include "game/Visual/Popups/NewWorldPopupController.h"
+#include "game/Visual/Popups/UnitPopupController.h"
 #include "game/Visual/ResultWindow.h"
 #include "game/Visual/RewardScreenView.h"
+#include "game/Visual/Shop/ShopScreen.h"
 #include "game/Visual/SpinWheelView.h"
 #include "game/Visual/VictoryScreenView.h"
 
@@ -52,6 +56,21 @@ void OpenResult(Engine::Scene& scene, bool victory) {
     throw std::invalid_argument("the scene has no such result panel");
 }
 
+template <typename T>
+T& Find(Engine::Scene& scene, const char* what) {
+    T* found = scene.FindObjectOfType<T>(true);
+    if (!found) throw std::invalid_argument(std::string("the scene has no ") + what);
+    return *found;
+}
+
+// The popup of the selected unit of `type` as it stands (a profile with levels shows a later
+// skin), queued as the catalogue's events queue it.
+void OpenUnitPopup(Engine::Scene& scene, Visual::UnitPopupView::Type popup, Core::UnitType type) {
+    auto& units = Find<Core::UnitsDataProvider>(scene, "unit catalogue");
+    Find<Visual::UnitPopupController>(scene, "unit popups")
+        .Announce(popup, units.GetSelectedUnitOfType(type));
+}
+
 // Each screen a picture can open. Screens of other areas add their line here.
 const std::vector<std::pair<std::string, Opener>>& Openers() {
     static const std::vector<std::pair<std::string, Opener>> openers{
@@ -59,6 +78,20 @@ const std::vector<std::pair<std::string, Opener>>& Openers() {
         {"battle", [](Engine::Scene& scene) { Menus(scene).StartLevel(); }},
         {"victory", [](Engine::Scene& s) { OpenResult<Visual::VictoryScreenView>(s, true); }},
         {"defeat", [](Engine::Scene& s) { OpenResult<Visual::DefeatScreenView>(s, false); }},
+        {"shop", [](Engine::Scene& s) { Find<Visual::ShopScreen>(s, "shop").Open(); }},
+        {"unit-popup",
+         [](Engine::Scene& s) {
+             OpenUnitPopup(s, Visual::UnitPopupView::Type::SkinUpgrade, Core::UnitType::Melee);
+         }},
+        {"unlock-popup",
+         [](Engine::Scene& s) {
+             OpenUnitPopup(s, Visual::UnitPopupView::Type::UnitUnlock, Core::UnitType::Ranged);
+         }},
+        {"new-world",
+         [](Engine::Scene& s) {
+             Find<NewWorldPopupController>(s, "new-world popup")
+                 .ShowNewWorldPopup(Core::LocationType::Winter, true);
+         }},
     };
     return openers;
 }
