@@ -10,6 +10,11 @@ std::unique_ptr<GameAssets> GameAssets::Load(const std::filesystem::path& assets
         Core::EnergyConfig::Read(Core::ConfigReader::Load("energy.json", assets).Root());
     loaded->EnemySpawner =
         EnemySpawnerConfig::Read(Core::ConfigReader::Load("enemy_spawner.json", assets).Root());
+    loaded->Bomb = BombConfig::Read(Core::ConfigReader::Load("bomb.json", assets).Root());
+    loaded->TutorialEnergy =
+        Core::EnergyConfig::Read(Core::ConfigReader::Load("tutorial_energy.json", assets).Root());
+    loaded->TutorialEnemySpawner = EnemySpawnerConfig::Read(
+        Core::ConfigReader::Load("tutorial_enemy_spawner.json", assets).Root());
     return loaded;
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "game/Core/Bomb/BombConfig.h"
 #include "game/Core/Catalogue/UnitCatalogueAsset.h"
 #include "game/Core/Enemies/EnemySpawnerConfig.h"
 #include "game/Core/Energy/EnergyConfig.h"
@@ -16,6 +17,10 @@ struct GameAssets {
     Core::LevelsData Levels;
     Core::EnergyConfig Energy;
     EnemySpawnerConfig EnemySpawner;
+    BombConfig Bomb;
+    // Tutorial mode's own tuning.
+    Core::EnergyConfig TutorialEnergy;
+    EnemySpawnerConfig TutorialEnemySpawner;
 
     /// Reads every file under `assetsDirectory`; throws Engine::DataError naming file and field.
     static std::unique_ptr<GameAssets> Load(const std::filesystem::path& assetsDirectory =

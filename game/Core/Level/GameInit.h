@@ -12,9 +12,11 @@ class Analytics;
 
 namespace Korvane::Core {
 
+class BombService;
 class EnemySpawner;
 class LevelDispatcher;
 class PlayerUnitSpawner;
+class Tutorial;
 class UnitFactory;
 class UnitsDataProvider;
 class UnitsGlobalState;
@@ -29,6 +31,8 @@ public:
     Engine::Ref<Korvane::Core::EnemySpawner> EnemySpawner;
     Engine::Ref<Korvane::Core::UnitsDataProvider> UnitsDataProvider;
     Engine::Ref<Korvane::Core::UnitsGlobalState> UnitsGlobalState;
+    Engine::Ref<Korvane::Core::Tutorial> Tutorial;
+    Engine::Ref<Korvane::Core::BombService> BombService;
     // The services are wired to the level lifecycle here too.
     Engine::Ref<Korvane::Core::LevelDispatcher> LevelDispatcher;
     Engine::Ref<_3::Scripts::Services::Ads> Ads;
