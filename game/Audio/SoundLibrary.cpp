@@ -105,6 +105,14 @@ Engine::AudioClipPtr MakePlane() {
     return s.Build("plane");
 }
 
+Engine::AudioClipPtr MakePanel() {
+    // A soft airy rise as a panel slides up: filtered noise under a gentle upward sine.
+    SoundSynth s(22050, 21);
+    s.Noise(0.0f, 0.18f, 0.25f, 0.15f, {0.04f, 1.2f});
+    s.Tone(Waveform::Sine, 0.0f, 0.16f, 420.0f, 760.0f, 0.35f, {0.02f, 1.2f});
+    return s.Build("panel");
+}
+
 }  // namespace
 
 Engine::AudioClipPtr SoundLibrary::Attack() {
@@ -143,6 +151,10 @@ Engine::AudioClipPtr SoundLibrary::Upgrade() {
     static const Engine::AudioClipPtr clip = MakeUpgrade();
     return clip;
 }
+Engine::AudioClipPtr SoundLibrary::Panel() {
+    static const Engine::AudioClipPtr clip = MakePanel();
+    return clip;
+}
 Engine::AudioClipPtr SoundLibrary::Plane() {
     static const Engine::AudioClipPtr clip = MakePlane();
     return clip;
@@ -153,7 +165,7 @@ Engine::AudioClipPtr SoundLibrary::Find(std::string_view name) {
     static constexpr std::pair<std::string_view, Maker> SOUNDS[] = {
         {"Attack", &Attack},   {"Spawn", &Spawn},   {"Death", &Death},   {"Explosion", &Explosion},
         {"Victory", &Victory}, {"Defeat", &Defeat}, {"Button", &Button}, {"Unlock", &Unlock},
-        {"Upgrade", &Upgrade}, {"Plane", &Plane}};
+        {"Upgrade", &Upgrade}, {"Plane", &Plane},   {"Panel", &Panel}};
     for (const auto& [soundName, make] : SOUNDS)
         if (soundName == name) return make();
     return nullptr;

@@ -19,6 +19,8 @@ public:
     static Engine::AudioClipPtr Unlock();
     static Engine::AudioClipPtr Upgrade();
     static Engine::AudioClipPtr Plane();
+    /// A panel or popup appearing.
+    static Engine::AudioClipPtr Panel();
 
     /// The sound of that name ("Explosion", "Button", ...), for authored data; null if unknown.
     static Engine::AudioClipPtr Find(std::string_view name);

@@ -3,6 +3,7 @@
 // panel, wave warning and the floating reward label.
 
 #include "engine/scene/GameObject.h"
+#include "game/Scenes/Panels/PanelBuilder.h"
 
 namespace Engine {
 class Camera;
@@ -14,15 +15,15 @@ class LevelDispatcher;
 class PlayerEnergy;
 class PlayerEnergyKillReward;
 class PlayerUnitSpawner;
+class PlayerWallet;
 class UnitGroupSelectView;
 class UnitsDataProvider;
 }  // namespace Korvane::Core
 
 namespace Korvane::Scenes {
 
-/// Canvas units: a portrait phone of 1080 x 1920.
-inline constexpr float REFERENCE_WIDTH = 1080.0f;
-inline constexpr float REFERENCE_HEIGHT = 1920.0f;
+using Panels::REFERENCE_HEIGHT;
+using Panels::REFERENCE_WIDTH;
 
 /// What the interface shows and drives.
 struct HudSystems {
@@ -32,6 +33,7 @@ struct HudSystems {
     Core::EnemySpawner& enemies;
     Core::PlayerUnitSpawner& spawner;
     Core::UnitsDataProvider& units;
+    Core::PlayerWallet& wallet;
     Engine::Camera& camera;
 };
 

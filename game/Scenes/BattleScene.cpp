@@ -96,7 +96,7 @@ void BuildBattleScene(Engine::Scene& scene, GameAssets& assets) {
     spawner.UnitsDataProvider = &unitsData;
     spawner.specialUnitNinja = Require(templates, "NinjaTPose");
 
-    systems.AddComponent<Core::PlayerWallet>();
+    auto& wallet = systems.AddComponent<Core::PlayerWallet>();
     gameInit.PlayerUnitSpawner = &spawner;
     gameInit.EnemySpawner = &enemies;
     gameInit.UnitsDataProvider = &unitsData;
@@ -123,7 +123,7 @@ void BuildBattleScene(Engine::Scene& scene, GameAssets& assets) {
     spawnSounds.SpawnSounds = {Audio::SoundLibrary::Spawn()};
     spawnSounds.DeathSound = Audio::SoundLibrary::Death();
 
-    BuildInterface(scene, {dispatcher, energy, killReward, enemies, spawner, unitsData,
+    BuildInterface(scene, {dispatcher, energy, killReward, enemies, spawner, unitsData, wallet,
                            *cameraObject.GetComponent<Engine::Camera>()});
 }
 

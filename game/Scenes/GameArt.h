@@ -6,12 +6,16 @@
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/gl/Renderer.h"
 #include "game/Visual/Looks/IconArt.h"
+#include "game/Visual/Looks/RewardArt.h"
 
 namespace Korvane::Scenes {
 
 inline void UseGameArt(Engine::RendererOptions& renderer) {
     renderer.fontsDirectory = std::filesystem::path(KORVANE_ASSETS_DIR) / "fonts";
-    renderer.addSprites = [](Engine::SpriteAtlas& atlas) { Visual::IconArt::AddTo(atlas); };
+    renderer.addSprites = [](Engine::SpriteAtlas& atlas) {
+        Visual::IconArt::AddTo(atlas);
+        Visual::RewardArt::AddTo(atlas);
+    };
 }
 
 }  // namespace Korvane::Scenes

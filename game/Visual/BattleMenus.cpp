@@ -12,7 +12,6 @@ void BattleMenus::OnEnable() {
     if (!LevelDispatcher || !MainMenu) throw Engine::SetupError("BattleMenus: not set up");
     _finishedToken =
         LevelDispatcher->OnLevelFinished.Add([this](bool v) { StartRoutine(ShowResult(v)); });
-    if (auto* panel = ResultPanel.Get()) panel->SetActive(false);
 }
 
 void BattleMenus::OnDisable() {
@@ -41,12 +40,12 @@ Engine::Routine BattleMenus::ShowResult(bool isVictory) {
     else
         LevelDispatcher->SetFirstLevel();
     if (auto* label = ResultLabel.Get()) label->SetText(isVictory ? "Victory!" : "Defeat");
-    if (auto* panel = ResultPanel.Get()) panel->SetActive(true);
+    if (auto* panel = ResultPanel.Get()) panel->Show();
 }
 
 void BattleMenus::Continue() {
     if (!IsResultShown()) return;
-    ResultPanel->SetActive(false);
+    ResultPanel->Hide();
     LevelDispatcher->CreateLevel();
     // The in-game menu hands over to the main menu from here.
     LevelDispatcher->InvokeOnLevelFinishWindowClosed();
@@ -56,7 +55,7 @@ bool BattleMenus::IsMainMenuShown() const {
     return MainMenu && MainMenu->IsShown();
 }
 bool BattleMenus::IsResultShown() const {
-    return ResultPanel && ResultPanel->ActiveSelf();
+    return ResultPanel && ResultPanel->IsShown();
 }
 
 void BattleMenus::RemapReferences(const Engine::ReferenceMap& map) {

@@ -29,7 +29,7 @@ public:
     Engine::Ref<Engine::Button> StartButton;
     /// The battle's menu (HUD and selection bar), brought back by the start control.
     Engine::Ref<Engine::GameObject> InGameMenu;
-    Engine::Ref<Engine::GameObject> ResultPanel;
+    Engine::Ref<TweenAnimationsDispatcher> ResultPanel;
     Engine::Ref<Engine::TextLabel> ResultLabel;
     Engine::Ref<Engine::Button> ContinueButton;
 

@@ -3,6 +3,7 @@
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/PixelBuffer.h"
 #include "game/Autoplay/AutoplayPlayer.h"
+#include "game/Core/Units/UnitClasses.h"
 #include "game/Scenes/GameArt.h"
 #include "tests/engine/render/OffscreenRun.h"
 #include "tests/game/Scenes/BattleSceneFixture.h"
@@ -11,9 +12,11 @@ using namespace Korvane;
 
 namespace {
 
+// The first living figure of a team; barricades are sandbags and walls, not cloth.
 Core::UnitBehaviour* FirstOf(Core::UnitFactory& factory, Core::Team team) {
     for (auto* unit : factory.Units())
-        if (unit->Team() == team && unit->IsAlive()) return unit;
+        if (unit->Team() == team && unit->IsAlive() && !dynamic_cast<Core::Barricade*>(unit))
+            return unit;
     return nullptr;
 }
 

@@ -1,0 +1,124 @@
+#pragma once
+// The vocabulary every screen is assembled from: rectangles, pictures, labels, buttons with their
+// tap sound, and full-screen panels that show and hide through the panel animations.
+//
+// A screen is one function that reads like its layout:
+//     Panel panel = FullScreenPanel(canvas, "VictoryPanel");
+//     Engine::GameObject& card = Card(panel.content, "Card", {0, 80}, {940, 1200});
+//     Label(card, "Title", {0, 480}, {860, 160}, "Victory!", Title());
+//     WideButton(card, "ClaimButton", {0, -420}, "Claim").OnClick.AddPersistentListener(...);
+// Positions are canvas units (a portrait 1080 x 1920 reference) from the anchor point of the
+// parent's rectangle to the centre of the new one; y grows upwards.
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/TextLabel.h"
+
+namespace Engine {
+class Button;
+class Image;
+class UiRect;
+}  // namespace Engine
+
+namespace Korvane {
+class TweenAnimationsDispatcher;
+}
+
+namespace Korvane::Scenes::Panels {
+
+/// Canvas units: a portrait phone of 1080 x 1920.
+inline constexpr float REFERENCE_WIDTH = 1080.0f;
+inline constexpr float REFERENCE_HEIGHT = 1920.0f;
+
+/// Anchor points of the parent's rectangle, 0..1 on each axis.
+namespace Anchor {
+inline constexpr glm::vec2 Centre{0.5f, 0.5f};
+inline constexpr glm::vec2 Top{0.5f, 1.0f};
+inline constexpr glm::vec2 Bottom{0.5f, 0.0f};
+inline constexpr glm::vec2 Left{0.0f, 0.5f};
+inline constexpr glm::vec2 Right{1.0f, 0.5f};
+inline constexpr glm::vec2 TopLeft{0.0f, 1.0f};
+inline constexpr glm::vec2 TopRight{1.0f, 1.0f};
+inline constexpr glm::vec2 BottomLeft{0.0f, 0.0f};
+inline constexpr glm::vec2 BottomRight{1.0f, 0.0f};
+}  // namespace Anchor
+
+/// How a label looks. A plate is a dark rounded backing behind the text, for labels that sit on
+/// the battlefield or on busy pictures.
+struct TextStyle {
+    float fontSize = 56.0f;
+    glm::vec4 color{1.0f};
+    bool gradient = false;
+    Engine::TextAlignH align = Engine::TextAlignH::Center;
+    bool plate = false;
+    glm::vec4 plateColor{0.05f, 0.07f, 0.12f, 0.6f};
+};
+
+/// Big gradient text for titles and the labels of wide buttons.
+TextStyle Title(float fontSize = 120.0f);
+/// Plain text of the given size and colour.
+TextStyle Text(float fontSize, glm::vec4 color = glm::vec4(1.0f));
+
+/// Gives `object` a rectangle pinned at `anchor` of its parent's.
+Engine::UiRect& Rect(Engine::GameObject& object, glm::vec2 anchor, glm::vec2 position,
+                     glm::vec2 size);
+/// A new child with a rectangle pinned at `anchor`.
+Engine::GameObject& Node(Engine::GameObject& parent, const std::string& name, glm::vec2 anchor,
+                         glm::vec2 position, glm::vec2 size);
+/// A new child centred on its parent's centre plus `position`.
+Engine::GameObject& Node(Engine::GameObject& parent, const std::string& name, glm::vec2 position,
+                         glm::vec2 size);
+/// A new child stretched over the whole of its parent's rectangle.
+Engine::GameObject& Fill(Engine::GameObject& parent, const std::string& name);
+
+/// A sprite that does not catch taps (the field or the button behind it gets them).
+Engine::Image& Picture(Engine::GameObject& parent, const std::string& name, glm::vec2 position,
+                       glm::vec2 size, const std::string& sprite);
+/// A text label; with a plate, the label sits on a child "Text" of the plate's node.
+Engine::TextLabel& Label(Engine::GameObject& parent, const std::string& name, glm::vec2 position,
+                         glm::vec2 size, const std::string& text, const TextStyle& style = {});
+
+/// Makes the object a button that plays `sound` on every tap (the button sound by default). The
+/// object needs a raycast-target graphic to be tappable.
+Engine::Button& ButtonWithSound(Engine::GameObject& object, Engine::AudioClipPtr sound = nullptr);
+/// The game's wide button: its picture and a gradient label.
+Engine::Button& WideButton(Engine::GameObject& parent, const std::string& name, glm::vec2 position,
+                           const std::string& text, glm::vec2 size = {560.0f, 180.0f});
+/// A round or square button showing one sprite.
+Engine::Button& IconButton(Engine::GameObject& parent, const std::string& name, glm::vec2 position,
+                           glm::vec2 size, const std::string& sprite);
+
+/// How a full-screen panel appears.
+struct PanelOptions {
+    /// Colour over the screen behind the panel's content; alpha 0 still catches every tap.
+    glm::vec4 backdrop{0.02f, 0.03f, 0.08f, 0.55f};
+    /// Played each time the panel appears; null for none.
+    Engine::AudioClipPtr sound;
+    bool playSound = true;
+    /// Seconds of the backdrop's fade in and out.
+    float fade = 0.25f;
+};
+
+/// A full-screen panel. `root` stays active for the scene's life, so the components that drive
+/// the panel (they listen to events while enabled) go there; `content` is the part that shows and
+/// hides, and while it is up its backdrop catches every tap on the screen, so a touch on an open
+/// panel never reaches the field behind it. Build the panel's layout under `content`.
+struct Panel {
+    Engine::GameObject& root;
+    Engine::GameObject& content;
+    TweenAnimationsDispatcher& dispatcher;
+};
+
+/// Builds a hidden panel over the whole canvas. Show and hide it through `dispatcher`: the
+/// backdrop fades, every Card under it pops, and the panel's sound plays as it appears.
+Panel FullScreenPanel(Engine::GameObject& canvas, const std::string& name,
+                      const PanelOptions& options = {});
+/// A framed card that pops in (scales from nothing) when its panel shows.
+Engine::GameObject& Card(Engine::GameObject& parent, const std::string& name, glm::vec2 position,
+                         glm::vec2 size, const std::string& sprite = "panel_rounded");
+
+}  // namespace Korvane::Scenes::Panels

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
+#include "game/Animations/TweenAnimationsDispatcher.h"
+#include "game/Audio/SoundManager.h"
+#include "game/Scenes/Panels/PanelBuilder.h"
+#include "game/Visual/BattleMenus.h"
+#include "support/TestRuntime.h"
+#include "tests/game/Scenes/BattleSceneFixture.h"
+
+using namespace Korvane;
+using namespace Korvane::Scenes::Panels;
+
+namespace {
+
+// Screen points all over a portrait screen: the corners, the edges' middles and the centre.
+std::vector<glm::vec2> ScreenPoints() {
+    glm::vec2 size = Engine::UiSystem::Current().ScreenSize();
+    std::vector<glm::vec2> points;
+    for (float x : {1.0f, size.x / 2, size.x - 1})
+        for (float y : {1.0f, size.y / 2, size.y - 1})
+            points.push_back({x, y});
+    return points;
+}
+
+int PointsOverInterface() {
+    int hits = 0;
+    for (glm::vec2 p : ScreenPoints())
+        hits += Engine::UiSystem::Current().IsPointerOverInterface(p);
+    return hits;
+}
+
+}  // namespace
+
+// A full-screen panel catches every tap while it is up and none once hidden; its button works
+// once the panel has faded in.
+TEST(PanelBuilder, AFullScreenPanelCatchesTapsAllOverTheScreenOnlyWhileShown) {
+    Testing::TestRuntime rt;
+    std::optional<Panel> built;
+    int clicks = 0;
+    rt.Load([&](Engine::Scene& scene) {
+        scene.CreateGameObject("Sound").AddComponent<Audio::SoundManager>();
+        Engine::GameObject& canvas = scene.CreateGameObject("Canvas");
+        canvas.AddComponent<Engine::Canvas>().SetReferenceResolution(
+            {REFERENCE_WIDTH, REFERENCE_HEIGHT});
+        PanelOptions clear;
+        clear.backdrop = glm::vec4(0.0f);  // invisible, and still a tap catcher
+        built.emplace(FullScreenPanel(canvas, "Panel", clear));
+        Engine::GameObject& card = Card(built->content, "Card", {0, 0}, {600, 400});
+        WideButton(card, "OkButton", {0, 0}, "OK").OnClick.AddPersistentListener([&] { ++clicks; });
+    });
+    Panel* panel = &*built;
+    rt.Step();
+    EXPECT_EQ(PointsOverInterface(), 0);
+
+    panel->dispatcher.Show();
+    rt.Step(30);  // faded and popped in
+    EXPECT_EQ(PointsOverInterface(), 9);
+    glm::vec2 centre = Engine::UiSystem::Current().ScreenSize() / 2.0f;
+    EXPECT_NE(Engine::UiSystem::Current().RouteTap(centre), nullptr);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(Engine::UiSystem::Current().RouteTap({2, 2}), nullptr);  // backdrop: caught, no click
+    EXPECT_EQ(clicks, 1);
+
+    panel->dispatcher.Hide();
+    rt.Step(30);
+    EXPECT_FALSE(panel->content.ActiveSelf());
+    EXPECT_TRUE(panel->root.ActiveSelf());  // the root's components keep listening
+    EXPECT_EQ(PointsOverInterface(), 0);
+}
+
+// While a level runs, a finger on the field behind an open panel places nothing; the same touch
+// with the panel gone places a unit.
+TEST(PanelBuilder, ATapOnAnOpenPanelNeverReachesTheField) {
+    Testing::BattleSceneFixture f;
+    auto& menus = *f.scene.FindObjectOfType<Visual::BattleMenus>();
+    menus.StartLevel();
+    f.rt.Step(30);
+    const glm::vec2 field = f.ScreenOf(glm::vec3(0.0f, 0.0f, 11.0f));
+    for (const char* name : {"MainMenu", "ResultPanel"}) {
+        SCOPED_TRACE(name);
+        auto* panel = f.scene.Find(name)->GetComponent<TweenAnimationsDispatcher>();
+        ASSERT_NE(panel, nullptr);
+        panel->Show();
+        f.rt.Step(30);
+        f.Tap(field);
+        EXPECT_EQ(f.PlayerUnits(), 0);
+        panel->Hide();
+        f.rt.Step(30);
+    }
+    f.Tap(field);
+    EXPECT_GT(f.PlayerUnits(), 0);
+}
