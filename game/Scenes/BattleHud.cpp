@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
+#include "game/Animations/TweenAnimationsDispatcher.h"
 #include "game/Animations/TweenScaleAnimation.h"
 #include "game/Core/Catalogue/UnitsDataProvider.h"
 #include "game/Core/Enemies/EnemySpawner.h"
@@ -161,7 +162,7 @@ void RewardLabel(Engine::Scene& scene, Engine::GameObject& canvas, const HudSyst
 
 }  // namespace
 
-void BuildInterface(Engine::Scene& scene, const HudSystems& s) {
+InterfaceParts BuildInterface(Engine::Scene& scene, const HudSystems& s) {
     Engine::GameObject& canvas = scene.CreateGameObject("Canvas");
     canvas.AddComponent<Engine::Canvas>().SetReferenceResolution(
         {REFERENCE_WIDTH, REFERENCE_HEIGHT});
@@ -170,7 +171,7 @@ void BuildInterface(Engine::Scene& scene, const HudSystems& s) {
         Node(canvas, "InGameMenu", Anchor::Centre, {0, 0}, {REFERENCE_WIDTH, REFERENCE_HEIGHT});
     EnergyHud(inGame, s);
     LevelCounter(inGame, s);
-    SelectionBar(inGame, s);
+    Core::UnitGroupSelectView& bar = SelectionBar(inGame, s);
     auto& inGameMenu = inGame.AddComponent<Visual::InGameMenu>();
     inGameMenu.LevelDispatcher = &s.dispatcher;
 
@@ -178,6 +179,7 @@ void BuildInterface(Engine::Scene& scene, const HudSystems& s) {
     Visual::BattleMenus& menus = Menus(canvas, inGame, s);
     inGameMenu.MainMenu = menus.MainMenu;
     RewardLabel(scene, canvas, s);
+    return {canvas, inGame, bar};
 }
 
 }  // namespace Korvane::Scenes

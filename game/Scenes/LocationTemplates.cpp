@@ -1,5 +1,7 @@
 #include "game/Scenes/LocationTemplates.h"
 
+#include <algorithm>
+
 #include "engine/core/Errors.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/physics/BoxCollider.h"
@@ -100,17 +102,23 @@ Core::LevelLocation& BuildLocationTemplate(Engine::Scene& scene, const Core::Loc
 
 std::unique_ptr<Core::LevelLocationsConfig> BuildLocationCatalogue(Engine::Scene& scene,
                                                                    const Core::LevelsData& levels,
-                                                                   const std::string& name) {
+                                                                   const std::string& name,
+                                                                   LocationTemplateMap* shared) {
     const Core::LocationCatalogueData& catalogue = levels.Catalogues.at(name);
     auto config = std::make_unique<Core::LevelLocationsConfig>();
     config->Name = catalogue.Name;
-    std::map<std::string, Engine::Ref<Core::LevelLocation>> built;
+    LocationTemplateMap own;
+    LocationTemplateMap& built = shared ? *shared : own;
     auto templateOf = [&](const std::string& location) {
         auto it = built.find(location);
-        if (it != built.end()) return it->second;
-        Engine::Ref<Core::LevelLocation> ref = &BuildLocationTemplate(scene, levels.Find(location));
-        built.emplace(location, ref);
-        config->Locations.push_back(ref);
+        Engine::Ref<Core::LevelLocation> ref =
+            it != built.end()
+                ? it->second
+                : built.emplace(location, &BuildLocationTemplate(scene, levels.Find(location)))
+                      .first->second;
+        if (std::find(config->Locations.begin(), config->Locations.end(), ref) ==
+            config->Locations.end())
+            config->Locations.push_back(ref);
         return ref;
     };
     for (const auto& location : catalogue.BaseCityLocations)

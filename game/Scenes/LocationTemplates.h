@@ -11,10 +11,14 @@
 
 namespace Korvane::Scenes {
 
-/// Builds one template per location and the catalogue named `catalogue` ("Main", "Tutorial").
-std::unique_ptr<Core::LevelLocationsConfig> BuildLocationCatalogue(Engine::Scene& scene,
-                                                                   const Core::LevelsData& levels,
-                                                                   const std::string& catalogue);
+/// Location templates by name, so catalogues that share locations share their templates.
+using LocationTemplateMap = std::map<std::string, Engine::Ref<Core::LevelLocation>>;
+
+/// Builds one template per location and the catalogue named `catalogue` ("Main", "Tutorial");
+/// with `built`, templates already there are reused and new ones are added to it.
+std::unique_ptr<Core::LevelLocationsConfig> BuildLocationCatalogue(
+    Engine::Scene& scene, const Core::LevelsData& levels, const std::string& catalogue,
+    LocationTemplateMap* built = nullptr);
 
 /// One location as a never-active template: ground, walls, placeable ground, marks.
 Core::LevelLocation& BuildLocationTemplate(Engine::Scene& scene, const Core::LocationData& data);

@@ -94,7 +94,9 @@ void BombService::Explode(const glm::vec3& worldPosition) {
     if (Engine::GameObject* effectTemplate = ExplosionEffect.Get()) {
         Engine::GameObject& effect =
             Engine::Instantiate(*effectTemplate, worldPosition, glm::quat(1, 0, 0, 0));
-        if (auto* particles = effect.GetComponent<Engine::ParticleEffect>()) particles->Play();
+        // A copy that plays on waking is already going.
+        if (auto* particles = effect.GetComponentInChildren<Engine::ParticleEffect>())
+            if (!particles->IsEmitting()) particles->Play();
         Engine::Destroy(effect, EXPLOSION_LIFETIME);
     }
     if (!_unitFactory) throw Engine::SetupError("BombService: Init has not run");

@@ -67,6 +67,10 @@ void Tutorial::OnDisable() {
 void Tutorial::LevelStartedEventHandler(LevelLocation&) {
     if (_step == 0 && LevelDispatcher->Level() == 1) {
         _step = 1;
+        // The restriction belongs to the guided sequence only: a tutorial-mode scene that starts
+        // past the first level must not block placement.
+        if (Engine::GameObject* zone = TutorialFirstLevelRestrictionZone.Get())
+            zone->SetActive(true);
         OnStepChanged.Raise(_step);
     }
 }

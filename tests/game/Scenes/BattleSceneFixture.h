@@ -3,6 +3,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/UiRect.h"
 #include "game/Core/Catalogue/UnitsDataProvider.h"
 #include "game/Core/Energy/PlayerEnergy.h"
@@ -21,8 +22,13 @@ namespace Testing {
 
 class BattleSceneFixture {
 public:
-    BattleSceneFixture()
-        : scene(rt.Load([](Engine::Scene& s) {
+    /// A player who has lost a level before plays outside tutorial mode; a fresh profile
+    /// (`tutorialMode`) gets the first-battle tutorial.
+    explicit BattleSceneFixture(bool tutorialMode = false)
+        : scene(rt.Load([tutorialMode](Engine::Scene& s) {
+              if (!tutorialMode)
+                  Engine::KeyValueStore::Current().SetInt(
+                      Korvane::Core::LevelDispatcher::TOTAL_LOST_KEY, 1);
               Korvane::Scenes::BuildBattleScene(s, Korvane::GameAssets::Shared());
           })),
           dispatcher(*scene.FindObjectOfType<Korvane::Core::LevelDispatcher>()),
