@@ -21,13 +21,14 @@
 #include "game/Scenes/BattleScene.h"
 #include "game/Scenes/GameArt.h"
 #include "game/Scenes/GameAssets.h"
+#include "game/Scenes/Panels/PanelGallery.h"
 
 namespace {
 
 void Usage() {
     std::puts(
-        "usage: korvane [--autoplay] [--screenshot FILE.png --frames N] [--seed S] [--data-dir "
-        "DIR] [--fresh]\n"
+        "usage: korvane [--autoplay] [--screenshot FILE.png --frames N [--panel NAME]] [--seed S] "
+        "[--data-dir DIR] [--fresh]\n"
         "       korvane --headless [--levels N] [--seed S] [--data-dir DIR] [--fresh] [--json]\n"
         "       korvane --scene benchmark --headless [--seconds S]");
 }
@@ -52,6 +53,19 @@ std::vector<std::string> Without(std::vector<std::string> args, const char* flag
     return args;
 }
 
+// Removes "FLAG VALUE" from `args` and returns VALUE, if the flag is there.
+std::optional<std::string> TakeValue(std::vector<std::string>& args, const char* flag) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != flag) continue;
+        if (i + 1 >= args.size()) throw std::invalid_argument(std::string(flag) + " needs a value");
+        std::string value = args[i + 1];
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                   args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        return value;
+    }
+    return std::nullopt;
+}
+
 int RunHeadless(const std::vector<std::string>& args) {
     Korvane::Autoplay::AutoplayOptions options = Korvane::Autoplay::ParseAutoplayArgs(args);
     Korvane::Autoplay::RunAutoplay(options, std::cout);
@@ -63,6 +77,12 @@ int RunWindow(int argc, char** argv, bool autoplay) {
     std::vector<std::string> gameArgs;
     Engine::SdlOptions window = Engine::SdlPlatform::ParseArguments(argc, argv, &gameArgs);
     gameArgs = Without(Without(gameArgs, "--autoplay"), "--window");
+    // A named screen opened for the picture; the autoplay then keeps its hands off.
+    std::optional<std::string> panel = TakeValue(gameArgs, "--panel");
+    if (panel) {
+        Korvane::Scenes::Panels::PanelGallery::Check(*panel);
+        autoplay = false;
+    }
     // Pictures need no display: Mesa draws them offscreen unless a driver was asked for.
     if (!window.screenshotPath.empty() && window.videoDriver.empty() &&
         !std::getenv("SDL_VIDEODRIVER"))
@@ -83,8 +103,11 @@ int RunWindow(int argc, char** argv, bool autoplay) {
         Engine::Scene& scene = Korvane::Scenes::LoadBattleScene(rt, assets);
         if (autoplay) player.emplace(scene, options.seed);
     };
-    window.beforeFrame = [&](Engine::Runtime&, std::uint64_t) {
+    window.beforeFrame = [&](Engine::Runtime& rt, std::uint64_t frame) {
         if (window.fixedDt > 0.0f) clock->AdvanceSeconds(window.fixedDt);
+        // After the first frame, once the scene has opened on its main menu.
+        if (panel && frame == 1)
+            Korvane::Scenes::Panels::PanelGallery::Open(*rt.Scenes().ActiveScene(), *panel);
         if (player) player->BeforeFrame();
     };
     std::uint64_t frames = 0, drawCalls = 0;

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/BenchOptions.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -139,12 +140,10 @@ double MeasureLevel(int level) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool json = false;
-    int frames = 600;
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--json")) json = true;
-        if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::atoi(argv[++i]);
-    }
+    Bench::BenchOptions args("bench_battle", "bench_battle [--json] [--frames N]", argc, argv);
+    const bool json = args.Flag("--json");
+    const int frames = args.Count("--frames", 600, 1, 1000000);
+    args.Finish();
     Engine::Log::SetConsoleEnabled(false);
     if (!json) std::printf("%8s %12s %12s\n", "units", "grid ms", "scan ms");
     for (int units : {100, 500, 1000, 2000}) {

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchOptions.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -197,40 +198,19 @@ RowResult MeasureRow(const Options& o, NavAvoidanceQuality quality, int count, b
     return r;
 }
 
-std::vector<int> ParseCounts(const char* text) {
-    std::vector<int> out;
-    std::string s(text);
-    std::size_t pos = 0;
-    while (pos < s.size()) {
-        const std::size_t comma = s.find(',', pos);
-        out.push_back(std::stoi(s.substr(pos, comma - pos)));
-        if (comma == std::string::npos) break;
-        pos = comma + 1;
-    }
-    return out;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--json") {
-            o.json = true;
-        } else if (a == "--counts" && i + 1 < argc) {
-            o.counts = ParseCounts(argv[++i]);
-        } else if (a == "--warmup-frames" && i + 1 < argc) {
-            o.warmupFrames = std::stoi(argv[++i]);
-        } else if (a == "--frames" && i + 1 < argc) {
-            o.frames = std::stoi(argv[++i]);
-        } else {
-            std::fprintf(stderr,
-                         "usage: bench_crowd [--json] [--counts 250,500,...] "
-                         "[--warmup-frames N] [--frames N]\n");
-            return 2;
-        }
-    }
+    Bench::BenchOptions args("bench_crowd",
+                             "bench_crowd [--json] [--counts 250,500,...] [--warmup-frames N] "
+                             "[--frames N]",
+                             argc, argv);
+    o.json = args.Flag("--json");
+    o.counts = args.Counts("--counts", o.counts, 1, 100000);
+    o.warmupFrames = args.Count("--warmup-frames", o.warmupFrames, 0, 1000000);
+    o.frames = args.Count("--frames", o.frames, 1, 1000000);
+    args.Finish();
     Log::SetConsoleEnabled(false);
     if (!o.json)
         std::printf("%-8s %7s %12s %12s %8s\n", "quality", "agents", "ours ms", "bare ms", "ratio");

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/BenchOptions.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -84,12 +85,10 @@ Result Measure(int units, int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool json = false;
-    int frames = 120;
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--json")) json = true;
-        if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::atoi(argv[++i]);
-    }
+    Bench::BenchOptions args("bench_render", "bench_render [--json] [--frames N]", argc, argv);
+    const bool json = args.Flag("--json");
+    const int frames = args.Count("--frames", 120, 1, 1000000);
+    args.Finish();
     Engine::Log::SetConsoleEnabled(false);
     if (!json) std::printf("%8s %12s %14s\n", "units", "draw calls", "frame ms");
     for (int units : {10, 500}) {

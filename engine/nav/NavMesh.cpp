@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -130,6 +131,17 @@ void NavMesh::TileRangeOf(const glm::vec3& min, const glm::vec3& max, glm::ivec2
 }
 
 NavSurfaceId NavMesh::AddSurface(const NavGeometry& geometry) {
+    // Building is per tile: a surface wider than the mesh has tiles for would take hours.
+    if (glm::vec3 min, max; geometry.Bounds(min, max)) {
+        const double tile = static_cast<double>(_builder.TileWorldSize());
+        const double tiles = (static_cast<double>(max.x - min.x) / tile + 3.0) *
+                             (static_cast<double>(max.z - min.z) / tile + 3.0);
+        if (!(tiles <= static_cast<double>(_settings.maxTiles)))
+            throw std::length_error(
+                Format("NavMesh: a surface of {0} by {1} world units needs more "
+                       "than the mesh's {2} tiles",
+                       max.x - min.x, max.z - min.z, _settings.maxTiles));
+    }
     std::size_t index = 0;
     while (index < _surfaces.size() && _surfaces[index].alive)
         ++index;

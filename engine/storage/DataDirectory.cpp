@@ -1,7 +1,9 @@
 #include "engine/storage/DataDirectory.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -53,38 +55,56 @@ void DataDirectory::WriteTextAtomic(std::string_view fileName, std::string_view 
     temp += ".tmp";
     std::error_code ec;
     fs::create_directories(_root, ec);
-    auto fail = [&](const char* what) {
+    auto fail = [&](const char* what, int error) {
         std::error_code ignored;
         fs::remove(temp, ignored);
-        throw std::runtime_error(std::string("DataDirectory: ") + what + " " + target.string());
+        std::string reason = std::string("DataDirectory: ") + what + " " + target.string() + " (" +
+                             std::strerror(error) + ")";
+        _failedWrites.insert_or_assign(std::string(fileName), reason);
+        throw std::runtime_error(reason);
     };
 
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) fail("cannot create a temporary file for");
+    if (fd < 0) fail("cannot create a temporary file for", errno);
     const char* data = text.data();
     std::size_t left = text.size();
     while (left > 0) {
         ssize_t written = ::write(fd, data, left);
         if (written < 0) {
+            if (errno == EINTR) continue;
+            int error = errno;
             ::close(fd);
-            fail("cannot write");
+            fail("cannot write", error);
         }
         data += written;
         left -= static_cast<std::size_t>(written);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) fail("cannot flush");
+    if (::fsync(fd) != 0) {
+        int error = errno;
+        ::close(fd);
+        fail("cannot flush", error);
+    }
+    if (::close(fd) != 0) fail("cannot flush", errno);
     fs::rename(temp, target, ec);
-    if (ec) fail("cannot replace");
+    if (ec) fail("cannot replace", ec.value());
+    if (auto it = _failedWrites.find(fileName); it != _failedWrites.end()) _failedWrites.erase(it);
 }
 
 void DataDirectory::AppendLine(std::string_view fileName, std::string_view line) const {
     std::error_code ec;
     fs::create_directories(_root, ec);
-    std::ofstream out(PathOf(fileName), std::ios::app | std::ios::binary);
+    fs::path path = PathOf(fileName);
+    // A record cut by a crash must not swallow the next one: start it on a line of its own.
+    bool cut = false;
+    if (std::ifstream in(path, std::ios::binary | std::ios::ate); in && in.tellg() > 0) {
+        in.seekg(-1, std::ios::end);
+        cut = in.get() != '\n';
+    }
+    std::ofstream out(path, std::ios::app | std::ios::binary);
+    if (cut) out << '\n';
     out << line << '\n';
     out.flush();
-    if (!out)
-        throw std::runtime_error("DataDirectory: cannot append to " + PathOf(fileName).string());
+    if (!out) throw std::runtime_error("DataDirectory: cannot append to " + path.string());
 }
 
 bool DataDirectory::Delete(std::string_view fileName) const {
@@ -103,6 +123,32 @@ std::string DataDirectory::MoveAside(std::string_view fileName) const {
                                      PathOf(fileName).string());
         return aside;
     }
+}
+
+void DataDirectory::CheckWritable() const {
+    std::error_code ec;
+    if (_root.empty()) throw std::runtime_error("the data directory is an empty path");
+    if (fs::exists(_root, ec) && !fs::is_directory(_root, ec))
+        throw std::runtime_error(_root.string() + " is not a directory");
+    fs::create_directories(_root, ec);
+    if (ec) throw std::runtime_error("cannot create " + _root.string() + " (" + ec.message() + ")");
+    fs::path probe = _root / ".write-test";
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0 || ::write(fd, "ok\n", 3) != 3 || ::fsync(fd) != 0) {
+        int error = errno;
+        if (fd >= 0) ::close(fd);
+        fs::remove(probe, ec);
+        throw std::runtime_error("cannot write in " + _root.string() + " (" + std::strerror(error) +
+                                 ")");
+    }
+    ::close(fd);
+    fs::remove(probe, ec);
+}
+
+std::vector<SetAsideFile> DataDirectory::TakeSetAsideFiles() const {
+    std::vector<SetAsideFile> taken;
+    taken.swap(_setAside);
+    return taken;
 }
 
 }  // namespace Engine

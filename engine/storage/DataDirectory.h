@@ -2,11 +2,20 @@
 // The application's private data directory: whole-file text read, atomic write, exists, delete.
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Engine {
+
+/// A damaged file that was renamed out of the way, and whether an older copy took its place.
+struct SetAsideFile {
+    std::string fileName;
+    std::string asideName;
+    bool restored = false;
+};
 
 class DataDirectory {
 public:
@@ -22,17 +31,35 @@ public:
     /// The whole file, or nothing when it does not exist or cannot be read.
     std::optional<std::string> ReadText(std::string_view fileName) const;
     /// Writes a temporary file, flushes it to disk and renames it over the old one, so a crash
-    /// leaves either the old or the new file. Throws std::runtime_error naming the file.
+    /// leaves either the old or the new file. Throws std::runtime_error naming the file and the
+    /// system's reason; the failure is remembered until a write of that file succeeds.
     void WriteTextAtomic(std::string_view fileName, std::string_view text) const;
-    /// Appends a line (creating the file); for logs of records.
+    /// Appends a line (creating the file); for logs of records. A file cut in the middle of a
+    /// line gets the new line on a line of its own.
     void AppendLine(std::string_view fileName, std::string_view line) const;
     /// Returns true when a file was deleted.
     bool Delete(std::string_view fileName) const;
     /// Renames a damaged file to "<name>.damaged-<n>" (first free n) and returns the new name.
     std::string MoveAside(std::string_view fileName) const;
 
+    /// Creates the directory and writes and removes a probe file; throws std::runtime_error
+    /// saying why the directory cannot hold the game's files.
+    void CheckWritable() const;
+    /// Files whose last atomic write failed, with the reason.
+    const std::map<std::string, std::string, std::less<>>& FailedWrites() const {
+        return _failedWrites;
+    }
+
+    /// Damaged files set aside in this run, for telling the player once.
+    void RecordSetAside(SetAsideFile file) const { _setAside.push_back(std::move(file)); }
+    /// The files set aside since the last call; each is handed out once.
+    std::vector<SetAsideFile> TakeSetAsideFiles() const;
+
 private:
     std::filesystem::path _root;
+    // Bookkeeping of what happened to the files, not the directory's identity.
+    mutable std::map<std::string, std::string, std::less<>> _failedWrites;
+    mutable std::vector<SetAsideFile> _setAside;
 };
 
 }  // namespace Engine

@@ -11,14 +11,15 @@
 namespace Engine {
 
 void ExecuteAfterDelay(float seconds, std::function<void()> action) {
-    // Whole milliseconds, truncated toward zero, as a 32-bit count.
-    double ms = std::trunc(static_cast<double>(seconds) * 1000.0);
-    if (!(ms >= 0.0)) {
+    // Whole milliseconds, truncated toward zero, as a 32-bit count. The product is taken in single
+    // precision, as the game's timers count: 0.01 s is 10 ms, not 9.
+    float ms = std::trunc(seconds * 1000.0f);
+    if (!(ms >= 0.0f)) {
         Log::Error("Unhandled exception: ExecuteAfterDelay: the delay must not be negative");
         return;
     }
-    if (ms > static_cast<double>(INT32_MAX)) ms = static_cast<double>(INT32_MAX);
-    auto milliseconds = static_cast<std::int32_t>(ms);
+    // 2^31 is the first float past the 32-bit range.
+    auto milliseconds = ms >= 2147483648.0f ? INT32_MAX : static_cast<std::int32_t>(ms);
     if (milliseconds == 0) {
         RunReportingErrors(action);
         return;

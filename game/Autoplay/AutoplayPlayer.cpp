@@ -12,6 +12,7 @@
 #include "game/Core/Placement/UnitSelectButtonView.h"
 #include "game/Core/Units/UnitConfig.h"
 #include "game/Visual/BattleMenus.h"
+#include "game/Visual/ResultWindow.h"
 
 namespace Korvane::Autoplay {
 namespace {
@@ -43,7 +44,12 @@ AutoplayPlayer::AutoplayPlayer(Engine::Scene& scene, std::uint64_t seed)
       _energy(Require<Core::PlayerEnergy>(scene, "PlayerEnergy")),
       _bar(Require<Core::UnitGroupSelectView>(scene, "UnitGroupSelectView")),
       _menus(Require<Visual::BattleMenus>(scene, "BattleMenus")),
-      _random(seed) {}
+      _resultWindows(scene.FindObjectsOfType<Visual::ResultWindow>(true)),
+      _shopper(scene, [this](Engine::Object* control) { return TapControl(control); }),
+      _random(seed) {
+    if (_resultWindows.empty())
+        throw Engine::SetupError("AutoplayPlayer: the scene has no result window");
+}
 
 void AutoplayPlayer::Tap(glm::vec2 screen) {
     Engine::Input::InjectTouchBegan(FINGER, screen);
@@ -70,18 +76,26 @@ void AutoplayPlayer::BeforeFrame() {
         return;
     }
     double now = Engine::Time::TimeSinceStart();
-    if (_menus->IsResultShown()) {
+    for (Visual::ResultWindow* window : _resultWindows) {
+        if (!window->IsOpen()) continue;
         if (_resultSeen < 0.0) _resultSeen = now;
-        if (now - _resultSeen >= RESULT_PAUSE) TapControl(_menus->ContinueButton.Get());
+        // The plain claim pays and leaves the window; the wheel's claim never pays here.
+        if (now - _resultSeen >= RESULT_PAUSE) TapControl(window->ClaimButton.Get());
         return;
     }
     _resultSeen = -1.0;
     if (_menus->IsMainMenuShown()) {
         _wanted.reset();
         _placedBarricades = 0;
+        _readyToStart = false;
+        if (_shopper.Step(now)) return;
+        _readyToStart = true;
+        if (HoldAtMenu) return;
+        _shopper.Reset();
         TapControl(_menus->StartButton.Get());
         return;
     }
+    _readyToStart = false;
     if (!_dispatcher->IsLevelFinished && now >= _nextThink) PlayBattle();
 }
 

@@ -4,12 +4,14 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Random.h"
 #include "engine/scene/Scene.h"
+#include "game/Autoplay/AutoplayShopper.h"
 #include "game/Core/Units/UnitType.h"
 
 namespace Korvane::Core {
@@ -21,14 +23,16 @@ class UnitFactory;
 
 namespace Korvane::Visual {
 class BattleMenus;
-}
+class ResultWindow;
+}  // namespace Korvane::Visual
 
 namespace Korvane::Autoplay {
 
 class AutoplayPlayer {
 public:
     static constexpr int FINGER = 0;
-    /// Game seconds between two decisions, and the wait before leaving a result panel.
+    /// Game seconds between two decisions, and the wait before claiming the plain reward of a
+    /// result panel.
     static constexpr float THINK_INTERVAL = 0.25f;
     static constexpr float RESULT_PAUSE = 1.0f;
 
@@ -37,6 +41,13 @@ public:
 
     /// Decides and injects this frame's input; call before each frame.
     void BeforeFrame();
+
+    /// When set, the player shops in the main menu but does not start the next level.
+    bool HoldAtMenu = false;
+    /// In the main menu with nothing left to buy or close (the moment it would tap Start).
+    bool IsReadyToStart() const { return _readyToStart; }
+    /// Purchases confirmed since the last call.
+    std::vector<Purchase> TakePurchases() { return _shopper.TakePurchases(); }
 
 private:
     void Tap(glm::vec2 screen);
@@ -50,6 +61,9 @@ private:
     Core::PlayerEnergy* _energy;
     Core::UnitGroupSelectView* _bar;
     Visual::BattleMenus* _menus;
+    std::vector<Visual::ResultWindow*> _resultWindows;
+    AutoplayShopper _shopper;
+    bool _readyToStart = false;
     Engine::SeededRandom _random;
     bool _fingerDown = false;
     double _nextThink = 0.0;

@@ -21,6 +21,8 @@
 #include "game/Core/Level/LevelDispatcher.h"
 #include "game/Core/Placement/PlayerUnitSpawner.h"
 #include "game/Core/Units/UnitBehaviour.h"
+#include "game/Core/Wallet/PlayerWallet.h"
+#include "game/Misc/AbbrevationUtility.h"
 #include "game/Scenes/BattleScene.h"
 #include "game/Scenes/GameAssets.h"
 
@@ -28,6 +30,9 @@ namespace Korvane::Autoplay {
 namespace {
 
 constexpr float FRAME_STEP = 1.0f / 60.0f;
+// Game seconds the run waits after its last level for the result window and the shopping after
+// it before it ends without them.
+constexpr double SETTLE_TIMEOUT = 120.0;
 
 const char* WorldName(Core::LocationType world) {
     for (const auto& [name, value] : Core::LOCATION_TYPE_NAMES)
@@ -35,12 +40,43 @@ const char* WorldName(Core::LocationType world) {
     return "?";
 }
 
+std::string Amount(float value) {
+    return Misc::AbbrevationUtility::AbbreviateNumber(value);
+}
+
 std::string Line(const LevelReport& r) {
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, "Level %d | %s / %s | %s | %.1f s | %d placed | %d killed",
+    char buffer[320];
+    std::snprintf(buffer, sizeof buffer,
+                  "Level %d | %s / %s | %s | %.1f s | %d placed | %d killed | money %s | "
+                  "crystals %s | %d bought",
                   r.levelNumber, r.world.c_str(), r.location.c_str(),
-                  r.victory ? "victory" : "defeat", r.gameSeconds, r.unitsPlaced, r.enemiesKilled);
+                  r.victory ? "victory" : "defeat", r.gameSeconds, r.unitsPlaced, r.enemiesKilled,
+                  Amount(r.money).c_str(), Amount(r.crystals).c_str(),
+                  static_cast<int>(r.purchases.size()));
     return buffer;
+}
+
+std::string PurchaseText(const Purchase& p) {
+    if (p.kind == "unlock") return "unlock " + p.unit + " for " + Amount(p.price) + " crystals";
+    return "upgrade " + p.unit + " to level " + std::to_string(p.level) + " for " + Amount(p.price);
+}
+
+nlohmann::json LevelJson(const LevelReport& r) {
+    nlohmann::json purchases = nlohmann::json::array();
+    for (const Purchase& p : r.purchases)
+        purchases.push_back(
+            {{"kind", p.kind}, {"unit", p.unit}, {"level", p.level}, {"price", p.price}});
+    return {{"level", r.levelNumber},
+            {"world", r.world},
+            {"location", r.location},
+            {"victory", r.victory},
+            {"game_seconds", r.gameSeconds},
+            {"units_placed", r.unitsPlaced},
+            {"enemies_killed", r.enemiesKilled},
+            {"money", r.money},
+            {"crystals", r.crystals},
+            {"purchases", purchases},
+            {"unit_levels", r.unitLevels}};
 }
 
 }  // namespace
@@ -91,13 +127,33 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
     Engine::Scene& scene = Scenes::LoadBattleScene(runtime, assets);
     auto* dispatcher = scene.FindObjectOfType<Core::LevelDispatcher>();
     auto* spawner = scene.FindObjectOfType<Core::PlayerUnitSpawner>();
+    auto* wallet = scene.FindObjectOfType<Core::PlayerWallet>();
+    auto* units = scene.FindObjectOfType<Core::UnitsDataProvider>();
     AutoplayPlayer player(scene, options.seed);
 
     AutoplaySummary summary;
     LevelReport current;
-    double startedAt = 0.0;
+    double startedAt = 0.0, finishedAt = 0.0;
     bool running = false;
+    bool reportOpen = false;  // the last finished level waits for its reward and shopping
+    // A level's report is complete once its reward is in and the shopping after it is done:
+    // at the next level's start, or when the run stops.
+    auto closeReport = [&] {
+        if (!reportOpen) return;
+        reportOpen = false;
+        LevelReport& r = summary.levels.back();
+        r.money = wallet->Balance(Core::Currencies::Soft);
+        r.crystals = wallet->Balance(Core::Currencies::Hard);
+        r.purchases = player.TakePurchases();
+        for (Core::UnitConfig* config : units->Configs())
+            if (config->Data().IsOpened) r.unitLevels[config->Name()] = config->Data().Level;
+        out << Line(r) << '\n';
+        for (const Purchase& p : r.purchases)
+            out << "    bought: " << PurchaseText(p) << '\n';
+        if (options.json) out << LevelJson(r).dump() << '\n';
+    };
     dispatcher->OnLevelStarted.Add([&](Core::LevelLocation& location) {
+        closeReport();
         current = LevelReport{};
         current.levelNumber = dispatcher->LevelNumber();
         current.world = WorldName(location.World);
@@ -113,11 +169,13 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
         if (!running) return;
         running = false;
         current.victory = victory;
-        current.gameSeconds = Engine::Time::TimeSinceStart() - startedAt;
+        finishedAt = Engine::Time::TimeSinceStart();
+        current.gameSeconds = finishedAt - startedAt;
         summary.levels.push_back(current);
         (victory ? summary.victories : summary.defeats) += 1;
         summary.gameSeconds += current.gameSeconds;
-        out << Line(current) << '\n';
+        reportOpen = true;
+        if (static_cast<int>(summary.levels.size()) >= options.levels) player.HoldAtMenu = true;
     });
 
     auto wallStart = std::chrono::steady_clock::now();
@@ -133,26 +191,39 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
         }
         player.BeforeFrame();
     };
-    loop.afterFrame = [&] { return static_cast<int>(summary.levels.size()) < options.levels; };
+    // The last level counts once its result window has closed (the streak and the rewards it
+    // moves are then part of the saved profile) and the shopping after it is done.
+    int windowsClosed = 0;
+    dispatcher->OnLevelFinishWindowClosed.Add([&] { ++windowsClosed; });
+    loop.afterFrame = [&] {
+        if (static_cast<int>(summary.levels.size()) < options.levels) return true;
+        if (windowsClosed >= options.levels && player.IsReadyToStart()) return false;
+        return Engine::Time::TimeSinceStart() - finishedAt < SETTLE_TIMEOUT;
+    };
     Engine::HeadlessPlatform::Run(runtime, loop);
+    closeReport();
     Core::UnitBehaviour::OnDied.Remove(died);
+    summary.money = wallet->Balance(Core::Currencies::Soft);
+    summary.crystals = wallet->Balance(Core::Currencies::Hard);
     runtime.Quit();  // saves the profile
     summary.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
-    char buffer[256];
+    char buffer[320];
     std::snprintf(buffer, sizeof buffer,
-                  "%d levels: %d victories, %d defeats, %.1f game s in %.2f wall s (%.0fx)",
+                  "%d levels: %d victories, %d defeats, %.1f game s in %.2f wall s (%.0fx); "
+                  "money %s, crystals %s",
                   static_cast<int>(summary.levels.size()), summary.victories, summary.defeats,
                   summary.gameSeconds, summary.wallSeconds,
-                  summary.wallSeconds > 0 ? summary.gameSeconds / summary.wallSeconds : 0.0);
+                  summary.wallSeconds > 0 ? summary.gameSeconds / summary.wallSeconds : 0.0,
+                  Amount(summary.money).c_str(), Amount(summary.crystals).c_str());
     out << buffer << '\n';
     if (options.json) {
-        nlohmann::json line = {{"levels", summary.levels.size()},
-                               {"victories", summary.victories},
-                               {"defeats", summary.defeats},
-                               {"game_seconds", summary.gameSeconds},
-                               {"wall_seconds", summary.wallSeconds}};
+        nlohmann::json line = {
+            {"levels", summary.levels.size()},     {"victories", summary.victories},
+            {"defeats", summary.defeats},          {"game_seconds", summary.gameSeconds},
+            {"wall_seconds", summary.wallSeconds}, {"money", summary.money},
+            {"crystals", summary.crystals}};
         out << line.dump() << '\n';
     }
     return summary;

@@ -4,8 +4,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <vector>
+
+#include "game/Autoplay/AutoplayShopper.h"
 
 namespace Korvane::Autoplay {
 
@@ -30,6 +33,12 @@ struct LevelReport {
     double gameSeconds = 0.0;
     int unitsPlaced = 0;
     int enemiesKilled = 0;
+    /// After the level's reward and the shopping that followed it.
+    float money = 0.0f;
+    float crystals = 0.0f;
+    std::vector<Purchase> purchases;
+    /// Level of every unlocked unit, by name.
+    std::map<std::string, int> unitLevels;
 };
 
 struct AutoplaySummary {
@@ -38,6 +47,8 @@ struct AutoplaySummary {
     int defeats = 0;
     double gameSeconds = 0.0;
     double wallSeconds = 0.0;
+    float money = 0.0f;
+    float crystals = 0.0f;
 };
 
 /// Reads --levels N, --seed S, --data-dir DIR, --fresh and --json; throws std::invalid_argument
@@ -47,8 +58,8 @@ AutoplayOptions ParseAutoplayArgs(const std::vector<std::string>& args);
 /// Deletes the saved preferences and unit file of `dataDirectory` (empty: the player's).
 void ResetProfile(const std::filesystem::path& dataDirectory);
 
-/// Plays `options.levels` levels at the game's 60 fps step, printing one line per level and a
-/// summary to `out`.
+/// Plays `options.levels` levels at the game's 60 fps step, printing one line per level (once the
+/// reward is in and the shopping after it done, with the purchases) and a summary to `out`.
 AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out);
 
 }  // namespace Korvane::Autoplay

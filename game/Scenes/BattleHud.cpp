@@ -19,6 +19,8 @@
 #include "game/Core/Placement/UnitSelectButtonView.h"
 #include "game/Scenes/Panels/MainMenuPanel.h"
 #include "game/Scenes/Panels/PanelBuilder.h"
+#include "game/Scenes/Panels/ProgressionScreens.h"
+#include "game/Scenes/Panels/ResultPanels.h"
 #include "game/Visual/BattleMenus.h"
 #include "game/Visual/EnergyReceiveView.h"
 #include "game/Visual/EnergyView.h"
@@ -132,17 +134,11 @@ Visual::BattleMenus& Menus(Engine::GameObject& canvas, Engine::GameObject& inGam
     auto& menus = canvas.AddComponent<Visual::BattleMenus>();
     menus.LevelDispatcher = &s.dispatcher;
     menus.InGameMenu = &inGameMenu;
-    Engine::Ref<Visual::BattleMenus> menusRef = &menus;
-    BuildMainMenu(canvas, s.wallet, menus);
+    MainMenuPanel mainMenu = BuildMainMenu(canvas, s.wallet, menus);
+    BuildMenuScreens(mainMenu, canvas, s);
 
-    Panel result = FullScreenPanel(canvas, "ResultPanel");
-    Engine::GameObject& card = Card(result.content, "Card", {0, 100}, {900, 700});
-    menus.ResultPanel = &result.dispatcher;
-    menus.ResultLabel = &Label(card, "Title", {0, 150}, {860, 200}, "", Title(120));
-    menus.ContinueButton = &WideButton(card, "ContinueButton", {0, -180}, "Continue");
-    menus.ContinueButton->OnClick.AddPersistentListener([menusRef] {
-        if (menusRef) menusRef->Continue();
-    });
+    BuildVictoryPanel(canvas, {s.dispatcher, s.wallet, s.rewards});
+    BuildDefeatPanel(canvas, {s.dispatcher, s.wallet, s.rewards});
     return menus;
 }
 
@@ -179,6 +175,7 @@ InterfaceParts BuildInterface(Engine::Scene& scene, const HudSystems& s) {
     Visual::BattleMenus& menus = Menus(canvas, inGame, s);
     inGameMenu.MainMenu = menus.MainMenu;
     RewardLabel(scene, canvas, s);
+    BuildProgressPopups(canvas, s);
     return {canvas, inGame, bar};
 }
 

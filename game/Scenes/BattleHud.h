@@ -1,6 +1,6 @@
 #pragma once
-// The battle scene's interface: canvas, in-game menu (HUD and selection bar), main menu, result
-// panel, wave warning and the floating reward label.
+// The battle scene's interface: canvas, in-game menu (HUD and selection bar), main menu, victory
+// and defeat panels, wave warning and the floating reward label.
 
 #include "engine/scene/GameObject.h"
 #include "game/Scenes/Panels/PanelBuilder.h"
@@ -16,6 +16,7 @@ class PlayerEnergy;
 class PlayerEnergyKillReward;
 class PlayerUnitSpawner;
 class PlayerWallet;
+struct RewardConfig;
 class UnitGroupSelectView;
 class UnitsDataProvider;
 }  // namespace Korvane::Core
@@ -34,6 +35,7 @@ struct HudSystems {
     Core::PlayerUnitSpawner& spawner;
     Core::UnitsDataProvider& units;
     Core::PlayerWallet& wallet;
+    const Core::RewardConfig& rewards;
     Engine::Camera& camera;
 };
 

@@ -45,9 +45,13 @@ namespace {
 // long as the scene.
 class SceneCatalogue : public Engine::Component {
 public:
-    SceneCatalogue(std::unique_ptr<Core::LevelLocationsConfig> config,
-                   std::unique_ptr<Core::LevelLocationsConfig> tutorial)
-        : Config(std::move(config)), Tutorial(std::move(tutorial)) {}
+    SceneCatalogue(ObstacleConfigs obstacles, Engine::Scene& scene, const Core::LevelsData& levels)
+        : Obstacles(std::move(obstacles)) {
+        LocationTemplateMap locations;
+        Config = BuildLocationCatalogue(scene, levels, "Main", &Obstacles, &locations);
+        Tutorial = BuildLocationCatalogue(scene, levels, "Tutorial", &Obstacles, &locations);
+    }
+    ObstacleConfigs Obstacles;
     std::unique_ptr<Core::LevelLocationsConfig> Config;
     std::unique_ptr<Core::LevelLocationsConfig> Tutorial;
 };
@@ -95,10 +99,8 @@ void BuildBattleScene(Engine::Scene& scene, GameAssets& assets) {
 
     // Level lifecycle: the dispatcher finds the factory on its own object.
     Engine::GameObject& level = scene.CreateGameObject("LevelDispatcher");
-    LocationTemplateMap locations;
     auto& catalogue = level.AddComponent<SceneCatalogue>(
-        BuildLocationCatalogue(scene, assets.Levels, "Main", &locations),
-        BuildLocationCatalogue(scene, assets.Levels, "Tutorial", &locations));
+        BuildObstacleTemplates(scene, assets.Obstacles), scene, assets.Levels);
     level.AddComponent<Core::LevelFactory>().Config = catalogue.Config.get();
     auto& dispatcher = level.AddComponent<Core::LevelDispatcher>();
 
@@ -180,9 +182,9 @@ void BuildBattleScene(Engine::Scene& scene, GameAssets& assets) {
     spawnSounds.SpawnSounds = {Audio::SoundLibrary::Spawn()};
     spawnSounds.DeathSound = Audio::SoundLibrary::Death();
 
-    InterfaceParts ui =
-        BuildInterface(scene, {dispatcher, energy, killReward, enemies, spawner, unitsData, wallet,
-                               *cameraObject.GetComponent<Engine::Camera>()});
+    InterfaceParts ui = BuildInterface(
+        scene, {dispatcher, energy, killReward, enemies, spawner, unitsData, wallet, assets.Rewards,
+                *cameraObject.GetComponent<Engine::Camera>()});
     TweenAnimation& ninja = Panels::BuildSpecialUnitButton(ui.inGameMenu, spawner, dispatcher);
     Visual::TutorialHand& hand = Panels::BuildTutorialHand(ui.canvas);
     Panels::BuildTutorialPanel(ui.inGameMenu, ui.bar, hand, tutorial);

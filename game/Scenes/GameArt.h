@@ -7,6 +7,7 @@
 #include "engine/render/gl/Renderer.h"
 #include "game/Visual/Looks/IconArt.h"
 #include "game/Visual/Looks/RewardArt.h"
+#include "game/Visual/Looks/ShopArt.h"
 #include "game/Visual/Looks/TutorialArt.h"
 
 namespace Korvane::Scenes {
@@ -16,6 +17,7 @@ inline void UseGameArt(Engine::RendererOptions& renderer) {
     renderer.addSprites = [](Engine::SpriteAtlas& atlas) {
         Visual::IconArt::AddTo(atlas);
         Visual::RewardArt::AddTo(atlas);
+        Visual::ShopArt::AddTo(atlas);
         Visual::TutorialArt::AddTo(atlas);
     };
 }

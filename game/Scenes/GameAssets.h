@@ -9,14 +9,22 @@
 #include "game/Core/Enemies/EnemySpawnerConfig.h"
 #include "game/Core/Energy/EnergyConfig.h"
 #include "game/Core/Level/LocationData.h"
+#include "game/Core/Obstacles/ObstacleSpawnConfig.h"
+#include "game/Core/Rewards/RewardConfig.h"
 
 namespace Korvane {
 
 struct GameAssets {
+    /// Unit kinds the battle scene creates by name: the three enemies and the special ninja.
+    static constexpr const char* REQUIRED_UNIT_TEMPLATES[] = {"Enemy_Standard", "Enemy_Axe",
+                                                              "Enemy_Chainsaw", "NinjaTPose"};
+
     std::unique_ptr<Core::UnitCatalogueAsset> Units;
     Core::LevelsData Levels;
     Core::EnergyConfig Energy;
     EnemySpawnerConfig EnemySpawner;
+    Core::RewardConfig Rewards;
+    std::vector<ObstacleSpawnData> Obstacles;  // one per world
     BombConfig Bomb;
     // Tutorial mode's own tuning.
     Core::EnergyConfig TutorialEnergy;

@@ -8,6 +8,7 @@
 #include "engine/render/StaticBatcher.h"
 #include "game/Core/Enemies/EnemySpawnPoint.h"
 #include "game/Core/Level/FinishLine.h"
+#include "game/Core/Obstacles/ObstacleSpawnZone.h"
 #include "game/Core/Placement/PlaceableArea.h"
 #include "game/Visual/Looks/PropLooks.h"
 
@@ -54,7 +55,8 @@ void BuildLooks(Engine::GameObject& root, const Core::LocationData& data) {
 
 }  // namespace
 
-Core::LevelLocation& BuildLocationTemplate(Engine::Scene& scene, const Core::LocationData& data) {
+Core::LevelLocation& BuildLocationTemplate(Engine::Scene& scene, const Core::LocationData& data,
+                                           const ObstacleSpawnConfig* obstacles) {
     Engine::GameObject& root = scene.CreateTemplate(data.Name);
     auto& location = root.AddComponent<Core::LevelLocation>();
     location.Id = data.Id;
@@ -95,15 +97,17 @@ Core::LevelLocation& BuildLocationTemplate(Engine::Scene& scene, const Core::Loc
     // Armed at each level start.
     Box(line, data.FinishLine.Size, true).SetEnabled(false);
     location.FinishLine = &line.AddComponent<Core::FinishLine>();
-    Child(root, "ObstacleSpawnZone", data.ObstacleZone.Center);
+    auto& zone = Child(root, "ObstacleSpawnZone", data.ObstacleZone.Center)
+                     .AddComponent<ObstacleSpawnZone>();
+    zone.Config = obstacles;
+    location.ObstacleSpawnZone = &zone;
     BuildLooks(root, data);
     return location;
 }
 
-std::unique_ptr<Core::LevelLocationsConfig> BuildLocationCatalogue(Engine::Scene& scene,
-                                                                   const Core::LevelsData& levels,
-                                                                   const std::string& name,
-                                                                   LocationTemplateMap* shared) {
+std::unique_ptr<Core::LevelLocationsConfig> BuildLocationCatalogue(
+    Engine::Scene& scene, const Core::LevelsData& levels, const std::string& name,
+    const ObstacleConfigs* obstacles, LocationTemplateMap* shared) {
     const Core::LocationCatalogueData& catalogue = levels.Catalogues.at(name);
     auto config = std::make_unique<Core::LevelLocationsConfig>();
     config->Name = catalogue.Name;
@@ -111,11 +115,18 @@ std::unique_ptr<Core::LevelLocationsConfig> BuildLocationCatalogue(Engine::Scene
     LocationTemplateMap& built = shared ? *shared : own;
     auto templateOf = [&](const std::string& location) {
         auto it = built.find(location);
-        Engine::Ref<Core::LevelLocation> ref =
-            it != built.end()
-                ? it->second
-                : built.emplace(location, &BuildLocationTemplate(scene, levels.Find(location)))
-                      .first->second;
+        Engine::Ref<Core::LevelLocation> ref;
+        if (it != built.end()) {
+            ref = it->second;
+        } else {
+            const Core::LocationData& data = levels.Find(location);
+            const ObstacleSpawnConfig* worldObstacles = nullptr;
+            if (obstacles)
+                if (auto world = obstacles->find(data.World); world != obstacles->end())
+                    worldObstacles = world->second.get();
+            ref = &BuildLocationTemplate(scene, data, worldObstacles);
+            built.emplace(location, ref);
+        }
         if (std::find(config->Locations.begin(), config->Locations.end(), ref) ==
             config->Locations.end())
             config->Locations.push_back(ref);

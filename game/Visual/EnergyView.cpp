@@ -29,6 +29,10 @@ void EnergyView::OnDisable() {
         energy->OnAmountTooLow.Remove(_flashToken);
         energy->OnAmountTooLow.Remove(_hintToken);
     }
+    // The routine that hides the hint stops with this object (the menu closing within the hint's
+    // seconds): hide it here, or it would greet the next level.
+    if (auto* hint = HintTween.Get(); hint && hint->Owner().ActiveSelf())
+        hint->Owner().SetActive(false);
 }
 
 void EnergyView::Update() {

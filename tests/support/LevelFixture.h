@@ -11,6 +11,7 @@
 #include "game/Core/Level/LevelDispatcher.h"
 #include "game/Core/Level/LevelFactory.h"
 #include "game/Core/Level/LevelLocationsConfig.h"
+#include "game/Core/Obstacles/ObstacleSpawnZone.h"
 #include "support/BattleFixture.h"
 
 namespace Testing {
@@ -68,10 +69,16 @@ public:
         collider.SetSize({20, 2, 1});
         collider.SetEnabled(false);
         location.FinishLine = &line.AddComponent<Korvane::Core::FinishLine>();
+        Engine::GameObject& zone = root.CreateChild("ObstacleSpawnZone");
+        zone.GetTransform().SetLocalPosition({0, 0, 10});
+        location.ObstacleSpawnZone = &zone.AddComponent<Korvane::ObstacleSpawnZone>();
+        location.ObstacleSpawnZone->Config = &obstacles;
         return &location;
     }
 
     Korvane::Core::LevelLocationsConfig config;
+    /// Every location's obstacle zone uses it; no obstacles unless a test sets a chance.
+    Korvane::ObstacleSpawnConfig obstacles;
 
 private:
     Korvane::Core::LevelDispatcher* _dispatcher = nullptr;

@@ -8,17 +8,22 @@ UnitBattleStatsConfig UnitBattleStatsConfigReader::Read(const ConfigReader::Node
                            "AttackCooldown", "SearchRange", "AttackRange"});
     UnitBattleStatsConfig stats;
     stats.Name = node.String("Name", false);
-    stats.BaseHealth = node.Float("BaseHealth", Range::Positive());
-    stats.HealthProgression = node.Float("HealthProgression", Range::Positive());
+    // Health and damage at level 1; each level multiplies them by the progression.
+    stats.BaseHealth = node.Float("BaseHealth", Range::Above(0.0, 1.0e7));
+    stats.HealthProgression = node.Float("HealthProgression", Range::Above(0.0, 10.0));
     stats.HealthWinsInARowMultiplier =
-        node.Float("HealthWinsInARowMultiplier", Range::NonNegative());
-    stats.BaseDamage = node.Float("BaseDamage", Range::NonNegative());
-    stats.DamageProgression = node.Float("DamageProgression", Range::Positive());
+        node.Float("HealthWinsInARowMultiplier", Range::Between(0.0, 10.0));
+    stats.BaseDamage = node.Float("BaseDamage", Range::Between(0.0, 1.0e7));
+    stats.DamageProgression = node.Float("DamageProgression", Range::Above(0.0, 10.0));
     stats.DamageWinsInARowMultiplier =
-        node.Float("DamageWinsInARowMultiplier", Range::NonNegative());
-    stats.AttackCooldown = node.Float("AttackCooldown", Range::Positive());
-    stats.SearchRange = node.Float("SearchRange", Range::NonNegative());
-    stats.AttackRange = node.Float("AttackRange", Range::NonNegative());
+        node.Float("DamageWinsInARowMultiplier", Range::Between(0.0, 10.0));
+    // Seconds between strikes.
+    stats.AttackCooldown = node.Float("AttackCooldown", Range::Between(0.05, 60.0));
+    // World units; a location is a few dozen units long.
+    stats.SearchRange = node.Float("SearchRange", Range::Between(0.0, 100.0));
+    stats.AttackRange = node.Float("AttackRange", Range::Between(0.0, 50.0));
+    if (stats.AttackRange > stats.SearchRange)
+        node.Child("AttackRange").Fail("must not exceed SearchRange: a unit strikes what it sees");
     return stats;
 }
 

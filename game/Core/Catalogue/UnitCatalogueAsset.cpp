@@ -9,16 +9,17 @@
 namespace Korvane::Core {
 
 std::unique_ptr<UnitCatalogueAsset> UnitCatalogueAsset::Load(
-    const std::filesystem::path& assetsDirectory) {
+    const std::filesystem::path& assetsDirectory, const TemplateCheck& isKnownTemplate) {
     return Read(ConfigReader::Load(UNITS_FILE, assetsDirectory),
-                ConfigReader::Load(BATTLE_STATS_FILE, assetsDirectory));
+                ConfigReader::Load(BATTLE_STATS_FILE, assetsDirectory), isKnownTemplate);
 }
 
 std::unique_ptr<UnitCatalogueAsset> UnitCatalogueAsset::Read(const ConfigReader& units,
-                                                             const ConfigReader& battleStats) {
+                                                             const ConfigReader& battleStats,
+                                                             const TemplateCheck& isKnownTemplate) {
     std::unique_ptr<UnitCatalogueAsset> asset(new UnitCatalogueAsset());
     asset->ReadBattleStats(battleStats);
-    asset->ReadUnits(units);
+    asset->ReadUnits(units, isKnownTemplate);
     return asset;
 }
 
@@ -33,7 +34,7 @@ void UnitCatalogueAsset::ReadBattleStats(const ConfigReader& file) {
     }
 }
 
-void UnitCatalogueAsset::ReadUnits(const ConfigReader& file) {
+void UnitCatalogueAsset::ReadUnits(const ConfigReader& file, const TemplateCheck& isKnownTemplate) {
     ConfigNameIndex<const UnitBattleStatsConfig> stats("battle stats");
     for (const auto& config : _battleStats)
         stats.Add(config->Name, *config);
@@ -45,6 +46,9 @@ void UnitCatalogueAsset::ReadUnits(const ConfigReader& file) {
     auto readList = [&](const char* key, bool isPlayerUnit, std::vector<UnitConfig*>& into) {
         for (const ConfigReader::Node& node : root.Array(key)) {
             UnitConfig::Settings settings = UnitConfigReader::Read(node, stats, isPlayerUnit);
+            if (isKnownTemplate && !isKnownTemplate(settings.TemplateName))
+                node.Child("Template")
+                    .Fail("no unit template named \"" + settings.TemplateName + "\"");
             // Ids key the saved progress and templates carry one Config: both must be unique.
             if (auto [it, isNew] = idsSeen.emplace(settings.Id, node.Path()); !isNew)
                 node.Child("Id").Fail("duplicate unit id " + std::to_string(settings.Id) +

@@ -5,6 +5,7 @@
 // for the asset's life, which is meant to be the whole run (start-up keeps it).
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,13 +21,17 @@ class UnitCatalogueAsset {
 public:
     static constexpr const char* UNITS_FILE = "units.json";
     static constexpr const char* BATTLE_STATS_FILE = "battle_stats.json";
+    /// Tells whether a unit template of this name can be built; empty: every name is.
+    using TemplateCheck = std::function<bool(std::string_view)>;
 
     /// Reads both files from `<assetsDirectory>/config/`; throws Engine::DataError naming file and
     /// field for anything unusable.
     static std::unique_ptr<UnitCatalogueAsset> Load(
-        const std::filesystem::path& assetsDirectory = ConfigReader::DefaultAssetsDirectory());
+        const std::filesystem::path& assetsDirectory = ConfigReader::DefaultAssetsDirectory(),
+        const TemplateCheck& isKnownTemplate = {});
     static std::unique_ptr<UnitCatalogueAsset> Read(const ConfigReader& units,
-                                                    const ConfigReader& battleStats);
+                                                    const ConfigReader& battleStats,
+                                                    const TemplateCheck& isKnownTemplate = {});
 
     UnitCatalogueAsset(const UnitCatalogueAsset&) = delete;
     UnitCatalogueAsset& operator=(const UnitCatalogueAsset&) = delete;
@@ -45,7 +50,7 @@ public:
 private:
     UnitCatalogueAsset() = default;
     void ReadBattleStats(const ConfigReader& file);
-    void ReadUnits(const ConfigReader& file);
+    void ReadUnits(const ConfigReader& file, const TemplateCheck& isKnownTemplate);
     void CheckCatalogue(const ConfigReader::Node& units) const;
 
     std::vector<std::unique_ptr<UnitBattleStatsConfig>> _battleStats;

@@ -1,13 +1,29 @@
 #include "game/Core/Catalogue/UnitDataArray.h"
 
+#include "engine/core/Errors.h"
+
 namespace Korvane::Core {
 
-UnitDataArray UnitDataArray::Read(const ConfigReader::Node& root) {
+UnitDataArray UnitDataArray::Read(const ConfigReader::Node& root,
+                                  std::vector<std::string>* problems) {
     UnitDataArray array;
+    auto note = [&](std::string problem) {
+        if (problems) problems->push_back(std::move(problem));
+    };
     for (const ConfigReader::Node& node : root.Array("DataArray")) {
-        UnitData data(node.Int("Id"), node.Bool("IsOpened"));
-        data.Level = node.Int("Level", Range::AtLeast(1));
-        array.DataArray.push_back(data);
+        // One bad record costs only itself.
+        try {
+            UnitData data(node.Int("Id"), node.Bool("IsOpened"));
+            data.Level = node.Int("Level");
+            if (data.Level < 1 || data.Level > MAX_SAVED_LEVEL) {
+                note(node.Path() + ".Level: " + std::to_string(data.Level) + " is outside 1.." +
+                     std::to_string(MAX_SAVED_LEVEL) + "; repaired to 1");
+                data.Level = 1;
+            }
+            array.DataArray.push_back(data);
+        } catch (const Engine::DataError& error) {
+            note(std::string(error.what()) + "; the record is dropped");
+        }
     }
     return array;
 }

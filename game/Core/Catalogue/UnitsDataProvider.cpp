@@ -31,6 +31,7 @@ void UnitsDataProvider::Init() {
     _jsonWriter.emplace(FILE_NAME);
     _selectedUnits.clear();
     _isCleared = false;
+    _isDirty = false;
 
     auto& store = Engine::KeyValueStore::Current();
     for (UnitType type : ALL_UNIT_TYPES) {
@@ -57,47 +58,44 @@ void UnitsDataProvider::Init() {
     });
     _quitToken = Engine::Runtime::Current().OnQuit.Add([this] { Save(); });
     _isInitialised = true;
+    if (_isDirty) SaveSoon();
 }
 
 void UnitsDataProvider::LoadRecords() {
     std::vector<UnitConfig*> pending = UnitConfigs;
-    if (_jsonWriter->HasWrittenFile()) {
-        std::optional<UnitDataArray> saved;
-        try {
-            saved = _jsonWriter->DeserializeData<UnitDataArray>();
-        } catch (const Engine::DataError& error) {
-            std::string aside;
-            try {
-                aside = _jsonWriter->MoveAside();
-            } catch (const std::exception&) {
-                aside = "nothing (it could not be renamed)";
+    std::optional<UnitDataArray> saved;
+    std::vector<std::string> problems;
+    auto result = _jsonWriter->Load([&](const ConfigReader::Node& root) {
+        problems.clear();
+        saved = UnitDataArray::Read(root, &problems);
+    });
+    if (result == Engine::BackedUpFile::LoadResult::Damaged) saved.reset();
+    for (const std::string& problem : problems)
+        Engine::Log::Warning("[UnitsDataProvider] " + problem);
+    if (saved) {
+        for (const UnitData& record : saved->DataArray) {
+            auto it = std::find_if(pending.begin(), pending.end(),
+                                   [&](UnitConfig* c) { return c->Id() == record.Id; });
+            if (it == pending.end()) {
+                Engine::Log::Warning(Engine::Format(
+                    FindById(record.Id)
+                        ? "[UnitsDataProvider] saved unit {0} appears twice; the first record "
+                          "is used"
+                        : "[UnitsDataProvider] saved unit {0} is not in the catalogue; skipped",
+                    record.Id));
+                continue;
             }
-            Engine::Log::Warning(Engine::Format(
-                "[UnitsDataProvider] {0}; kept it as {1} and started from first-run progress",
-                error.what(), aside));
-        }
-        if (saved) {
-            for (const UnitData& record : saved->DataArray) {
-                auto it = std::find_if(pending.begin(), pending.end(),
-                                       [&](UnitConfig* c) { return c->Id() == record.Id; });
-                if (it == pending.end()) {
-                    Engine::Log::Warning(Engine::Format(
-                        FindById(record.Id)
-                            ? "[UnitsDataProvider] saved unit {0} appears twice; the first record "
-                              "is used"
-                            : "[UnitsDataProvider] saved unit {0} is not in the catalogue; skipped",
-                        record.Id));
-                    continue;
-                }
-                UnitConfig& config = **it;
-                pending.erase(it);
-                InitEntry(config, record);
-            }
+            UnitConfig& config = **it;
+            pending.erase(it);
+            InitEntry(config, record);
         }
     }
-    // Entries without a saved record (first start, or added to the catalogue since).
+    // Entries without a saved record (first start, a dropped record, or added to the catalogue
+    // since).
     for (UnitConfig* config : pending)
         InitEntry(*config, UnitData(config->Id(), config->IsOpenedByDefault()));
+    // A restored or repaired file is written back whole.
+    if (result == Engine::BackedUpFile::LoadResult::Restored || !problems.empty()) _isDirty = true;
 }
 
 void UnitsDataProvider::InitEntry(UnitConfig& config, const UnitData& data) {
@@ -107,7 +105,22 @@ void UnitsDataProvider::InitEntry(UnitConfig& config, const UnitData& data) {
 
 void UnitsDataProvider::HandleEntryUpdated() {
     CheckLockedSelections();
+    SaveSoon();
     OnUpdated.Raise();
+}
+
+// Progress is written as it is made, once at the end of the frame however many entries changed.
+void UnitsDataProvider::SaveSoon() {
+    _isDirty = true;
+    if (_isSavePosted) return;
+    _isSavePosted = true;
+    Engine::Ref<UnitsDataProvider> self(this);
+    Engine::Runtime::Current().MainThread().Post([self] {
+        if (UnitsDataProvider* provider = self.Get()) {
+            provider->_isSavePosted = false;
+            if (provider->_isDirty) provider->Save();
+        }
+    });
 }
 
 void UnitsDataProvider::CheckLockedSelections() {
@@ -175,18 +188,29 @@ void UnitsDataProvider::OnApplicationFocus(bool /*hasFocus*/) {
     Save();
 }
 
-void UnitsDataProvider::Save() const {
+void UnitsDataProvider::Save() {
     if (!_isInitialised || _isCleared) return;
     UnitDataArray array;
     for (const UnitConfig* config : UnitConfigs)
         array.DataArray.push_back(config->Data());
-    try {
-        _jsonWriter->SerializeData(array);
-    } catch (const std::exception& error) {
-        // The old file is intact (the write is atomic); the next focus change tries again.
-        Engine::Log::Error(
-            Engine::Format("[UnitsDataProvider] cannot save progress: {0}", error.what()));
+    std::string failure;
+    // A second attempt rides out a passing fault; after that the next change, focus change or
+    // quit tries again, and the failure is reported once per run of failures.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            _jsonWriter->SerializeData(array);
+            _isDirty = false;
+            if (_isSaveFailing) Engine::Log::Info("[UnitsDataProvider] progress is saved again");
+            _isSaveFailing = false;
+            return;
+        } catch (const std::exception& error) {
+            failure = error.what();
+        }
     }
+    if (!_isSaveFailing || Engine::Runtime::Current().QuitRequested())
+        Engine::Log::Error(
+            Engine::Format("[UnitsDataProvider] cannot save progress: {0}", failure));
+    _isSaveFailing = true;
 }
 
 void UnitsDataProvider::Unsubscribe() {

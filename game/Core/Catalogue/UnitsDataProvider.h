@@ -58,7 +58,8 @@ private:
     void InitEntry(UnitConfig& config, const UnitData& data);
     void CheckLockedSelections();
     void HandleEntryUpdated();
-    void Save() const;
+    void Save();
+    void SaveSoon();
     void Unsubscribe();
     UnitConfig* FindById(int id) const;
 
@@ -69,6 +70,9 @@ private:
     Engine::EventToken _quitToken;
     bool _isInitialised = false;
     bool _isCleared = false;
+    bool _isDirty = false;
+    bool _isSavePosted = false;
+    bool _isSaveFailing = false;
 };
 
 }  // namespace Korvane::Core

@@ -54,7 +54,7 @@ ConfigReader ConfigReader::FromText(std::string_view text, std::string fileLabel
     auto json = std::make_shared<nlohmann::json>();
     try {
         *json = nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& error) {
+    } catch (const nlohmann::json::exception& error) {  // bad syntax, or a number out of range
         throw Engine::DataError(fileLabel + ": not valid JSON: " + error.what());
     }
     return ConfigReader(std::move(json), std::make_shared<const std::string>(std::move(fileLabel)));
@@ -98,6 +98,11 @@ int ConfigReader::Node::AsInt(Range range) const {
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
         Fail("number too large for a whole number field");
     return static_cast<int>(value);
+}
+
+glm::vec3 ConfigReader::Node::AsVec3(Range range) const {
+    std::vector<Node> items = AsArray(3);
+    return {items[0].AsFloat(range), items[1].AsFloat(range), items[2].AsFloat(range)};
 }
 
 bool ConfigReader::Node::AsBool() const {

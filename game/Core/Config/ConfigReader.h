@@ -5,6 +5,12 @@
 // Each configuration struct reads itself from a node: `static X Read(const ConfigReader::Node&)`.
 // Every failed read throws Engine::DataError "<file>: <field path>: <what is wrong>", e.g.
 // "assets/config/units.json: units[3].EnergyCost: expected a number".
+//
+// Every number an asset reads states its range at the read, next to the field:
+//     config.WaveInterval = node.Float("WaveInterval", Range::Between(1.0, 600.0));
+// A value that parses but makes no sense (a zero that stalls a level, a size that hangs the
+// navigation build) is refused there, with the file and the field. New assets do the same, and
+// add their fields to the table in docs/DATA.md.
 
 #include <cstddef>
 #include <filesystem>
@@ -18,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
 namespace Korvane::Core {
@@ -33,6 +40,10 @@ struct Range {
     static Range Positive() { return {.Min = 0.0, .MinExclusive = true}; }
     static Range AtLeast(double min) { return {.Min = min}; }
     static Range Between(double min, double max) { return {.Min = min, .Max = max}; }
+    /// Greater than `min` (exclusive), at most `max`.
+    static Range Above(double min, double max) {
+        return {.Min = min, .Max = max, .MinExclusive = true};
+    }
 };
 
 /// The name of each value of an enumeration, as the files spell it.
@@ -82,6 +93,8 @@ public:
     int AsInt(Range range = {}) const;
     bool AsBool() const;
     std::string AsString(bool allowEmpty = true) const;
+    /// An array of three numbers, each within `range`.
+    glm::vec3 AsVec3(Range range = {}) const;
     /// The elements of an array; `expectedSize` checks the count when given.
     std::vector<Node> AsArray(std::optional<std::size_t> expectedSize = std::nullopt) const;
     template <typename E>
@@ -96,6 +109,9 @@ public:
     int Int(std::string_view key, Range range = {}) const { return Child(key).AsInt(range); }
     int IntOr(std::string_view key, int fallback, Range range = {}) const;
     bool Bool(std::string_view key) const { return Child(key).AsBool(); }
+    glm::vec3 Vec3(std::string_view key, Range range = {}) const {
+        return Child(key).AsVec3(range);
+    }
     bool BoolOr(std::string_view key, bool fallback) const;
     std::string String(std::string_view key, bool allowEmpty = true) const {
         return Child(key).AsString(allowEmpty);

@@ -123,7 +123,10 @@ Engine::Routine EnemySpawner::WaveSchedule() {
             throw Engine::SetupError("EnemySpawner: the location has no spawn points");
         _nextSpawnPoint =
             _spawnPoints[Engine::Random::Range(0, static_cast<int>(_spawnPoints.size()))];
-        OnWaveWarning.Raise(_nextSpawnPoint->transform().Position());
+        // After a defeat the schedule runs on while Continue replaces the location: a point
+        // that went with it announces nothing, as SpawnWave then creates nothing.
+        if (EnemySpawnPoint* point = _nextSpawnPoint.Get())
+            OnWaveWarning.Raise(point->transform().Position());
         co_await Engine::WaitForSeconds{Config->WaveInterval};
         SpawnWave();
         OnWaveSpawned.Raise();

@@ -9,17 +9,27 @@ EnemySpawnerConfig EnemySpawnerConfig::Read(const Core::ConfigReader::Node& node
                            "WaveInterval", "WaveCountProbability"});
     EnemySpawnerConfig config;
     config.Name = node.String("Name", false);
-    config.EnergyMultiplier = node.Float("EnergyMultiplier", Range::NonNegative());
-    config.EnergyProgression = node.Float("EnergyProgression", Range::Positive());
-    config.WinsInARowMultiplier = node.Float("WinsInARowMultiplier");
-    config.LevelProgressionMultiplier = node.Float("LevelProgressionMultiplier");
-    config.EnemyLevelProgression = node.Int("EnemyLevelProgression", Range::NonNegative());
-    config.FirstWaveDelay = node.Float("FirstWaveDelay", Range::NonNegative());
-    config.WaveInterval = node.Float("WaveInterval", Range::NonNegative());
+    // A force of zero sends empty waves, and a level with no enemy to kill never ends.
+    config.EnergyMultiplier = node.Float("EnergyMultiplier", Range::Above(0.0, 1.0e6));
+    // Below 1 the force shrinks level by level until it is empty.
+    config.EnergyProgression = node.Float("EnergyProgression", Range::Between(1.0, 10.0));
+    // Negative values shrink the force with every victory down to nothing.
+    config.WinsInARowMultiplier = node.Float("WinsInARowMultiplier", Range::Between(0.0, 10.0));
+    config.LevelProgressionMultiplier =
+        node.Float("LevelProgressionMultiplier", Range::Between(0.0, 10.0));
+    config.EnemyLevelProgression = node.Int("EnemyLevelProgression", Range::Between(0, 1000));
+    // Seconds; a level must get its first wave within a few minutes.
+    config.FirstWaveDelay = node.Float("FirstWaveDelay", Range::Between(0.0, 600.0));
+    // Seconds; the wave warning grows and shrinks for one second of it.
+    config.WaveInterval = node.Float("WaveInterval", Range::Between(1.0, 600.0));
     config.WaveCountProbability.clear();
     float total = 0.0f;
-    for (const auto& weight : node.Array("WaveCountProbability")) {
-        config.WaveCountProbability.push_back(weight.AsFloat(Range::NonNegative()));
+    // Entry i weighs i + 1 waves.
+    auto weights = node.Array("WaveCountProbability");
+    if (weights.empty() || weights.size() > 100)
+        node.Child("WaveCountProbability").Fail("expected 1 to 100 weights");
+    for (const auto& weight : weights) {
+        config.WaveCountProbability.push_back(weight.AsFloat(Range::Between(0.0, 1.0e6)));
         total += config.WaveCountProbability.back();
     }
     if (!(total > 0.0f))

@@ -6,10 +6,12 @@ EnergyConfig EnergyConfig::Read(const ConfigReader::Node& node) {
     node.ExpectOnlyFields({"Name", "BaseAmount", "IncreasePerLevel", "Limit", "Regen"});
     EnergyConfig config;
     config.Name = node.String("Name", false);
-    config.BaseAmount = node.Int("BaseAmount", Range::NonNegative());
-    config.IncreasePerLevel = node.Int("IncreasePerLevel", Range::NonNegative());
-    config.Limit = node.Int("Limit", Range::NonNegative());
-    config.Regen = node.Float("Regen");
+    // A maximum of 0 places nothing and sizes the enemy force to nothing: the level never ends.
+    config.BaseAmount = node.Int("BaseAmount", Range::Between(1, 10000));
+    config.IncreasePerLevel = node.Int("IncreasePerLevel", Range::Between(0, 10000));
+    config.Limit = node.Int("Limit", Range::Between(1, 100000));
+    // Points per second; 0 turns regeneration off.
+    config.Regen = node.Float("Regen", Range::Between(0.0, 100.0));
     return config;
 }
 

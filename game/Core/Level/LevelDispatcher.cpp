@@ -1,11 +1,14 @@
 #include "game/Core/Level/LevelDispatcher.h"
 
+#include <algorithm>
+
 #include "engine/core/Errors.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/Core/Level/FinishLine.h"
 #include "game/Core/Level/LevelFactory.h"
+#include "game/Core/Obstacles/ObstacleSpawnZone.h"
 
 namespace Korvane::Core {
 namespace {
@@ -19,7 +22,7 @@ Engine::KeyValueStore& Store() {
 void LevelDispatcher::Awake() {
     _levelFactory = GetComponent<LevelFactory>();
     if (!_levelFactory) throw Engine::SetupError("LevelDispatcher: no LevelFactory on its object");
-    _level = Store().GetInt(LEVEL_KEY, 1);
+    _level = Store().GetInt(LEVEL_KEY, 1, LEVEL_RANGE);
 }
 
 // Every component has been created and enabled by now, so all see the first OnLevelSpawned.
@@ -28,10 +31,10 @@ void LevelDispatcher::Start() {
 }
 
 int LevelDispatcher::TotalLevelsCompleted() const {
-    return Store().GetInt(TOTAL_COMPLETED_KEY, 0);
+    return Store().GetInt(TOTAL_COMPLETED_KEY, 0, TOTAL_LEVELS_RANGE);
 }
 int LevelDispatcher::TotalLevelsLost() const {
-    return Store().GetInt(TOTAL_LOST_KEY, 0);
+    return Store().GetInt(TOTAL_LOST_KEY, 0, TOTAL_LEVELS_RANGE);
 }
 
 void LevelDispatcher::CreateLevel() {
@@ -43,21 +46,27 @@ void LevelDispatcher::CreateLevel() {
     if (!location.FinishLine)
         throw Engine::SetupError("LevelDispatcher: location has no finish line");
     location.FinishLine->Init(*this);
+    if (!location.ObstacleSpawnZone)
+        throw Engine::SetupError("LevelDispatcher: location has no obstacle zone");
+    location.ObstacleSpawnZone->Init(*this);
     OnLevelSpawned.Raise(location);
 }
 
 void LevelDispatcher::StartLevel() {
     IsLevelFinished = false;
+    _hasStarted = true;
     if (LevelLocation* location = _currentLevel.Get()) OnLevelStarted.Raise(*location);
 }
 
 void LevelDispatcher::FinishLevel(bool isVictory) {
     IsLevelFinished = true;
     OnLevelFinished.Raise(isVictory);
+    // The counters stop at the top of their range rather than wrap into what reads as damage.
     if (isVictory)
-        Store().SetInt(TOTAL_COMPLETED_KEY, TotalLevelsCompleted() + 1);
+        Store().SetInt(TOTAL_COMPLETED_KEY,
+                       std::min(TotalLevelsCompleted() + 1, TOTAL_LEVELS_RANGE.max));
     else
-        Store().SetInt(TOTAL_LOST_KEY, TotalLevelsLost() + 1);
+        Store().SetInt(TOTAL_LOST_KEY, std::min(TotalLevelsLost() + 1, TOTAL_LEVELS_RANGE.max));
     OnLevelFinishedRegistered.Raise(isVictory);
 }
 
@@ -69,7 +78,7 @@ void LevelDispatcher::IncrementLevel() {
 }
 
 void LevelDispatcher::SetLevel(int level) {
-    _level = level;
+    _level = std::clamp(level, LEVEL_RANGE.min, LEVEL_RANGE.max);
     Store().SetInt(LEVEL_KEY, _level);
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
+#include "engine/storage/KeyValueStore.h"
 #include "game/Core/Level/LevelLocation.h"
 
 namespace Korvane::Core {
@@ -22,6 +23,10 @@ public:
     static constexpr const char* LEVEL_KEY = "Level";
     static constexpr const char* TOTAL_COMPLETED_KEY = "TotalLevelsCompleted";
     static constexpr const char* TOTAL_LOST_KEY = "TotalLevelsLost";
+    /// The stored counters' ranges: far beyond any real play, and small enough that the
+    /// planning arithmetic of a level stays finite. Anything else reads as its default.
+    static constexpr Engine::IntRange LEVEL_RANGE{1, 10000};
+    static constexpr Engine::IntRange TOTAL_LEVELS_RANGE{0, 100000};
 
     /// Builds the location of level TotalLevelsCompleted + 1 and raises OnLevelSpawned.
     void CreateLevel();
@@ -42,6 +47,8 @@ public:
     /// The number of the level being played or about to be played.
     int LevelNumber() const { return TotalLevelsCompleted() + 1; }
     LevelLocation* CurrentLevel() const { return _currentLevel.Get(); }
+    /// True from StartLevel until the level's end has been decided.
+    bool IsLevelRunning() const { return _hasStarted && !IsLevelFinished; }
 
 protected:
     void Awake() override;
@@ -51,6 +58,7 @@ private:
     void SetLevel(int level);
 
     int _level = 1;
+    bool _hasStarted = false;
     Engine::Ref<LevelFactory> _levelFactory;
     Engine::Ref<LevelLocation> _currentLevel;
 };

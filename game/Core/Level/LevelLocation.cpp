@@ -2,6 +2,7 @@
 
 #include "game/Core/Enemies/EnemySpawnPoint.h"
 #include "game/Core/Level/FinishLine.h"
+#include "game/Core/Obstacles/ObstacleSpawnZone.h"
 
 namespace Korvane::Core {
 
@@ -12,6 +13,7 @@ void LevelLocation::RemapReferences(const Engine::ReferenceMap& map) {
     for (auto& point : EnemySpawnPoints)
         map.Remap(point);
     map.Remap(FinishLine);
+    map.Remap(ObstacleSpawnZone);
 }
 
 }  // namespace Korvane::Core

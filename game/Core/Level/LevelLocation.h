@@ -1,11 +1,16 @@
 #pragma once
-// The root of a battlefield location: its anchors, camera point, spawn points and finish line.
+// The root of a battlefield location: its anchors, camera point, spawn points, finish line and
+// obstacle zone.
 
 #include <vector>
 
 #include "engine/scene/Component.h"
 #include "game/Core/Level/LocationMarkers.h"
 #include "game/Core/Level/LocationType.h"
+
+namespace Korvane {
+class ObstacleSpawnZone;
+}
 
 namespace Korvane::Core {
 
@@ -21,6 +26,7 @@ public:
     Engine::Ref<Korvane::Core::CameraTargetPoint> CameraTargetPoint;
     std::vector<Engine::Ref<EnemySpawnPoint>> EnemySpawnPoints;
     Engine::Ref<Korvane::Core::FinishLine> FinishLine;
+    Engine::Ref<Korvane::ObstacleSpawnZone> ObstacleSpawnZone;
 
     std::string ToString() const override { return Owner().Name() + " (LevelLocation)"; }
 

@@ -2,8 +2,10 @@
 // A battlefield location as authored in assets/levels/: geometry, marked points and props.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -64,9 +66,19 @@ struct LevelsData {
     std::map<std::string, LocationCatalogueData> Catalogues;
 
     const LocationData& Find(const std::string& name) const;
-    /// Reads <assets>/levels/{city,winter,japan,tutorial,catalogues}.json.
+    /// Tells whether a prop kind can be drawn; empty: every kind can.
+    using NameCheck = std::function<bool(std::string_view)>;
+    static constexpr const char* LOCATION_FILES[] = {"city.json", "winter.json", "japan.json",
+                                                     "tutorial.json"};
+    static constexpr const char* CATALOGUES_FILE = "catalogues.json";
+
+    /// Reads <assets>/levels/: the LOCATION_FILES, then the CATALOGUES_FILE.
     static LevelsData Load(
-        const std::filesystem::path& assetsDirectory = ConfigReader::DefaultAssetsDirectory());
+        const std::filesystem::path& assetsDirectory = ConfigReader::DefaultAssetsDirectory(),
+        const NameCheck& isKnownPropKind = {});
+    /// The same from files already parsed.
+    static LevelsData Read(const std::vector<ConfigReader>& locationFiles,
+                           const ConfigReader& catalogues, const NameCheck& isKnownPropKind = {});
 };
 
 }  // namespace Korvane::Core

@@ -43,6 +43,8 @@ void PlayerUnitSpawner::Spawn(const glm::vec3& point) {
     if (!selected || !selected->Config || !_factory || !Energy || !UnitsDataProvider ||
         !LevelDispatcher)
         throw Engine::SetupError("PlayerUnitSpawner: not set up");
+    // Behind the menus and the result panels the field is out of play.
+    if (!LevelDispatcher->IsLevelRunning()) return;
     const UnitConfig& config = *selected->Config;
     if (!Energy->TryConsume(config.EnergyCost())) return;
     int level = UnitsDataProvider->GetLevelOfUnitType(config.Type());

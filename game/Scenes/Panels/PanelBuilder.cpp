@@ -1,5 +1,6 @@
 #include "game/Scenes/Panels/PanelBuilder.h"
 
+#include "engine/core/Errors.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/OpacityGroup.h"
@@ -97,6 +98,13 @@ Engine::Button& WideButton(Engine::GameObject& parent, const std::string& name, 
     auto& button = ButtonWithSound(object);
     Label(object, "Label", {0, 0}, size - glm::vec2(40.0f, 20.0f), text, Title(size.y * 0.44f));
     return button;
+}
+
+Engine::TextLabel& ButtonLabel(Engine::Button& wideButton) {
+    Engine::GameObject* label = wideButton.Owner().FindChild("Label");
+    Engine::TextLabel* text = label ? label->GetComponent<Engine::TextLabel>() : nullptr;
+    if (!text) throw Engine::SetupError(wideButton.Owner().Name() + " has no label");
+    return *text;
 }
 
 Engine::Button& IconButton(Engine::GameObject& parent, const std::string& name, glm::vec2 position,

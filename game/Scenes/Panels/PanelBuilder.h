@@ -88,6 +88,8 @@ Engine::Button& ButtonWithSound(Engine::GameObject& object, Engine::AudioClipPtr
 /// The game's wide button: its picture and a gradient label.
 Engine::Button& WideButton(Engine::GameObject& parent, const std::string& name, glm::vec2 position,
                            const std::string& text, glm::vec2 size = {560.0f, 180.0f});
+/// The label of a WideButton.
+Engine::TextLabel& ButtonLabel(Engine::Button& wideButton);
 /// A round or square button showing one sprite.
 Engine::Button& IconButton(Engine::GameObject& parent, const std::string& name, glm::vec2 position,
                            glm::vec2 size, const std::string& sprite);

@@ -117,3 +117,13 @@ TEST(NavMeshTest, ObstaclesStayCarvedWhenTheirTilesAreRebuilt) {
     mesh.Flush();
     EXPECT_FALSE(mesh.SamplePosition({0, 0, 0}, 0.3f));
 }
+
+TEST(NavMeshTest, ASurfaceWiderThanTheMeshIsRefusedAtOnceAndLeavesTheMeshAsItWas) {
+    NavMesh mesh;
+    mesh.AddSurface(Ground({0, 0, 0}, 10, 10));
+    const int tiles = mesh.TileCount();
+    // Half a billion units square would otherwise be built tile by tile for hours.
+    EXPECT_THROW(mesh.AddSurface(Ground({0, 0, 0}, 5.0e8f, 5.0e8f)), std::length_error);
+    EXPECT_EQ(mesh.SurfaceCount(), 1);
+    EXPECT_EQ(mesh.TileCount(), tiles);
+}

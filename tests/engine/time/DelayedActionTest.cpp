@@ -19,6 +19,25 @@ TEST(DelayedAction, WaitsWallClockMillisecondsAndRunsOnTheFrameLoop) {
     EXPECT_EQ(runs, 2);
 }
 
+TEST(DelayedAction, SecondsBecomeMillisecondsInSinglePrecision) {
+    // 0.01f is a little below 0.01: in double precision it would wait only 9 ms.
+    const struct {
+        float seconds;
+        std::int64_t milliseconds;
+    } cases[] = {{0.01f, 10}, {0.1f, 100}, {0.3f, 300}, {2.0f, 2000}};
+    for (const auto& c : cases) {
+        Testing::TestRuntime rt;
+        bool ran = false;
+        Engine::ExecuteAfterDelay(c.seconds, [&] { ran = true; });
+        rt.clock->Advance(c.milliseconds - 1);
+        rt.runtime.Frame(0.0f);
+        EXPECT_FALSE(ran) << c.seconds;
+        rt.clock->Advance(1);
+        rt.runtime.Frame(0.0f);
+        EXPECT_TRUE(ran) << c.seconds;
+    }
+}
+
 TEST(DelayedAction, CountsRealTimeNotGameTimeAndRunsInOrder) {
     Testing::TestRuntime rt;
     std::vector<int> order;

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/storage/DataDirectory.h"
+#include "engine/storage/KeyValueStore.h"
 #include "support/TestRuntime.h"
 
 using namespace Korvane::Autoplay;
@@ -29,9 +31,12 @@ TEST(Autoplay, PlaysLevelsThroughTheInputAndKeepsTheProfile) {
     std::ostringstream out;
     AutoplaySummary first = RunAutoplay(options, out);
     std::vector<std::string> lines = Lines(out.str());
-    ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0].rfind("Level 1 | City / City_Avenue | ", 0), 0u) << lines[0];
-    EXPECT_EQ(lines[1].rfind("Level 2 | City / ", 0), 0u) << lines[1];
+    std::vector<std::string> levelLines;
+    for (const std::string& line : lines)
+        if (line.rfind("Level ", 0) == 0) levelLines.push_back(line);
+    ASSERT_EQ(levelLines.size(), 2u);
+    EXPECT_EQ(levelLines[0].rfind("Level 1 | City / City_Avenue | ", 0), 0u) << levelLines[0];
+    EXPECT_EQ(levelLines[1].rfind("Level 2 | City / ", 0), 0u) << levelLines[1];
     ASSERT_EQ(first.levels.size(), 2u);
     for (const LevelReport& level : first.levels) {
         EXPECT_GT(level.unitsPlaced, 0);
@@ -44,6 +49,17 @@ TEST(Autoplay, PlaysLevelsThroughTheInputAndKeepsTheProfile) {
     EXPECT_EQ(summary["levels"], 2);
     EXPECT_EQ(summary["victories"].get<int>() + summary["defeats"].get<int>(), 2);
     EXPECT_GT(summary["game_seconds"].get<double>(), 20.0);
+    EXPECT_EQ(summary["money"].get<float>(), first.money);
+    EXPECT_EQ(summary["crystals"].get<float>(), first.crystals);
+
+    // The streak step of the last level is saved too: one more per victory in a row.
+    auto stored = Engine::KeyValueStore::Parse(
+        Engine::DataDirectory(dir.Path()).ReadText("preferences.json").value_or("{}"));
+    int streak = 1;
+    for (const LevelReport& level : first.levels)
+        streak = level.victory ? streak + 1 : 1;
+    EXPECT_EQ(std::get<int>(stored.at("Level")), streak);
+    ASSERT_TRUE(first.levels.back().victory) << "the seed should end on a victory";
 
     // Without --fresh the next run carries on where the profile stands.
     options.fresh = false;
@@ -76,4 +92,41 @@ TEST(Autoplay, BadOptionsAreRejectedByName) {
     EXPECT_THROW(ParseAutoplayArgs({"--levels", "zero"}), std::invalid_argument);
     EXPECT_THROW(ParseAutoplayArgs({"--levels", "0"}), std::invalid_argument);
     EXPECT_EQ(ParseAutoplayArgs({"--seed", "42"}).seed, 42u);
+}
+
+TEST(Autoplay, SpendsCrystalsOnUnitsForSaleAndMoneyOnTheCheapestUpgradesThroughTheShop) {
+    Testing::TempDir dir;
+    // A profile with savings: 300 money, 130 crystals (one unit for sale costs 120).
+    Engine::DataDirectory(dir.Path())
+        .WriteTextAtomic("preferences.json",
+                         R"({"version":1,"values":{"Currency_Soft":{"float":300},)"
+                         R"("Currency_Hard":{"float":130}}})");
+    AutoplayOptions options = ParseAutoplayArgs({"--levels", "1", "--seed", "3", "--json"});
+    options.dataDirectory = dir.Path();
+    std::ostringstream out;
+    AutoplaySummary summary = RunAutoplay(options, out);
+    ASSERT_EQ(summary.levels.size(), 1u);
+    const LevelReport& level = summary.levels[0];
+    ASSERT_GE(level.purchases.size(), 2u) << out.str();
+    EXPECT_EQ(level.purchases[0].kind, "unlock");
+    EXPECT_EQ(level.purchases[0].unit, "Berserker");
+    EXPECT_EQ(level.unitLevels.count("Berserker"), 1u);
+    float spent = 0.0f;
+    for (std::size_t i = 1; i < level.purchases.size(); ++i) {
+        EXPECT_EQ(level.purchases[i].kind, "upgrade");
+        if (i > 1) {
+            EXPECT_GE(level.purchases[i].price, level.purchases[i - 1].price);
+        }
+        spent += level.purchases[i].price;
+    }
+    // Nothing affordable was left when the level started.
+    EXPECT_LT(level.crystals, 120.0f);
+    nlohmann::json line;
+    for (const std::string& text : Lines(out.str()))
+        if (text.rfind("{\"crystals\"", 0) == 0 && text.find("\"purchases\"") != std::string::npos)
+            line = nlohmann::json::parse(text);
+    ASSERT_FALSE(line.is_null()) << out.str();
+    EXPECT_EQ(line["purchases"].size(), level.purchases.size());
+    EXPECT_EQ(line["unit_levels"]["Berserker"], 1);
+    EXPECT_GT(spent, 0.0f);
 }

@@ -220,26 +220,65 @@ TEST_F(UnitsDataProviderTest, RecordsAndEntriesThatDoNotMatchAreReconciled) {
     EXPECT_EQ(Saved().find("77"), std::string::npos);
 }
 
-TEST_F(UnitsDataProviderTest, DamagedFileIsKeptAsideAndTheCatalogueStartsFresh) {
-    for (const char* damaged : {R"({"DataArray": [{"Id": 10, "Lev)",
-                                R"({"DataArray": [{"Id": 10, "Level": "high", "IsOpened": true}]})",
-                                R"({"DataArray": [{"Id": 10, "Level": 0, "IsOpened": true}]})"}) {
-        SCOPED_TRACE(damaged);
-        UseFullCatalogue();
-        for (const char* old : {"UnitsData.json.damaged-1"})
-            Data().Delete(old);
-        WriteSaved(damaged);
-        Engine::LogCapture log;
-        Start();
-        EXPECT_EQ(Config(10).Data(), UnitData(10, true));
-        EXPECT_FALSE(Data().Exists("UnitsData.json"));
-        EXPECT_EQ(Data().ReadText("UnitsData.json.damaged-1").value_or(""), damaged);
-        EXPECT_EQ(log.Count(Engine::LogKind::Warning, "UnitsData.json"), 1);
+TEST_F(UnitsDataProviderTest, ABadRecordCostsOnlyItselfAndALevelOutOfRangeIsRepaired) {
+    UseFullCatalogue();
+    WriteSaved(R"({"DataArray": [{"Id": 1, "Level": 4, "IsOpened": true},
+        {"Id": 10, "Level": "high", "IsOpened": true}, {"Id": 11, "Lvl": 3, "IsOpened": true},
+        {"Id": 20, "Level": 0, "IsOpened": true}, {"Id": 12, "Level": 1000000, "IsOpened": true},
+        {"Id": 13, "Level": -7, "IsOpened": true}]})");
+    Engine::LogCapture log;
+    Start();
+    EXPECT_EQ(Config(1).Data().Level, 4);
+    EXPECT_EQ(Config(10).Data(), UnitData(10, true));   // dropped: first-run defaults
+    EXPECT_EQ(Config(11).Data(), UnitData(11, false));  // dropped
+    for (int id : {20, 12, 13}) {                       // repaired, kept unlocked
+        EXPECT_EQ(Config(id).Data().Level, 1) << id;
+        EXPECT_TRUE(Config(id).Data().IsOpened) << id;
+    }
+    EXPECT_EQ(log.Count(Engine::LogKind::Warning, "the record is dropped"), 2);
+    EXPECT_EQ(log.Count(Engine::LogKind::Warning, "repaired to 1"), 3);
+    EXPECT_FALSE(Data().Exists("UnitsData.json.damaged-1"));
+    rt.Step();  // the repaired file is written back
+    EXPECT_EQ(Saved().find("high"), std::string::npos);
+    EXPECT_NE(Saved().find("\"Level\": 4"), std::string::npos);
+}
 
-        rt.runtime.SetApplicationFocus(false);  // the next save writes a sound file again
+TEST_F(UnitsDataProviderTest, ProgressIsSavedAtTheEndOfTheFrameItChangesIn) {
+    UseFullCatalogue();
+    Start();
+    Config(10).IncrementLevel();
+    Config(10).IncrementLevel();
+    EXPECT_FALSE(Data().Exists("UnitsData.json"));
+    rt.Step();  // a game killed after this frame keeps the upgrade
+    EXPECT_NE(Saved().find("\"Level\": 3"), std::string::npos);
+}
+
+// A file cut short (a crash of the machine, a full disk) is set aside; the last good generation
+// kept beside it comes back, so at most the last change is lost.
+TEST_F(UnitsDataProviderTest, ADamagedFileIsSetAsideAndTheLastGoodGenerationRestored) {
+    UseFullCatalogue();
+    Start();
+    Config(10).IncrementLevel();
+    rt.Step();  // generation 1: level 2
+    Config(10).IncrementLevel();
+    rt.Step();  // generation 2: level 3, generation 1 kept beside it
+    for (bool withBackup : {true, false}) {
+        SCOPED_TRACE(withBackup);
+        std::string cut = Saved().substr(0, 40);
+        Data().Delete("UnitsData.json.damaged-1");
+        if (!withBackup) Data().Delete("UnitsData.json.bak");
+        WriteSaved(cut);
+        Engine::LogCapture log;
         UseFullCatalogue();
         Start();
-        EXPECT_EQ(Config(10).Data(), UnitData(10, true));
+        EXPECT_EQ(Config(10).Data().Level, withBackup ? 2 : 1);
+        EXPECT_EQ(Data().ReadText("UnitsData.json.damaged-1").value_or(""), cut);
+        EXPECT_EQ(log.Count(Engine::LogKind::Warning, "UnitsData.json is damaged"), 1);
+        auto told = Data().TakeSetAsideFiles();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].restored, withBackup);
+        Config(10).IncrementLevel();
+        rt.Step();
     }
 }
 

@@ -110,6 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"too large for int", R"({"parts": [{"Name": "a", "Count": 3000000000}]})",
                   "assets/config/parts.json: parts[0].Count: number too large for a whole number "
                   "field"},
+        ErrorCase{"number beyond double", R"({"parts": [{"Name": "a", "Count": 1e400}]})",
+                  "assets/config/parts.json: not valid JSON: [json.exception.out_of_range.406] "
+                  "number overflow parsing '1e400'"},
         ErrorCase{"empty text", R"({"parts": [{"Name": "", "Count": 1}]})",
                   "assets/config/parts.json: parts[0].Name: must not be empty"},
         ErrorCase{

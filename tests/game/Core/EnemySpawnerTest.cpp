@@ -162,3 +162,19 @@ TEST_F(Waves, BadWeightsStopPlanningAfterClearingTheField) {
     config.WaveCountProbability = {};
     EXPECT_THROW(spawner.GetRandomWaveCount(), std::logic_error);
 }
+
+TEST_F(Waves, WavesDueAfterADefeatOutliveTheirLocationWithoutHarm) {
+    EnemySpawner& spawner = Make();  // three waves: announced at 1, 3 and 5 s
+    int warnings = 0;
+    spawner.OnWaveWarning.Add([&](const glm::vec3&) { ++warnings; });
+    f.Dispatcher().StartLevel();
+    f.Step(65);
+    ASSERT_EQ(warnings, 1);
+    // Defeat, then Continue: the next location replaces this one, which goes 3 s later.
+    f.Dispatcher().FinishLevel(false);
+    f.Dispatcher().CreateLevel();
+    f.Step(7 * 60);                      // every remaining wave comes due
+    EXPECT_EQ(warnings, 2);              // the third announcement falls after the old location went
+    EXPECT_EQ(EnemyNames().size(), 3u);  // only the wave created while its point stood
+    EXPECT_FALSE(spawner.IsSpawningInProgress());
+}

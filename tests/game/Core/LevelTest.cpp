@@ -187,3 +187,45 @@ TEST_F(Level, TheCameraKeepsItsHeightAndLooksAtTheNewPoint) {
     glm::vec3 expected = camera.GoalFor(target);
     EXPECT_NEAR(object.GetTransform().Position().z, expected.z, 1e-3f);
 }
+
+// A stored counter out of its range would lock the game (no enemy ever comes, or a plan too
+// large to finish): it reads as absent instead, and the counters stop at the top.
+TEST(LevelCounters, StoredOutOfRangeReadAsTheirDefaults) {
+    const struct {
+        int level, completed, lost;
+        int expectLevel, expectCompleted, expectLost;
+    } cases[] = {
+        {-7, 3, 1, 1, 3, 1},
+        {1000000, -3, 0, 1, 0, 0},
+        {4, 2000000000, -1, 4, 0, 0},
+        {10000, 100000, 100000, 10000, 100000, 100000},
+    };
+    for (const auto& c : cases) {
+        Testing::LevelFixture fixture;
+        auto& store = Engine::KeyValueStore::Current();
+        store.SetInt(LevelDispatcher::LEVEL_KEY, c.level);
+        store.SetInt(LevelDispatcher::TOTAL_COMPLETED_KEY, c.completed);
+        store.SetInt(LevelDispatcher::TOTAL_LOST_KEY, c.lost);
+        LevelDispatcher& d = fixture.Dispatcher();
+        fixture.Activate();
+        EXPECT_EQ(d.Level(), c.expectLevel) << c.level;
+        EXPECT_EQ(d.TotalLevelsCompleted(), c.expectCompleted) << c.completed;
+        EXPECT_EQ(d.TotalLevelsLost(), c.expectLost) << c.lost;
+        EXPECT_EQ(d.LevelNumber(), c.expectCompleted + 1);
+    }
+}
+
+TEST_F(Level, CountersStopAtTheTopOfTheirRange) {
+    LevelDispatcher& d = f.Dispatcher();
+    f.Activate();
+    Store().SetInt(LevelDispatcher::TOTAL_COMPLETED_KEY, LevelDispatcher::TOTAL_LEVELS_RANGE.max);
+    Store().SetInt(LevelDispatcher::LEVEL_KEY, LevelDispatcher::LEVEL_RANGE.max);
+    d.StartLevel();
+    d.FinishLevel(true);
+    d.IncrementLevel();  // the streak was read at creation: 1 + 1
+    EXPECT_EQ(d.TotalLevelsCompleted(), LevelDispatcher::TOTAL_LEVELS_RANGE.max);
+    for (int i = 0; i < LevelDispatcher::LEVEL_RANGE.max; ++i)
+        d.IncrementLevel();
+    EXPECT_EQ(d.Level(), LevelDispatcher::LEVEL_RANGE.max);
+    EXPECT_EQ(Store().GetInt(LevelDispatcher::LEVEL_KEY), LevelDispatcher::LEVEL_RANGE.max);
+}

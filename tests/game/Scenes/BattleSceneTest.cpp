@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Camera.h"
+#include "engine/storage/KeyValueStore.h"
 #include "game/Core/Enemies/EnemySpawner.h"
 #include "game/Core/Level/LevelDispatcher.h"
 #include "game/Core/Units/UnitBehaviour.h"
 #include "game/Scenes/BattleScene.h"
 #include "game/Scenes/GameAssets.h"
+#include "game/Visual/BattleMenus.h"
 #include "support/TestRuntime.h"
+#include "tests/game/Scenes/BattleSceneFixture.h"
 
 using namespace Korvane;
 
@@ -35,4 +38,24 @@ TEST(BattleScene, LoadsHeadlessAndPlaysALevelWithoutThePlayer) {
     Core::UnitBehaviour::OnDied.Remove(died);
     EXPECT_EQ(defeats, 1);
     EXPECT_EQ(dispatcher->TotalLevelsLost(), 1);
+}
+
+// A game killed between levels loses nothing: the counters, the streak and the unit data are on
+// disk by the end of the frames in which they change, with no quit and no focus change.
+TEST(BattleScene, ALevelsEndIsOnDiskWithoutAQuit) {
+    Testing::BattleSceneFixture f;
+    f.scene.FindObjectOfType<Visual::BattleMenus>()->StartLevel();
+    f.rt.Step(30);
+    f.dispatcher.IsLevelFinished = true;
+    f.dispatcher.FinishLevel(true);
+    f.rt.StepSeconds(2.0f);  // the result is shown: the streak has moved
+    auto& units = *f.scene.FindObjectOfType<Core::UnitsDataProvider>();
+    units.GetSelectedUnitOfType(Core::UnitType::Melee).IncrementLevel();
+    f.rt.Step();
+
+    auto& data = f.rt.runtime.Data();
+    auto stored = Engine::KeyValueStore::Parse(data.ReadText("preferences.json").value_or("{}"));
+    EXPECT_EQ(std::get<int>(stored.at("TotalLevelsCompleted")), 1);
+    EXPECT_EQ(std::get<int>(stored.at("Level")), 2);
+    EXPECT_NE(data.ReadText("UnitsData.json").value_or("").find("\"Level\": 2"), std::string::npos);
 }

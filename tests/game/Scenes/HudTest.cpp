@@ -7,6 +7,7 @@
 #include "game/Core/Energy/PlayerEnergyKillReward.h"
 #include "game/Visual/BattleMenus.h"
 #include "game/Visual/EnergyView.h"
+#include "game/Visual/InGameMenu.h"
 #include "game/Visual/LevelCounterView.h"
 #include "game/Visual/WaveWarningIndicatorView.h"
 #include "game/Visual/WaveWarningView.h"
@@ -67,6 +68,22 @@ TEST_F(Hud, TooLowFlashesEveryTwoSecondsAtMostAndHintsEveryFifteen) {
     EXPECT_FALSE(hint->ActiveSelf());  // hidden 3 s after it was shown
 }
 
+TEST_F(Hud, TheHintIsGoneWhenTheMenuClosesWithinItsSeconds) {
+    EXPECT_FALSE(f.energy.TryConsume(f.energy.Amount() + 1));
+    Engine::GameObject* hint = Hint();
+    ASSERT_NE(hint, nullptr);
+    f.rt.StepSeconds(1.0f);
+    // The level ends and the result window closes 1 s into the hint's 3 s.
+    f.dispatcher.FinishLevel(false);
+    f.dispatcher.InvokeOnLevelFinishWindowClosed();
+    Engine::GameObject* menu = &f.scene.FindObjectOfType<Visual::InGameMenu>(true)->Owner();
+    ASSERT_FALSE(menu->ActiveSelf());
+    f.rt.StepSeconds(5.0f);
+    menu->SetActive(true);  // the next battle
+    f.rt.Step();
+    EXPECT_FALSE(hint->ActiveSelf());
+}
+
 TEST_F(Hud, AKillRewardLabelPopsAtTheKillAndIsGoneIn095Seconds) {
     f.energy.TryConsume(5);
     auto& reward = *f.scene.FindObjectOfType<Core::PlayerEnergyKillReward>();
@@ -91,10 +108,11 @@ TEST_F(Hud, TheLevelCounterChangesAtLevelStartOnly) {
     auto* counter = f.scene.FindObjectOfType<Visual::LevelCounterView>();
     auto* label = counter->GetComponent<Engine::TextLabel>();
     EXPECT_EQ(label->Text(), "Level 1");
+    // A victory in tutorial mode builds the next location and closes the window at once.
     f.dispatcher.FinishLevel(true);
-    f.dispatcher.CreateLevel();
+    f.rt.StepSeconds(2.0f);  // the main menu comes back
     EXPECT_EQ(label->Text(), "Level 1");
-    f.dispatcher.StartLevel();
+    f.scene.FindObjectOfType<Visual::BattleMenus>()->StartLevel();
     EXPECT_EQ(label->Text(), "Level 2");
 }
 

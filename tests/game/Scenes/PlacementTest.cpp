@@ -108,3 +108,34 @@ TEST_F(Placement, AnUnaffordableKindShowsRedEvenWhileSelected) {
     EXPECT_EQ(view.Glow->Sprite(), view.GreenGlow);
     EXPECT_EQ(view.CostTextBox->Text(), std::to_string(view.Config()->EnergyCost()));
 }
+
+// Behind the main menu, the victory panel and the defeat panel no level runs: taps on the field
+// place nothing and cost nothing.
+TEST(FieldInput, TapsPlaceNothingWhileNoLevelRuns) {
+    const glm::vec3 field{0.0f, 0.0f, 11.0f};
+    for (const char* moment : {"main menu", "victory", "defeat"}) {
+        Testing::BattleSceneFixture f;
+        if (std::string(moment) != "main menu") {
+            f.scene.FindObjectOfType<Visual::BattleMenus>()->StartLevel();
+            f.rt.Step(30);
+            f.dispatcher.IsLevelFinished = true;
+            f.dispatcher.FinishLevel(std::string(moment) == "victory");
+            f.rt.StepSeconds(2.0f);  // the result panel is up
+        }
+        int amount = f.energy.Amount();
+        for (int i = 0; i < 3; ++i)
+            f.Tap(f.ScreenOf(field));
+        EXPECT_EQ(f.PlayerUnits(), 0) << moment;
+        EXPECT_GE(f.energy.Amount(), amount) << moment;  // it may regenerate, never pays
+    }
+}
+
+// Whatever panel is open over the field, the field asks the interface before it takes a touch.
+TEST_F(Placement, ATouchTheInterfaceClaimsNeverReachesTheField) {
+    Engine::Input::SetPointerOverInterfaceTest([](glm::vec2) { return true; });
+    f.Tap(f.ScreenOf(field));
+    EXPECT_EQ(f.PlayerUnits(), 0);
+    Engine::Input::SetPointerOverInterfaceTest(nullptr);
+    f.Tap(f.ScreenOf(field));
+    EXPECT_GE(f.PlayerUnits(), 1);
+}

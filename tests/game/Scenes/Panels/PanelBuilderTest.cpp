@@ -82,7 +82,7 @@ TEST(PanelBuilder, ATapOnAnOpenPanelNeverReachesTheField) {
     menus.StartLevel();
     f.rt.Step(30);
     const glm::vec2 field = f.ScreenOf(glm::vec3(0.0f, 0.0f, 11.0f));
-    for (const char* name : {"MainMenu", "ResultPanel"}) {
+    for (const char* name : {"MainMenu", "VictoryPanel", "DefeatPanel"}) {
         SCOPED_TRACE(name);
         auto* panel = f.scene.Find(name)->GetComponent<TweenAnimationsDispatcher>();
         ASSERT_NE(panel, nullptr);

@@ -1,0 +1,71 @@
+#include "engine/storage/BackedUpFile.h"
+
+#include <optional>
+
+#include "engine/core/Log.h"
+
+namespace Engine {
+
+BackedUpFile::BackedUpFile(const DataDirectory& directory, std::string fileName)
+    : _directory(&directory), _fileName(std::move(fileName)) {}
+
+BackedUpFile::LoadResult BackedUpFile::Load(const std::function<void(const std::string&)>& use) {
+    std::optional<std::string> text = _directory->ReadText(_fileName);
+    if (!text) return LoadResult::Missing;
+    std::string damage;
+    try {
+        use(*text);
+        _lastGood = *text;
+        _hasLastGood = true;
+        return LoadResult::Loaded;
+    } catch (const std::exception& error) {
+        damage = error.what();
+    }
+    std::string aside;
+    try {
+        aside = _directory->MoveAside(_fileName);
+    } catch (const std::exception&) {
+        aside = "nothing (it could not be renamed)";
+    }
+    if (std::optional<std::string> backup = _directory->ReadText(BackupName())) {
+        try {
+            use(*backup);
+            _lastGood = *backup;
+            _backedUp = *backup;
+            _hasLastGood = true;
+            Log::Warning("[Storage] " + _fileName + " is damaged (" + damage + "); kept it as " +
+                         aside + " and restored the last good copy from " + BackupName());
+            _directory->RecordSetAside({_fileName, aside, true});
+            return LoadResult::Restored;
+        } catch (const std::exception& error) {
+            damage += "; its last good copy is damaged too (" + std::string(error.what()) + ")";
+        }
+    }
+    Log::Warning("[Storage] " + _fileName + " is damaged (" + damage + "); kept it as " + aside +
+                 " and started from defaults");
+    _directory->RecordSetAside({_fileName, aside, false});
+    return LoadResult::Damaged;
+}
+
+void BackedUpFile::Save(const std::string& text) {
+    // With no earlier generation the new one is its own backup, so a damage right after the first
+    // save still finds a good copy.
+    const std::string& previous = _hasLastGood ? _lastGood : text;
+    if (previous != _backedUp || !_directory->Exists(BackupName())) {
+        _directory->WriteTextAtomic(BackupName(), previous);
+        _backedUp = previous;
+    }
+    _directory->WriteTextAtomic(_fileName, text);
+    _lastGood = text;
+    _hasLastGood = true;
+}
+
+void BackedUpFile::Remove() {
+    _directory->Delete(_fileName);
+    _directory->Delete(BackupName());
+    _lastGood.clear();
+    _backedUp.clear();
+    _hasLastGood = false;
+}
+
+}  // namespace Engine

@@ -1,0 +1,31 @@
+#include "game/Scenes/Panels/ProgressionScreens.h"
+
+#include "engine/core/Errors.h"
+#include "game/Core/Level/LevelDispatcher.h"
+#include "game/Core/Level/LevelFactory.h"
+#include "game/Core/Level/LevelLocationsConfig.h"
+#include "game/Scenes/BattleHud.h"
+#include "game/Scenes/Panels/LevelStripPanel.h"
+#include "game/Scenes/Panels/MainMenuPanel.h"
+#include "game/Scenes/Panels/NewWorldPanel.h"
+#include "game/Scenes/Panels/ShopPanel.h"
+#include "game/Scenes/Panels/UnitPopupPanel.h"
+#include "game/Scenes/Panels/UpgradeWindowsPanel.h"
+
+namespace Korvane::Scenes::Panels {
+
+void BuildMenuScreens(const MainMenuPanel& menu, Engine::GameObject& canvas, const HudSystems& s) {
+    BuildLevelStrip(menu.progressRow, s.dispatcher);
+    BuildUpgradeWindows(menu.upgradeRow, s.wallet, s.units, s.dispatcher);
+    BuildShop(canvas, menu.shopCorner, s.wallet, s.units);
+}
+
+void BuildProgressPopups(Engine::GameObject& canvas, const HudSystems& s) {
+    auto* factory = s.dispatcher.GetComponent<Core::LevelFactory>();
+    if (!factory || !factory->Config)
+        throw Engine::SetupError("progression screens: the level factory has no catalogue");
+    BuildNewWorldPopup(canvas, *factory->Config);
+    BuildUnitPopups(canvas);
+}
+
+}  // namespace Korvane::Scenes::Panels

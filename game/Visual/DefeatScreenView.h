@@ -1,0 +1,14 @@
+#pragma once
+// The defeat screen: after a lost level (in tutorial mode too) it pays the defeat rewards and
+// sets the streak back to 1.
+
+#include "game/Visual/ResultScreenView.h"
+
+namespace Korvane::Visual {
+
+class DefeatScreenView : public ResultScreenView {
+protected:
+    void HandleLevelFinished(bool isVictory) override;
+};
+
+}  // namespace Korvane::Visual

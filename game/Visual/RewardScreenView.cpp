@@ -1,0 +1,45 @@
+#include "game/Visual/RewardScreenView.h"
+
+#include "engine/core/Errors.h"
+#include "engine/core/Format.h"
+#include "engine/ui/TextLabel.h"
+#include "game/Core/Wallet/PlayerWallet.h"
+#include "game/Misc/AbbrevationUtility.h"
+
+namespace Korvane::Visual {
+
+void RewardScreenView::Awake() {
+    if (!MoneyTextBox || !ClaimButtonText)
+        throw Engine::SetupError("RewardScreenView: MoneyTextBox and ClaimButtonText are needed");
+    _moneyFormat = MoneyTextBox->Text();
+    _claimFormat = ClaimButtonText->Text();
+    if (CrystalTextBox) _crystalFormat = CrystalTextBox->Text();
+}
+
+void RewardScreenView::Init(float moneyReward, float crystalReward) {
+    using Misc::AbbrevationUtility;
+    _money = moneyReward;
+    _crystals = crystalReward;
+    std::string money = AbbrevationUtility::AbbreviateNumber(moneyReward);
+    std::string crystals = AbbrevationUtility::AbbreviateNumber(crystalReward);
+    if (auto* label = MoneyTextBox.Get()) label->SetText(Engine::Format(_moneyFormat, money));
+    if (auto* label = CrystalTextBox.Get())
+        label->SetText(Engine::Format(_crystalFormat, crystals));
+    if (auto* label = ClaimButtonText.Get())
+        label->SetText(Engine::Format(_claimFormat, money, crystals));
+}
+
+void RewardScreenView::ClaimReward() {
+    Core::PlayerWallet* wallet = PlayerWallet.Get();
+    if (!wallet) throw Engine::SetupError("RewardScreenView: PlayerWallet is not set");
+    wallet->Add(Core::Currencies::Soft, _money);
+    wallet->Add(Core::Currencies::Hard, _crystals);
+}
+
+void RewardScreenView::RemapReferences(const Engine::ReferenceMap& map) {
+    map.Remap(MoneyTextBox);
+    map.Remap(ClaimButtonText);
+    map.Remap(CrystalTextBox);
+}
+
+}  // namespace Korvane::Visual

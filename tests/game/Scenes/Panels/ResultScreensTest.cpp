@@ -1,0 +1,146 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/storage/KeyValueStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
+#include "game/Core/Level/LevelFactory.h"
+#include "game/Core/Level/LevelLocationsConfig.h"
+#include "game/Core/Rewards/RewardConfig.h"
+#include "game/Core/Wallet/PlayerWallet.h"
+#include "game/Visual/BattleMenus.h"
+#include "game/Visual/DefeatScreenView.h"
+#include "game/Visual/ResultWindow.h"
+#include "game/Visual/SpinWheelView.h"
+#include "game/Visual/VictoryScreenView.h"
+#include "tests/game/Scenes/BattleSceneFixture.h"
+
+using namespace Korvane;
+using Core::Currencies;
+
+namespace {
+
+class ResultScreens : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wallet = f.scene.FindObjectOfType<Core::PlayerWallet>();
+        for (auto* window : f.scene.FindObjectsOfType<Visual::ResultWindow>(true)) {
+            if (window->GetComponent<Visual::VictoryScreenView>()) victory = window;
+            if (window->GetComponent<Visual::DefeatScreenView>()) defeat = window;
+        }
+        ASSERT_NE(victory, nullptr);
+        ASSERT_NE(defeat, nullptr);
+        f.dispatcher.OnLevelSpawned.Add(
+            [this](Core::LevelLocation&) { spawnedLevels.push_back(Config().CurrentLevel()); });
+        f.dispatcher.OnLevelFinishWindowClosed.Add([this] { ++windowsClosed; });
+        Start();
+    }
+    void Start() {
+        f.scene.FindObjectOfType<Visual::BattleMenus>()->StartLevel();
+        f.rt.Step(30);
+    }
+    /// Leaves tutorial mode the way a player does: a lost level, claimed and closed.
+    void LoseOnce() {
+        f.dispatcher.FinishLevel(false);
+        f.rt.StepSeconds(1.5f);
+        defeat->Claim();
+        f.rt.StepSeconds(2.0f);
+        Start();
+    }
+    const Core::LevelLocationsConfig& Config() const {
+        return *f.scene.FindObjectOfType<Core::LevelFactory>()->Config;
+    }
+    const Core::RewardConfig& Rewards() const { return GameAssets::Shared().Rewards; }
+    float Money() const { return wallet->Balance(Currencies::Soft); }
+    float Crystals() const { return wallet->Balance(Currencies::Hard); }
+
+    Testing::BattleSceneFixture f;
+    Core::PlayerWallet* wallet = nullptr;
+    Visual::ResultWindow* victory = nullptr;
+    Visual::ResultWindow* defeat = nullptr;
+    std::vector<int> spawnedLevels;
+    int windowsClosed = 0;
+};
+
+}  // namespace
+
+// No level lost yet: a victory shows no panel and pays nothing; the streak goes up and the next
+// level's location is built at once, and the finish window closes.
+TEST_F(ResultScreens, ATutorialVictoryPaysNothingAndGoesStraightOn) {
+    ASSERT_TRUE(f.dispatcher.IsTutorialLevel());
+    f.dispatcher.FinishLevel(true);
+    EXPECT_EQ(f.dispatcher.Level(), 2);
+    EXPECT_EQ(f.dispatcher.TotalLevelsCompleted(), 1);
+    EXPECT_EQ(spawnedLevels, std::vector<int>{2});
+    EXPECT_EQ(windowsClosed, 1);
+    f.rt.StepSeconds(3.0f);
+    EXPECT_FALSE(victory->IsOpen());
+    EXPECT_FALSE(defeat->IsOpen());
+    EXPECT_EQ(Money(), 0.0f);
+    EXPECT_EQ(Crystals(), 0.0f);
+    EXPECT_EQ(f.dispatcher.Level(), 2);
+}
+
+// A defeat (in tutorial mode too) shows its panel after the delay with the lost level's rewards,
+// sets the streak back to 1 and marks "losings_count"; the claim pays once and leaves the window.
+TEST_F(ResultScreens, ADefeatPaysItsRewardsResetsTheStreakAndTheClaimPaysOnce) {
+    f.dispatcher.IncrementLevel();
+    f.dispatcher.IncrementLevel();
+    f.dispatcher.FinishLevel(false);
+    EXPECT_EQ(Engine::KeyValueStore::Current().GetInt("losings_count", 0), 1);
+    f.rt.StepSeconds(0.5f);
+    EXPECT_FALSE(defeat->IsOpen());  // still waiting
+    EXPECT_EQ(f.dispatcher.Level(), 3);
+    f.rt.StepSeconds(1.0f);
+    ASSERT_TRUE(defeat->IsOpen());
+    EXPECT_FALSE(victory->IsOpen());
+    EXPECT_EQ(f.dispatcher.Level(), 1);
+    const float money = Rewards().GetLoseReward(Currencies::Soft, 1);
+    const float crystals = Rewards().GetLoseReward(Currencies::Hard, 1);
+    EXPECT_EQ(defeat->RewardScreen->Money(), money);
+    EXPECT_EQ(defeat->RewardScreen->Crystals(), crystals);
+
+    // Two taps on the claim, as fast as a finger goes: one payment, one closed window.
+    glm::vec3 at = defeat->ClaimButton->GetComponent<Engine::UiRect>()->WorldPosition();
+    f.Tap({at.x, at.y});
+    f.Tap({at.x, at.y});
+    EXPECT_EQ(Money(), money);
+    EXPECT_EQ(Crystals(), crystals);
+    EXPECT_EQ(windowsClosed, 1);
+    EXPECT_EQ(spawnedLevels, std::vector<int>{1});  // the lost level is played again
+    f.rt.StepSeconds(1.0f);
+    EXPECT_FALSE(defeat->Owner().FindChild("Content")->ActiveSelf());  // faded away
+}
+
+// Out of tutorial mode a victory pays at the won level's number plus one (the counter already
+// holds the victory when the panel shows) and raises the streak; the wheel offers no ad, and
+// tapping it neither pays nor keeps the plain claim from closing the window.
+TEST_F(ResultScreens, AVictoryPaysTheNextRewardLevelAndTheWheelNeverBlocksTheClaim) {
+    LoseOnce();
+    const float paidForDefeat = Money();
+    ASSERT_FALSE(f.dispatcher.IsTutorialLevel());
+    f.dispatcher.FinishLevel(true);
+    EXPECT_EQ(windowsClosed, 1);  // nothing closes before the claim
+    f.rt.StepSeconds(1.5f);
+    ASSERT_TRUE(victory->IsOpen());
+    EXPECT_EQ(f.dispatcher.Level(), 2);
+    const float money = Rewards().GetWinReward(Currencies::Soft, 2);
+    EXPECT_EQ(victory->RewardScreen->Money(), money);
+    EXPECT_EQ(victory->RewardScreen->Crystals(), Rewards().GetWinReward(Currencies::Hard, 2));
+
+    Visual::SpinWheelView& wheel = *victory->WheelView;
+    EXPECT_FALSE(wheel.ClaimButton->IsInteractable());
+    glm::vec3 wheelAt = wheel.ClaimButton->GetComponent<Engine::UiRect>()->WorldPosition();
+    f.Tap({wheelAt.x, wheelAt.y});
+    wheel.ClaimReward();
+    f.rt.StepSeconds(1.0f);
+    EXPECT_EQ(Money(), paidForDefeat);
+    EXPECT_TRUE(victory->IsOpen());
+
+    victory->Claim();
+    EXPECT_EQ(Money(), paidForDefeat + money);
+    EXPECT_EQ(windowsClosed, 2);
+    EXPECT_EQ(spawnedLevels.back(), 2);
+}
