@@ -18,6 +18,7 @@
 #include "game/Autoplay/AutoplayPlayer.h"
 #include "game/Autoplay/AutoplayRunner.h"
 #include "game/Benchmark/HeadlessBenchmark.h"
+#include "game/Core/Level/LevelDispatcher.h"
 #include "game/Scenes/BattleScene.h"
 #include "game/Scenes/GameArt.h"
 #include "game/Scenes/GameAssets.h"
@@ -99,15 +100,22 @@ int RunWindow(int argc, char** argv, bool autoplay) {
          options.dataDirectory});
     Korvane::GameAssets& assets = Korvane::GameAssets::Shared();
     std::optional<Korvane::Autoplay::AutoplayPlayer> player;
+    // The first defeat reloads the scene: the autoplay then starts again on the new one.
+    Engine::Ref<Korvane::Core::LevelDispatcher> played;
+    auto play = [&](Engine::Scene& scene) {
+        played = scene.FindObjectOfType<Korvane::Core::LevelDispatcher>();
+        player.emplace(scene, options.seed);
+    };
     window.onStart = [&](Engine::Runtime& rt) {
         Engine::Scene& scene = Korvane::Scenes::LoadBattleScene(rt, assets);
-        if (autoplay) player.emplace(scene, options.seed);
+        if (autoplay) play(scene);
     };
     window.beforeFrame = [&](Engine::Runtime& rt, std::uint64_t frame) {
         if (window.fixedDt > 0.0f) clock->AdvanceSeconds(window.fixedDt);
         // After the first frame, once the scene has opened on its main menu.
         if (panel && frame == 1)
             Korvane::Scenes::Panels::PanelGallery::Open(*rt.Scenes().ActiveScene(), *panel);
+        if (player && !played) play(*rt.Scenes().ActiveScene());
         if (player) player->BeforeFrame();
     };
     std::uint64_t frames = 0, drawCalls = 0;

@@ -31,6 +31,7 @@
 #include "game/Scenes/Panels/BombPanel.h"
 #include "game/Scenes/Panels/EnemyIntroPanel.h"
 #include "game/Scenes/Panels/TutorialPanel.h"
+#include "game/Scenes/Panels/UpgradeTutorialPanel.h"
 #include "game/Scenes/UnitTemplates.h"
 #include "game/Services/Ads.h"
 #include "game/Services/Analytics.h"
@@ -182,14 +183,15 @@ void BuildBattleScene(Engine::Scene& scene, GameAssets& assets) {
     spawnSounds.SpawnSounds = {Audio::SoundLibrary::Spawn()};
     spawnSounds.DeathSound = Audio::SoundLibrary::Death();
 
-    InterfaceParts ui = BuildInterface(
-        scene, {dispatcher, energy, killReward, enemies, spawner, unitsData, wallet, assets.Rewards,
-                *cameraObject.GetComponent<Engine::Camera>()});
+    InterfaceParts ui =
+        BuildInterface(scene, {dispatcher, energy, killReward, enemies, spawner, unitsData, wallet,
+                               assets.Rewards, *cameraObject.GetComponent<Engine::Camera>()});
     TweenAnimation& ninja = Panels::BuildSpecialUnitButton(ui.inGameMenu, spawner, dispatcher);
     Visual::TutorialHand& hand = Panels::BuildTutorialHand(ui.canvas);
     Panels::BuildTutorialPanel(ui.inGameMenu, ui.bar, hand, tutorial);
     Panels::BuildBombPanel(ui.canvas, ui.inGameMenu, bomb, dispatcher, hand);
     Panels::BuildEnemyIntroPanel(ui.canvas, dispatcher);
+    Panels::BuildUpgradeTutorial(ui.canvas, hand);
     tutorial.DisabledUI = {&ninja};
 }
 

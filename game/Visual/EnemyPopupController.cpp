@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "game/Animations/TweenAnimationsDispatcher.h"
 #include "game/Core/Level/LevelDispatcher.h"
+#include "game/Visual/Popups/NewWorldPopupController.h"
 
 namespace Korvane::Visual {
 
@@ -25,10 +26,10 @@ void EnemyPopupController::CheckLevel(Core::LevelLocation&) {
     Engine::Log::Info(Engine::Format("enemy popup controller check. level: {0}", level));
     if (level == AXE_LEVEL) {
         ShowEnemyPopup(EnemyImageType::Axe);
-    } else if (level == CHAINSAW_LEVEL && newWorldPopupHidden && !_waiting) {
+    } else if (level == CHAINSAW_LEVEL && newWorldPopupController && !_waiting) {
         // The new world is announced first; the chainsaw enemy follows its dismissal.
         _waiting = true;
-        _hiddenToken = newWorldPopupHidden->Add([this] {
+        _hiddenToken = newWorldPopupController->OnPopUpHidden.Add([this] {
             StopWaiting();
             if (levelDispatcher && levelDispatcher->LevelNumber() == CHAINSAW_LEVEL)
                 ShowEnemyPopup(EnemyImageType::Chainsaw);
@@ -39,7 +40,7 @@ void EnemyPopupController::CheckLevel(Core::LevelLocation&) {
 void EnemyPopupController::StopWaiting() {
     if (!_waiting) return;
     _waiting = false;
-    if (newWorldPopupHidden) newWorldPopupHidden->Remove(_hiddenToken);
+    if (auto* popup = newWorldPopupController.Get()) popup->OnPopUpHidden.Remove(_hiddenToken);
 }
 
 void EnemyPopupController::ShowEnemyPopup(EnemyImageType type) {

@@ -6,8 +6,9 @@
 #include "engine/scene/Component.h"
 
 namespace Korvane {
+class NewWorldPopupController;
 class TweenAnimationsDispatcher;
-}
+}  // namespace Korvane
 
 namespace Korvane::Core {
 class LevelDispatcher;
@@ -27,8 +28,8 @@ public:
     Engine::Ref<Engine::GameObject> chainsawEnemyObject;
     Engine::Ref<TweenAnimationsDispatcher> enemyPopup;
     Engine::Ref<Core::LevelDispatcher> levelDispatcher;
-    /// The new-world announcement's hidden event (not owned; lives as long as the scene).
-    Engine::Event<>* newWorldPopupHidden = nullptr;
+    /// The new-world announcement, dismissed before the chainsaw enemy is introduced.
+    Engine::Ref<NewWorldPopupController> newWorldPopupController;
 
     /// A value outside the enumeration is an argument error naming "type".
     void ShowEnemyPopup(EnemyImageType type);

@@ -140,6 +140,8 @@ bool Tutorial::PlacementDone() const {
 
 void Tutorial::EndPlacement() {
     Dashline->Hide();
+    // The hand is shared with the later tutorials: it must not keep following this zone.
+    TutorialHand->SetAnchor(nullptr);
     TutorialHand->Hide();
     SpawnHint->SetEnabled(false);
     Factory().FreezeAll(false);

@@ -7,6 +7,7 @@
 #include "game/Core/Units/UnitBehaviour.h"
 #include "game/Scenes/Panels/PanelBuilder.h"
 #include "game/Visual/EnemyPopupController.h"
+#include "game/Visual/Popups/NewWorldPopupController.h"
 #include "game/Visual/SpecialUnitScreenView.h"
 
 namespace Korvane::Scenes::Panels {
@@ -39,6 +40,8 @@ Visual::EnemyPopupController& BuildEnemyIntroPanel(Engine::GameObject& canvas,
                "Cuts through anything in its way:\nkeep your ranged units behind walls");
     controller.enemyPopup = &panel.dispatcher;
     controller.levelDispatcher = &dispatcher;
+    controller.newWorldPopupController =
+        canvas.GetComponentInChildren<NewWorldPopupController>(true);
     WideButton(card, "OkButton", {0, -450}, "Got it")
         .OnClick.AddPersistentListener(controller, &Visual::EnemyPopupController::HideEnemyPopup);
     return controller;

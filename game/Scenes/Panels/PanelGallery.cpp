@@ -4,12 +4,19 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/time/DelayedAction.h"
+#include "engine/ui/Button.h"
 #include "game/Animations/TweenAnimationsDispatcher.h"
+#include "game/Core/Bomb/BombService.h"
 #include "game/Core/Level/LevelDispatcher.h"
+#include "game/Core/Placement/UnitSelectButtonView.h"
 #include "game/Core/Rewards/RewardConfig.h"
+#include "game/Core/Tutorial/Tutorial.h"
 #include "game/Scenes/GameAssets.h"
 #include "game/Visual/BattleMenus.h"
+#include "game/Visual/BombPopupController.h"
 #include "game/Visual/DefeatScreenView.h"
+#include "game/Visual/EnemyPopupController.h"
 #include "game/Visual/ResultWindow.h"
 #include "game/Visual/RewardScreenView.h"
 #include "game/Visual/SpinWheelView.h"
@@ -52,6 +59,37 @@ void OpenResult(Engine::Scene& scene, bool victory) {
     throw std::invalid_argument("the scene has no such result panel");
 }
 
+template <typename T>
+T& Require(Engine::Scene& scene, const char* what) {
+    T* found = scene.FindObjectOfType<T>(true);
+    if (!found) throw std::invalid_argument(std::string("the scene has no ") + what);
+    return *found;
+}
+
+// The guided first level (a fresh profile): the hand and overlay come after about a second;
+// with `placing`, the Barricade button is pressed as soon as the hand points at it, so the dashed
+// marker, the hint and the resting hand show.
+void OpenGuidedLevel(Engine::Scene& scene, bool placing) {
+    auto& tutorial = Require<Core::Tutorial>(scene, "tutorial");
+    if (!tutorial.Enabled())
+        throw std::invalid_argument("the guided level needs a fresh profile (--fresh)");
+    Menus(scene).StartLevel();
+    if (!placing) return;
+    Engine::Ref<Core::Tutorial> ref = &tutorial;
+    tutorial.OnStepChanged.Add([ref](int step) {
+        if (step == 2 && ref && ref->BarricadeView) ref->BarricadeView->Button()->Press();
+    });
+}
+
+// A bomb on its way down, released once the camera has reached the field (about 2 s).
+void OpenBombFall(Engine::Scene& scene) {
+    Menus(scene).StartLevel();
+    Engine::Ref<Core::BombService> bomb = &Require<Core::BombService>(scene, "bomb service");
+    Engine::ExecuteAfterDelay(2.2f, [bomb] {
+        if (bomb) bomb->SpawnBomb();
+    });
+}
+
 // Each screen a picture can open. Screens of other areas add their line here.
 const std::vector<std::pair<std::string, Opener>>& Openers() {
     static const std::vector<std::pair<std::string, Opener>> openers{
@@ -59,6 +97,19 @@ const std::vector<std::pair<std::string, Opener>>& Openers() {
         {"battle", [](Engine::Scene& scene) { Menus(scene).StartLevel(); }},
         {"victory", [](Engine::Scene& s) { OpenResult<Visual::VictoryScreenView>(s, true); }},
         {"defeat", [](Engine::Scene& s) { OpenResult<Visual::DefeatScreenView>(s, false); }},
+        {"tutorial-hand", [](Engine::Scene& s) { OpenGuidedLevel(s, false); }},
+        {"tutorial-marker", [](Engine::Scene& s) { OpenGuidedLevel(s, true); }},
+        {"bomb-fall", OpenBombFall},
+        {"bomb-popup",
+         [](Engine::Scene& s) {
+             Menus(s).StartLevel();
+             Require<Visual::BombPopupController>(s, "bomb popup").ShowBombPopUp(false);
+         }},
+        {"enemy-intro",
+         [](Engine::Scene& s) {
+             Require<Visual::EnemyPopupController>(s, "enemy popup")
+                 .ShowEnemyPopup(Visual::EnemyImageType::Axe);
+         }},
     };
     return openers;
 }

@@ -17,6 +17,7 @@
 #include "game/Visual/Shop/ShopUnitView.h"
 #include "game/Visual/Shop/ShopUnitsLayout.h"
 #include "game/Visual/Shop/ShopUnlockTaskView.h"
+#include "game/Visual/Shop/UnitLevelProgressView.h"
 
 namespace Korvane::Scenes::Panels {
 namespace {

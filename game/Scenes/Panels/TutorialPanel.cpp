@@ -27,9 +27,9 @@ struct KindMarks {
     glm::vec2 dashline;
     glm::vec2 handZone;  // the hand rests at the marker's lower right corner
 };
-constexpr KindMarks BARRICADE_MARKS{{0, 140}, {200, 60}};
-constexpr KindMarks MELEE_MARKS{{0, -60}, {200, -140}};
-constexpr KindMarks RANGED_MARKS{{0, -270}, {200, -350}};
+constexpr KindMarks BARRICADE_MARKS{{0, -170}, {250, -260}};
+constexpr KindMarks MELEE_MARKS{{0, -375}, {250, -465}};
+constexpr KindMarks RANGED_MARKS{{0, -545}, {250, -635}};
 
 TweenFadeOutAnimation& Fading(Engine::GameObject& object, float duration) {
     object.AddComponent<Engine::OpacityGroup>();

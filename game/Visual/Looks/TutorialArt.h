@@ -14,7 +14,7 @@ public:
     static constexpr float HAND_TIP_X = 46.0f, HAND_TIP_Y = 8.0f;
     /// A dashed rounded frame, drawn at DASHLINE_WIDTH x DASHLINE_HEIGHT pixels.
     static constexpr const char* DASHLINE = "tutorial_dashline";
-    static constexpr int DASHLINE_WIDTH = 560, DASHLINE_HEIGHT = 220;
+    static constexpr int DASHLINE_WIDTH = 560, DASHLINE_HEIGHT = 200;
 
     static void AddTo(Engine::SpriteAtlas& atlas);
 };

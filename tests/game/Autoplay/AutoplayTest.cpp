@@ -35,7 +35,9 @@ TEST(Autoplay, PlaysLevelsThroughTheInputAndKeepsTheProfile) {
     for (const std::string& line : lines)
         if (line.rfind("Level ", 0) == 0) levelLines.push_back(line);
     ASSERT_EQ(levelLines.size(), 2u);
-    EXPECT_EQ(levelLines[0].rfind("Level 1 | City / City_Avenue | ", 0), 0u) << levelLines[0];
+    // A fresh profile plays the guided first level on the tutorial's own location.
+    EXPECT_EQ(levelLines[0].rfind("Level 1 | City / Tutorial_Field | ", 0), 0u) << levelLines[0];
+    EXPECT_NE(levelLines[0].find("tutorial: guided 1-13"), std::string::npos) << levelLines[0];
     EXPECT_EQ(levelLines[1].rfind("Level 2 | City / ", 0), 0u) << levelLines[1];
     ASSERT_EQ(first.levels.size(), 2u);
     for (const LevelReport& level : first.levels) {
@@ -123,10 +125,38 @@ TEST(Autoplay, SpendsCrystalsOnUnitsForSaleAndMoneyOnTheCheapestUpgradesThroughT
     EXPECT_LT(level.crystals, 120.0f);
     nlohmann::json line;
     for (const std::string& text : Lines(out.str()))
-        if (text.rfind("{\"crystals\"", 0) == 0 && text.find("\"purchases\"") != std::string::npos)
+        if (text.rfind("{", 0) == 0 && text.find("\"purchases\"") != std::string::npos)
             line = nlohmann::json::parse(text);
     ASSERT_FALSE(line.is_null()) << out.str();
     EXPECT_EQ(line["purchases"].size(), level.purchases.size());
     EXPECT_EQ(line["unit_levels"]["Berserker"], 1);
     EXPECT_GT(spent, 0.0f);
+}
+
+// After a defeat and six won levels, the autoplay follows the upgrade tutorial's hand in the menu
+// and then the bomb tutorial's in level 7, and its line says so.
+TEST(Autoplay, FollowsTheUpgradeAndBombTutorialsWhereTheyPoint) {
+    Testing::TempDir dir;
+    Engine::DataDirectory(dir.Path())
+        .WriteTextAtomic("preferences.json",
+                         R"({"version":1,"values":{"TotalLevelsCompleted":{"int":6},)"
+                         R"("TotalLevelsLost":{"int":1},"losings_count":{"int":1}}})");
+    AutoplayOptions options = ParseAutoplayArgs({"--levels", "1", "--seed", "2"});
+    options.dataDirectory = dir.Path();
+    std::ostringstream out;
+    AutoplaySummary summary = RunAutoplay(options, out);
+    ASSERT_EQ(summary.levels.size(), 1u);
+    const LevelReport& level = summary.levels[0];
+    EXPECT_EQ(level.levelNumber, 7);
+    std::vector<std::string> expected{"upgrade tutorial", "bomb tutorial"};
+    EXPECT_EQ(level.tutorials, expected) << out.str();
+    ASSERT_EQ(level.bombs.size(), 1u) << out.str();
+    EXPECT_NEAR(level.bombs[0], 12.0, 1.0);  // the free bomb, as soon as the hand shows
+    EXPECT_NE(out.str().find("| tutorial: upgrade tutorial, bomb tutorial | bomb at "),
+              std::string::npos)
+        << out.str();
+    auto stored = Engine::KeyValueStore::Parse(
+        Engine::DataDirectory(dir.Path()).ReadText("preferences.json").value_or("{}"));
+    EXPECT_EQ(std::get<int>(stored.at("tutorial_upgrade_finished")), 1);
+    EXPECT_EQ(std::get<int>(stored.at("tutorial_bomb_finished")), 1);
 }

@@ -1,6 +1,9 @@
 #pragma once
 // The whole battle scene loaded headless, stepped past the camera's glide to the first location.
 
+#include <map>
+#include <string>
+
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/KeyValueStore.h"
@@ -24,11 +27,18 @@ class BattleSceneFixture {
 public:
     /// A player who has lost a level before plays outside tutorial mode; a fresh profile
     /// (`tutorialMode`) gets the first-battle tutorial.
-    explicit BattleSceneFixture(bool tutorialMode = false)
-        : scene(rt.Load([tutorialMode](Engine::Scene& s) {
-              if (!tutorialMode)
-                  Engine::KeyValueStore::Current().SetInt(
-                      Korvane::Core::LevelDispatcher::TOTAL_LOST_KEY, 1);
+    /// `stored` preferences are written first (once); `dataDir` keeps the profile across
+    /// fixtures (a restart).
+    explicit BattleSceneFixture(bool tutorialMode = false, std::map<std::string, int> stored = {},
+                                std::filesystem::path dataDir = {})
+        : rt(std::move(dataDir)),
+          scene(rt.Load([tutorialMode, stored](Engine::Scene& s) {
+              auto& store = Engine::KeyValueStore::Current();
+              if (!tutorialMode &&
+                  store.GetInt(Korvane::Core::LevelDispatcher::TOTAL_LOST_KEY) == 0)
+                  store.SetInt(Korvane::Core::LevelDispatcher::TOTAL_LOST_KEY, 1);
+              for (const auto& [key, value] : stored)
+                  if (store.GetInt(key, -1) == -1) store.SetInt(key, value);
               Korvane::Scenes::BuildBattleScene(s, Korvane::GameAssets::Shared());
           })),
           dispatcher(*scene.FindObjectOfType<Korvane::Core::LevelDispatcher>()),
