@@ -1,6 +1,7 @@
 // The korvane executable: the game in a window, or headless with the autoplay, or the crowd
 // benchmark scene.
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,26 +14,26 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/SdlPlatform.h"
+#include "engine/storage/DataDirectory.h"
 #include "game/Autoplay/AutoplayPlayer.h"
 #include "game/Autoplay/AutoplayRunner.h"
 #include "game/Benchmark/HeadlessBenchmark.h"
 #include "game/Core/Level/LevelDispatcher.h"
+#include "game/Launch/LaunchOptions.h"
+#include "game/Launch/Profile.h"
 #include "game/Scenes/BattleScene.h"
 #include "game/Scenes/GameArt.h"
 #include "game/Scenes/GameAssets.h"
+#include "game/Scenes/LoaderScene.h"
 #include "game/Scenes/Panels/PanelGallery.h"
 
 namespace {
 
-void Usage() {
-    std::puts(
-        "usage: korvane [--autoplay] [--screenshot FILE.png --frames N [--panel NAME]] [--seed S] "
-        "[--data-dir DIR] [--fresh]\n"
-        "       korvane --headless [--levels N] [--seed S] [--data-dir DIR] [--fresh] [--json]\n"
-        "       korvane --scene benchmark --headless [--seconds S]");
-}
+namespace fs = std::filesystem;
+using Korvane::Launch::LaunchOptions;
 
 // Why no window can be shown here, or nothing. SDL falls back to an invisible offscreen window
 // where no display exists, so the display is looked for first.
@@ -43,79 +44,98 @@ std::optional<std::string> NoDisplay() {
     return Engine::SdlPlatform::VideoUnavailable(driver ? driver : "");
 }
 
-bool Has(const std::vector<std::string>& args, const char* flag) {
-    for (const auto& arg : args)
-        if (arg == flag) return true;
-    return false;
+int RunBenchmark(const LaunchOptions& o) {
+    Korvane::Benchmark::BenchmarkRunOptions options;
+    options.seconds = o.seconds;
+    options.speedUpEvery = o.speedUpEvery;
+    const std::pair<const char*, Engine::NavAvoidanceQuality> qualities[] = {
+        {"none", Engine::NavAvoidanceQuality::None},
+        {"low", Engine::NavAvoidanceQuality::Low},
+        {"medium", Engine::NavAvoidanceQuality::Medium},
+        {"high", Engine::NavAvoidanceQuality::High}};
+    for (auto [name, quality] : qualities)
+        if (o.quality == name) options.quality = quality;
+    return Korvane::Benchmark::RunHeadlessBenchmark(options);
 }
 
-std::vector<std::string> Without(std::vector<std::string> args, const char* flag) {
-    std::erase(args, std::string(flag));
-    return args;
-}
-
-// Removes "FLAG VALUE" from `args` and returns VALUE, if the flag is there.
-std::optional<std::string> TakeValue(std::vector<std::string>& args, const char* flag) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] != flag) continue;
-        if (i + 1 >= args.size()) throw std::invalid_argument(std::string(flag) + " needs a value");
-        std::string value = args[i + 1];
-        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
-                   args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-        return value;
+int RunHeadless(const LaunchOptions& o) {
+    Korvane::Autoplay::AutoplayOptions options;
+    options.levels = o.levels;
+    options.seed = o.seed;
+    options.dataDirectory = o.dataDirectory;
+    options.fresh = o.fresh;
+    options.json = o.json;
+    auto summary = Korvane::Autoplay::RunAutoplay(options, std::cout, std::cerr);
+    if (!summary.saveFailure.empty()) {
+        std::cerr << "korvane: the progress could not be saved: " << summary.saveFailure << '\n';
+        return 1;
     }
-    return std::nullopt;
-}
-
-int RunHeadless(const std::vector<std::string>& args) {
-    Korvane::Autoplay::AutoplayOptions options = Korvane::Autoplay::ParseAutoplayArgs(args);
-    Korvane::Autoplay::RunAutoplay(options, std::cout);
     return 0;
 }
 
-// The game in a window; with --autoplay (or for a screenshot) the autoplay player plays it.
-int RunWindow(int argc, char** argv, bool autoplay) {
-    std::vector<std::string> gameArgs;
-    Engine::SdlOptions window = Engine::SdlPlatform::ParseArguments(argc, argv, &gameArgs);
-    gameArgs = Without(Without(gameArgs, "--autoplay"), "--window");
-    // A named screen opened for the picture; the autoplay then keeps its hands off.
-    std::optional<std::string> panel = TakeValue(gameArgs, "--panel");
-    if (panel) {
-        Korvane::Scenes::Panels::PanelGallery::Check(*panel);
-        autoplay = false;
+// The profile a run uses, ready to be written: a directory that cannot hold it is an error
+// before anything is played.
+fs::path PrepareProfile(const LaunchOptions& o) {
+    fs::path directory = !o.dataDirectory.empty() ? o.dataDirectory
+                         : o.IsAutoplay()         ? Korvane::Launch::AutoplayProfileDirectory()
+                                                  : Korvane::Launch::PlayerProfileDirectory();
+    try {
+        Engine::DataDirectory(directory).CheckWritable();
+    } catch (const std::exception& e) {
+        throw std::runtime_error("the profile cannot be kept: " + std::string(e.what()));
     }
+    if (o.fresh)
+        if (auto previous = Korvane::Launch::KeepProfileAside(directory))
+            std::cerr << "korvane: the previous profile is kept in " << previous->string() << '\n';
+    if (o.IsAutoplay())
+        std::cerr << "korvane: the autoplay plays on the profile in " << directory.string() << '\n';
+    return directory;
+}
+
+// The game in a window; with --autoplay (or for a screenshot) the autoplay player plays it.
+int RunWindow(const LaunchOptions& o) {
+    Engine::SdlOptions window;
+    window.width = o.width;
+    window.height = o.height;
+    window.screenshotPath = o.screenshot;
+    window.frames = o.frames;
+    window.fixedDt = o.fixedDt;
+    if (o.seedGiven) window.seed = o.seed;
+    // A picture is one frame unless told; pictures and frame counts step 1/60 s unless told.
+    if (!o.screenshot.empty() && o.frames == 0) window.frames = 1;
+    if ((!o.screenshot.empty() || o.frames > 0) && o.fixedDt == 0.0f) window.fixedDt = 1.0f / 60.0f;
     // Pictures need no display: Mesa draws them offscreen unless a driver was asked for.
-    if (!window.screenshotPath.empty() && window.videoDriver.empty() &&
-        !std::getenv("SDL_VIDEODRIVER"))
-        window.videoDriver = "offscreen";
-    Korvane::Autoplay::AutoplayOptions options = Korvane::Autoplay::ParseAutoplayArgs(gameArgs);
-    if (window.seed) options.seed = *window.seed;
-    if (options.fresh) Korvane::Autoplay::ResetProfile(options.dataDirectory);
+    if (!o.screenshot.empty() && !std::getenv("SDL_VIDEODRIVER")) window.videoDriver = "offscreen";
+    const fs::path profile = PrepareProfile(o);
     Korvane::Scenes::UseGameArt(window.renderer);
 
     // A fixed step (screenshots) drives a manual wall clock, so every run of it is the same.
     auto clock = std::make_shared<Engine::ManualClock>();
     Engine::Runtime runtime(
-        {window.fixedDt > 0.0f ? std::shared_ptr<Engine::Clock>(clock) : nullptr,
-         options.dataDirectory});
-    Korvane::GameAssets& assets = Korvane::GameAssets::Shared();
+        {window.fixedDt > 0.0f ? std::shared_ptr<Engine::Clock>(clock) : nullptr, profile});
     std::optional<Korvane::Autoplay::AutoplayPlayer> player;
-    // The first defeat reloads the scene: the autoplay then starts again on the new one.
+    // The game starts through its loading screen, which brings the battle scene in.
+    window.onStart = [&](Engine::Runtime& rt) { Korvane::Scenes::StartThroughLoader(rt); };
+    std::uint64_t battleFrames = 0;
+    // The first defeat reloads the battle: the player then starts again on the new scene.
     Engine::Ref<Korvane::Core::LevelDispatcher> played;
-    auto play = [&](Engine::Scene& scene) {
-        played = scene.FindObjectOfType<Korvane::Core::LevelDispatcher>();
-        player.emplace(scene, options.seed);
-    };
-    window.onStart = [&](Engine::Runtime& rt) {
-        Engine::Scene& scene = Korvane::Scenes::LoadBattleScene(rt, assets);
-        if (autoplay) play(scene);
-    };
-    window.beforeFrame = [&](Engine::Runtime& rt, std::uint64_t frame) {
+    window.beforeFrame = [&](Engine::Runtime& rt, std::uint64_t) {
         if (window.fixedDt > 0.0f) clock->AdvanceSeconds(window.fixedDt);
-        // After the first frame, once the scene has opened on its main menu.
-        if (panel && frame == 1)
-            Korvane::Scenes::Panels::PanelGallery::Open(*rt.Scenes().ActiveScene(), *panel);
-        if (player && !played) play(*rt.Scenes().ActiveScene());
+        Engine::Scene& scene = *rt.Scenes().ActiveScene();
+        if (!Korvane::Scenes::IsBattleLoaded(scene) || (player && !played)) {
+            // A reload (clearing all data) starts through the loader again: so does the player.
+            player.reset();
+            battleFrames = 0;
+            if (!Korvane::Scenes::IsBattleLoaded(scene)) return;
+        }
+        // After the battle's first frame, once it has opened on its main menu.
+        if (++battleFrames == 2) {
+            if (!o.panel.empty()) Korvane::Scenes::Panels::PanelGallery::Open(scene, o.panel);
+            if (o.AutoplayPlays()) {
+                player.emplace(scene, o.seed);
+                played = scene.FindObjectOfType<Korvane::Core::LevelDispatcher>(true);
+            }
+        }
         if (player) player->BeforeFrame();
     };
     std::uint64_t frames = 0, drawCalls = 0;
@@ -125,41 +145,65 @@ int RunWindow(int argc, char** argv, bool autoplay) {
     };
     int code = Engine::SdlPlatform::Run(runtime, window);
     if (!window.screenshotPath.empty() && code == 0)
-        std::printf("korvane: wrote %s after %llu frames (%.1f draw calls per frame)\n",
-                    window.screenshotPath.c_str(), static_cast<unsigned long long>(frames),
-                    frames ? static_cast<double>(drawCalls) / static_cast<double>(frames) : 0.0);
+        std::fprintf(stderr, "korvane: wrote %s after %llu frames (%.1f draw calls per frame)\n",
+                     window.screenshotPath.c_str(), static_cast<unsigned long long>(frames),
+                     frames ? static_cast<double>(drawCalls) / static_cast<double>(frames) : 0.0);
+    for (const auto& [file, reason] : runtime.Data().FailedWrites()) {
+        std::fprintf(stderr, "korvane: the progress could not be saved: %s\n", reason.c_str());
+        code = 1;
+    }
     return code;
+}
+
+int Run(LaunchOptions o) {
+    if (o.scene == "benchmark") return RunBenchmark(o);
+    if (o.headless) return RunHeadless(o);
+    if (!o.screenshot.empty()) {
+        if (auto reason = Engine::SdlPlatform::VideoUnavailable("offscreen"))
+            throw std::runtime_error("cannot render offscreen: " + *reason);
+        return RunWindow(o);
+    }
+    if (auto reason = NoDisplay()) {
+        std::cerr << "korvane: no display here (" << *reason
+                  << "); playing headless with the autoplay\n";
+        o.headless = true;
+        return RunHeadless(o);
+    }
+    return RunWindow(o);
+}
+
+const char* SignalName(int signal) {
+    return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "a signal";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if (Has(args, "--help") || Has(args, "-h")) {
-        Usage();
+    LaunchOptions options;
+    try {
+        std::error_code ec;
+        fs::path cwd = fs::current_path(ec);
+        options = Korvane::Launch::ParseLaunchOptions({argv + 1, argv + argc}, cwd);
+    } catch (const Korvane::Launch::UsageError& e) {
+        std::fprintf(stderr, "korvane: %s\n\n%s", e.what(), Korvane::Launch::LaunchUsage().c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(Korvane::Launch::LaunchUsage().c_str(), stdout);
         return 0;
     }
+    // A signal asks the loop to stop; the quit that follows saves, as closing the window does.
+    Engine::QuitSignals::Install();
+    int code = 0;
     try {
-        for (std::size_t i = 0; i + 1 < args.size(); ++i)
-            if (args[i] == "--scene" && args[i + 1] == "benchmark")
-                return Korvane::Benchmark::RunHeadlessBenchmark(
-                    Korvane::Benchmark::ParseBenchmarkArgs(argc, argv));
-        if (Has(args, "--headless")) return RunHeadless(Without(args, "--headless"));
-        bool screenshot = Has(args, "--screenshot");
-        if (auto reason =
-                screenshot ? Engine::SdlPlatform::VideoUnavailable("offscreen") : NoDisplay()) {
-            if (screenshot) throw std::runtime_error("cannot render offscreen: " + *reason);
-            std::cout << "korvane: no display here (" << *reason
-                      << "); playing headless with the autoplay\n";
-            return RunHeadless(Without(args, "--autoplay"));
-        }
-        return RunWindow(argc, argv, Has(args, "--autoplay") || screenshot);
-    } catch (const std::invalid_argument& e) {
-        std::fprintf(stderr, "korvane: %s\n", e.what());
-        Usage();
-        return 2;
+        code = Run(options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "korvane: %s\n", e.what());
-        return 1;
+        code = 1;
     }
+    if (int signal = Engine::QuitSignals::Received()) {
+        std::fprintf(stderr, "korvane: stopped by %s; progress saved\n", SignalName(signal));
+        return code != 0 ? code : 128 + signal;
+    }
+    return code;
 }

@@ -1,8 +1,10 @@
 // Battle benchmarks: the frame cost of the battle systems with many fighting units (grid foe
-// search beside a scan of the registry), and whole autoplayed levels against real time.
+// search beside a scan of the registry), the CPU cost of animating the game's figures, and
+// whole autoplayed levels against real time.
 //
 //   bench_battle [--json] [--frames N]
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include <string>
 
 #include "bench/BenchOptions.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -26,6 +29,11 @@
 #include "game/Core/Units/UnitClasses.h"
 #include "game/Core/Units/UnitConfig.h"
 #include "game/Core/Units/UnitFactory.h"
+#include "game/Scenes/EffectTemplates.h"
+#include "game/Scenes/GameAssets.h"
+#include "game/Scenes/UnitTemplates.h"
+#include "game/Visual/Units/TankAnimation.h"
+#include "game/Visual/Units/UnitAnimation.h"
 
 using namespace Korvane;
 using Clock = std::chrono::steady_clock;
@@ -113,6 +121,96 @@ Fight MeasureFight(int units, bool scan, int frames) {
     return {total / frames};
 }
 
+struct Animation {
+    double animatedMs;  // per frame, Starts to routines, figures animated
+    double stillMs;     // the same battle with every figure's animation switched off
+};
+
+// The game's own unit templates (every figure, skin choice, shot and flash), two armies of
+// mixed kinds that walk up, fight and never die. Animation changes nothing in the battle, so
+// both runs play the same frames; the difference is what animating the figures costs.
+double MeasureFigures(int units, bool animated, int frames) {
+    auto clock = std::make_shared<Engine::ManualClock>();
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "korvane-bench-anim";
+    Engine::Runtime runtime({clock, dir});
+    std::deque<Core::UnitBattleStatsConfig> stats;
+    std::deque<Core::UnitConfig> configs;
+    Scenes::UnitTemplateMap templates;
+    int index = runtime.Scenes().RegisterScene("Bench", [&](Engine::Scene& scene) {
+        templates = Scenes::BuildUnitTemplates(scene, *GameAssets::Shared().Units,
+                                               Scenes::BuildEffectTemplates(scene));
+        // Their own configurations: the same stats with health that never runs out.
+        for (auto& [name, unit] : templates) {
+            Core::UnitBattleStatsConfig& s = stats.emplace_back(unit->BattleConfig());
+            s.BaseHealth = 1e12f;
+            Core::UnitConfig::Settings settings;
+            settings.Name = settings.TemplateName = name;
+            settings.Class = unit->Config->Class();
+            settings.BattleStatsConfig = &s;
+            unit->Config = &configs.emplace_back(settings);
+        }
+    });
+    runtime.Scenes().LoadScene(index);
+    Engine::Scene& scene = *runtime.Scenes().ActiveScene();
+    const float half = 20.0f, depth = 10.0f + static_cast<float>(units) / 40.0f;
+    Engine::GameObject& ground = scene.CreateGameObject("Ground");
+    ground.SetActive(false);
+    ground.AddComponent<Engine::NavSurface>().Geometry.AddGround({0, -0.5f, 0},
+                                                                 {half + 10, 0.5f, depth + 10});
+    ground.SetActive(true);
+    Engine::NavWorld::Current().Mesh().Flush();
+
+    const char* players[] = {"Melee_1",  "Melee_2", "Melee_3",    "Ranged_1",
+                             "Ranged_2", "Tank",    "Barricade_1"};
+    const char* enemies[] = {"Enemy_Standard", "Enemy_Axe", "Enemy_Chainsaw"};
+    Core::UnitFactory factory;
+    Engine::SeededRandom random(7);
+    for (int i = 0; i < units; ++i) {
+        const bool isPlayer = i % 2 == 0;
+        const char* kind = isPlayer ? players[(i / 2) % 7] : enemies[(i / 2) % 3];
+        glm::vec3 p(
+            static_cast<float>(random.NextDouble() * 2 * half - half), 0.0f,
+            (isPlayer ? -1.0f : 1.0f) * static_cast<float>(1.0 + random.NextDouble() * depth));
+        auto& unit = factory.Create(*templates.at(kind), p,
+                                    isPlayer ? Core::Team::Player : Core::Team::Enemy, 1, 0);
+        unit.SetFinalDestination({p.x, 0.0f, -p.z});
+        if (!animated) {
+            for (Engine::Component* c : unit.Owner().GetComponents<Engine::Component>())
+                if (dynamic_cast<Engine::Animator*>(c) || dynamic_cast<Visual::UnitAnimation*>(c) ||
+                    dynamic_cast<Visual::TankAnimation*>(c))
+                    c->SetEnabled(false);
+        }
+    }
+    Clock::time_point begin;
+    double total = 0.0;
+    bool measuring = false;
+    runtime.AddPhaseHandler(Engine::FramePhase::Input, [&] { begin = Clock::now(); });
+    runtime.AddPhaseHandler(Engine::FramePhase::Tweens, [&] {
+        if (measuring)
+            total += std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+    });
+    constexpr float dt = 1.0f / 60.0f;
+    for (int i = 0; i < 60; ++i)
+        runtime.Frame(dt);
+    measuring = true;
+    for (int i = 0; i < frames; ++i) {
+        clock->AdvanceSeconds(dt);
+        runtime.Frame(dt);
+    }
+    return total / frames;
+}
+
+Animation MeasureAnimation(int units, int frames) {
+    // Interleaved and repeated, the lowest of three each, so a busy moment of the machine
+    // does not land on one side only.
+    Animation best{1e9, 1e9};
+    for (int round = 0; round < 3; ++round) {
+        best.stillMs = std::min(best.stillMs, MeasureFigures(units, false, frames));
+        best.animatedMs = std::min(best.animatedMs, MeasureFigures(units, true, frames));
+    }
+    return best;
+}
+
 // One autoplayed level L from a profile that has won L - 1 levels in a row.
 double MeasureLevel(int level) {
     std::filesystem::path dir =
@@ -154,6 +252,22 @@ int main(int argc, char** argv) {
                         scan.ms);
         else
             std::printf("%8d %12.4f %12.4f\n", units, grid.ms, scan.ms);
+        std::fflush(stdout);
+    }
+    if (!json)
+        std::printf("%8s %14s %12s %14s %16s\n", "figures", "animated ms", "still ms",
+                    "animation ms", "per unit us");
+    for (int units : {10, 100, 500}) {
+        Animation a = MeasureAnimation(units, frames);
+        const double cost = a.animatedMs - a.stillMs;
+        if (json)
+            std::printf(
+                "{\"figures\": %d, \"animated_ms\": %.4f, \"still_ms\": %.4f, "
+                "\"animation_ms\": %.4f, \"animation_us_per_unit\": %.3f}\n",
+                units, a.animatedMs, a.stillMs, cost, cost * 1000.0 / units);
+        else
+            std::printf("%8d %14.4f %12.4f %14.4f %16.3f\n", units, a.animatedMs, a.stillMs, cost,
+                        cost * 1000.0 / units);
         std::fflush(stdout);
     }
     if (!json) std::printf("%8s %20s\n", "level", "game s per wall s");

@@ -49,9 +49,15 @@ glm::vec3 AnimationTrack::SampleVector(float time) const {
     return glm::mix(keys[s.from].value, keys[s.to].value, s.t);
 }
 
+// Linear keys turn at an even speed (slerp). Smooth keys use a normalised lerp between
+// neighbours kept in one hemisphere: the easing hides its slightly uneven speed, and it spares
+// most bones of every figure the trigonometry.
 glm::quat AnimationTrack::SampleRotation(float time) const {
     Segment s = Locate(keys, time, interpolation);
-    return glm::slerp(rotations[s.from], rotations[s.to], s.t);
+    if (s.from == s.to) return rotations[s.from];
+    if (interpolation == KeyInterpolation::Linear)
+        return glm::slerp(rotations[s.from], rotations[s.to], s.t);
+    return glm::normalize(rotations[s.from] * (1.0f - s.t) + rotations[s.to] * s.t);
 }
 
 AnimationClip::AnimationClip(std::string name, float length, bool loop)

@@ -16,12 +16,20 @@ namespace {
 
 const std::string NO_STATE;
 
-// Depth-first, own children in order; inactive subtrees and parts on their way out are skipped.
+// Nearest first (breadth-first, children in order), so a figure's "Head" wins over an axe's
+// head deeper down; inactive subtrees and parts on their way out are skipped.
 GameObject* FindBone(GameObject& root, const std::string& name) {
-    for (const auto& child : root.Children()) {
-        if (!child->ActiveInHierarchy() || child->IsDestroyRequested()) continue;
-        if (child->Name() == name) return child.get();
-        if (GameObject* found = FindBone(*child, name)) return found;
+    std::vector<GameObject*> level{&root};
+    std::vector<GameObject*> next;
+    while (!level.empty()) {
+        next.clear();
+        for (GameObject* object : level)
+            for (const auto& child : object->Children()) {
+                if (!child->ActiveInHierarchy() || child->IsDestroyRequested()) continue;
+                if (child->Name() == name) return child.get();
+                next.push_back(child.get());
+            }
+        level.swap(next);
     }
     return nullptr;
 }
@@ -87,6 +95,15 @@ bool Animator::GetBool(std::string_view name) const {
     return i >= 0 && _values[static_cast<std::size_t>(i)];
 }
 
+void Animator::SetBool(int parameter, bool value) {
+    if (parameter >= 0 && static_cast<std::size_t>(parameter) < _values.size())
+        _values[static_cast<std::size_t>(parameter)] = value;
+}
+
+int Animator::ParameterIndex(std::string_view name) const {
+    return _controller ? _controller->ParameterIndex(name) : -1;
+}
+
 void Animator::SetTrigger(std::string_view name) {
     int i = Parameter(name, AnimatorParameterType::Trigger);
     if (i >= 0) _values[static_cast<std::size_t>(i)] = true;
@@ -135,6 +152,7 @@ void Animator::Play(std::string_view state) {
     _current = {index, 0.0, true};
     _next = {};
     _fromSnapshot = false;
+    _posed = false;
 }
 
 void Animator::Update() {
@@ -147,6 +165,7 @@ void Animator::Update() {
 
 void Animator::Bind() {
     _bound = true;
+    _posed = false;
     const std::vector<std::string>& names = _controller->Bones();
     std::vector<Bone> bones(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -268,7 +287,7 @@ void Animator::Sample(const Playing& playing, std::vector<BonePose>& out) const 
     const std::vector<AnimationTrack>& tracks = clip.Tracks();
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         const std::size_t bone = static_cast<std::size_t>(state.trackBones[i]);
-        if (!_bones[bone].object) continue;
+        if (!_live[bone]) continue;
         const AnimationTrack& track = tracks[i];
         BonePose& pose = out[bone];
         switch (track.property) {
@@ -289,12 +308,28 @@ void Animator::Sample(const Playing& playing, std::vector<BonePose>& out) const 
 void Animator::Blend(std::vector<BonePose>& into, float weight) {
     for (std::size_t i = 0; i < into.size(); ++i) {
         into[i].position = glm::mix(into[i].position, _entered[i].position, weight);
-        into[i].rotation = glm::slerp(into[i].rotation, _entered[i].rotation, weight);
+        // Normalised lerp: over a short fade it looks the same as slerp at a fraction of the cost.
+        glm::quat to = _entered[i].rotation;
+        if (glm::dot(into[i].rotation, to) < 0.0f) to = -to;
+        into[i].rotation = glm::normalize(into[i].rotation * (1.0f - weight) + to * weight);
         into[i].scale = glm::mix(into[i].scale, _entered[i].scale, weight);
     }
 }
 
 void Animator::Pose() {
+    // A pose that cannot have changed (a held end, a paused game) is not written again.
+    auto clipTime = [this](const Playing& p) {
+        if (p.state < 0) return 0.0f;
+        return _controller->States()[static_cast<std::size_t>(p.state)].clip->ClipTime(p.time);
+    };
+    const PoseKey key{_current.state, _next.state, clipTime(_current), clipTime(_next),
+                      _next.state >= 0 ? _fadeElapsed : 0.0f};
+    if (_posed && key == _lastPose) return;
+    _lastPose = key;
+    _posed = true;
+    _live.resize(_bones.size());
+    for (std::size_t i = 0; i < _bones.size(); ++i)
+        _live[i] = _bones[i].object.Get();
     if (_next.state < 0) {
         Sample(_current, _pose);
     } else {
@@ -309,8 +344,8 @@ void Animator::Pose() {
 }
 
 void Animator::Write(const std::vector<BonePose>& pose) {
-    for (std::size_t i = 0; i < _bones.size(); ++i) {
-        GameObject* object = _bones[i].object.Get();
+    for (std::size_t i = 0; i < _live.size(); ++i) {
+        GameObject* object = _live[i];
         if (!object) continue;
         Transform& t = object->GetTransform();
         t.SetLocalPosition(pose[i].position);

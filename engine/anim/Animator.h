@@ -3,9 +3,10 @@
 // poses the figure's bones from the playing clips every frame, cross-fading between states.
 //
 // Time is the scaled frame time times Speed(), so a paused game (or Speed 0) holds the pose.
-// Bones are found by name below the animator's object the first time it updates (after the
-// creation hooks, so a skin removed at creation is never bound); their built pose is the rest
-// pose that clips move from, and a bone the playing clip does not animate returns to it.
+// Bones are found by name below the animator's object (the nearest of that name) the first
+// time it updates, after the creation hooks, so a skin removed at creation is never bound.
+// Their built pose is the rest pose that clips move from, and a bone the playing clip does
+// not animate returns to it.
 // Posing only writes local transforms: the renderer draws the parts as before, instanced.
 
 #include <string>
@@ -37,6 +38,11 @@ public:
     // reported once per controller and name as a warning and otherwise ignored.
     void SetBool(std::string_view name, bool value);
     bool GetBool(std::string_view name) const;
+    /// By index (ParameterIndex), for drivers that set the same boolean every frame; an index
+    /// out of range is ignored. The caller is sure the parameter is a boolean.
+    void SetBool(int parameter, bool value);
+    /// -1 when the controller has no such parameter.
+    int ParameterIndex(std::string_view name) const;
     /// Stays set until a transition that tests it fires, or ResetTrigger.
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
@@ -80,6 +86,15 @@ private:
         Ref<GameObject> object;
         BonePose rest;
     };
+    // What the last written pose was made of.
+    struct PoseKey {
+        int current = -1;
+        int next = -1;
+        float currentTime = 0.0f;
+        float nextTime = 0.0f;
+        float fade = 0.0f;
+        bool operator==(const PoseKey&) const = default;
+    };
 
     int Parameter(std::string_view name, AnimatorParameterType type) const;
     void Reset();
@@ -108,6 +123,9 @@ private:
     bool _bound = false;
     std::vector<Bone> _bones;
     std::vector<Ref<AnimationEventReceiver>> _receivers;
+    std::vector<GameObject*> _live;  // the bones' objects this frame
+    PoseKey _lastPose;
+    bool _posed = false;
     std::vector<BonePose> _pose;
     std::vector<BonePose> _entered;
     std::vector<BonePose> _snapshot;

@@ -10,6 +10,7 @@ struct LogState {
     std::map<int, Log::Sink> sinks;
     int nextId = 1;
     bool console = true;
+    bool plainConsole = true;
     bool stackTraces[3] = {false, true, true};
 };
 
@@ -33,7 +34,7 @@ void Log::Error(std::string_view text) {
 void Log::Write(LogKind kind, std::string_view text) {
     LogState& state = State();
     LogLine line{kind, std::string(text)};
-    if (state.console) {
+    if (state.console && (kind != LogKind::Plain || state.plainConsole)) {
         static const char* const prefixes[] = {"", "Warning: ", "Error: "};
         std::fprintf(kind == LogKind::Plain ? stdout : stderr, "%s%s\n",
                      prefixes[static_cast<int>(kind)], line.text.c_str());
@@ -56,6 +57,9 @@ void Log::RemoveSink(int id) {
 }
 void Log::SetConsoleEnabled(bool enabled) {
     State().console = enabled;
+}
+void Log::SetPlainConsoleEnabled(bool enabled) {
+    State().plainConsole = enabled;
 }
 void Log::SetStackTraceEnabled(LogKind kind, bool enabled) {
     State().stackTraces[static_cast<int>(kind)] = enabled;

@@ -29,6 +29,9 @@ public:
     static void RemoveSink(int id);
     /// Turns the default console sink on or off (tests keep their output quiet).
     static void SetConsoleEnabled(bool enabled);
+    /// Turns plain lines on the console (standard output) on or off; warnings and errors still
+    /// reach standard error. Headless runs keep their output to their own report.
+    static void SetPlainConsoleEnabled(bool enabled);
     /// Whether lines of a kind carry a stack trace; plain lines never do by default.
     static void SetStackTraceEnabled(LogKind kind, bool enabled);
     static bool IsStackTraceEnabled(LogKind kind);

@@ -1,5 +1,6 @@
 #include "engine/platform/AppLoop.h"
 
+#include "engine/platform/QuitSignals.h"
 #include "engine/platform/Runtime.h"
 
 namespace Engine {
@@ -8,12 +9,12 @@ AppLoop::AppLoop(Runtime& runtime, std::function<void()> render)
     : _runtime(runtime), _render(std::move(render)) {}
 
 bool AppLoop::Frame(float dt) {
-    if (_runtime.QuitRequested()) return false;
+    if (_runtime.QuitRequested() || QuitSignals::Received()) return false;
     _runtime.Frame(dt);
     ++_frames;
     // Drawn after end-of-frame destruction, so the picture never shows a destroyed object.
     if (_render) _render();
-    return !_runtime.QuitRequested();
+    return !_runtime.QuitRequested() && !QuitSignals::Received();
 }
 
 }  // namespace Engine

@@ -16,7 +16,8 @@ public:
     AppLoop(Runtime& runtime, std::function<void()> render);
 
     /// Runs the runtime's frame of `dt` seconds (unscaled), then `render`. Returns false once the
-    /// runtime has been asked to quit: the caller stops calling and shuts down.
+    /// runtime has been asked to quit or a quit signal came: the caller stops calling and shuts
+    /// down.
     bool Frame(float dt);
     std::uint64_t FramesRun() const { return _frames; }
 

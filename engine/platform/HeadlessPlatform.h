@@ -14,7 +14,8 @@ class Runtime;
 struct HeadlessOptions {
     /// Seconds per frame.
     float dt = 1.0f / 60.0f;
-    /// Frames at most; the loop also ends when the runtime is asked to quit.
+    /// Frames at most; the loop also ends when the runtime is asked to quit or a quit signal
+    /// came (QuitSignals).
     std::uint64_t frames = std::numeric_limits<std::uint64_t>::max();
     /// Advanced by `dt` before every frame, so wall-clock waits keep their game-time length.
     ManualClock* clock = nullptr;

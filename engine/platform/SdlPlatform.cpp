@@ -82,32 +82,6 @@ glm::ivec2 WindowSize(SDL_Window* window) {
     return {w, h};
 }
 
-void Feed(const PointerEvent& e) {
-    using Kind = PointerEvent::Kind;
-    switch (e.kind) {
-        case Kind::TouchBegan:
-            Input::InjectTouchBegan(e.id, e.position);
-            break;
-        case Kind::TouchMoved:
-            Input::InjectTouchMoved(e.id, e.position);
-            break;
-        case Kind::TouchEnded:
-            Input::InjectTouchEnded(e.id, e.position);
-            break;
-        case Kind::MouseDown:
-            Input::InjectMousePosition(e.position);
-            Input::InjectMouseButton(e.id, true);
-            break;
-        case Kind::MouseUp:
-            Input::InjectMousePosition(e.position);
-            Input::InjectMouseButton(e.id, false);
-            break;
-        case Kind::MouseMove:
-            Input::InjectMousePosition(e.position);
-            break;
-    }
-}
-
 }  // namespace
 
 SdlOptions SdlPlatform::ParseArguments(int argc, const char* const* argv,
@@ -216,7 +190,7 @@ int SdlPlatform::Run(Runtime& runtime, const SdlOptions& options) {
                     }
                 } else if (auto pointer =
                                SdlPointerEvents::Translate(event, WindowSize(sdl.window), pixels)) {
-                    Feed(*pointer);
+                    PointerEvent::Feed(*pointer);
                 }
             }
             if (!running) break;

@@ -7,15 +7,9 @@
 #include <SDL.h>
 #include <glm/glm.hpp>
 
-namespace Engine {
+#include "engine/platform/PointerEvent.h"
 
-struct PointerEvent {
-    enum class Kind { TouchBegan, TouchMoved, TouchEnded, MouseDown, MouseUp, MouseMove };
-    Kind kind;
-    /// Finger id for touches; mouse button for presses (0 primary, 1 secondary, 2 middle).
-    int id = 0;
-    glm::vec2 position{0.0f};
-};
+namespace Engine {
 
 class SdlPointerEvents {
 public:

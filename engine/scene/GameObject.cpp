@@ -39,9 +39,13 @@ void GameObject::RefreshActive(bool parentActive) {
     SceneManager* manager = Manager();
     if (manager && active) manager->OnActivated(*this);
     if (manager && !active) manager->OnDeactivated(*this);
-    // By index: a hook may add children.
-    for (std::size_t i = 0; i < _children.size(); ++i)
-        _children[i]->RefreshActive(_activeInHierarchy);
+    // By index: a hook may add children, or move the child it runs on elsewhere (a part that
+    // attaches itself to a bone), and the next sibling then takes its place.
+    for (std::size_t i = 0; i < _children.size();) {
+        GameObject* child = _children[i].get();
+        child->RefreshActive(_activeInHierarchy);
+        if (i < _children.size() && _children[i].get() == child) ++i;
+    }
 }
 
 void GameObject::SetLayer(int layer) {

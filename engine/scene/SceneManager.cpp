@@ -65,6 +65,42 @@ void SceneManager::LoadScene(std::string_view name) {
     throw std::out_of_range("SceneManager::LoadScene: no scene named " + std::string(name));
 }
 
+void SceneManager::LoadSceneAdditive(std::string_view name) {
+    int index = -1;
+    for (int i = 0; i < SceneCount(); ++i)
+        if (_builds[i].name == name) index = i;
+    if (index < 0)
+        throw std::out_of_range("SceneManager::LoadSceneAdditive: no scene named " +
+                                std::string(name));
+    if (!_active) return LoadNow(index);
+    const std::size_t before = _active->_roots.size();
+    _loading = true;
+    try {
+        _builds[index].builder(*_active);
+    } catch (...) {
+        _loading = false;
+        throw;
+    }
+    _loading = false;
+    std::vector<GameObject*> objects;
+    for (std::size_t i = before; i < _active->_roots.size(); ++i)
+        CollectTree(*_active->_roots[i], objects);
+    RunHooksOf(objects);
+}
+
+void SceneManager::RunHooksOf(const std::vector<GameObject*>& objects) {
+    std::vector<Ref<Component>> components;
+    for (GameObject* object : objects)
+        if (object->ActiveInHierarchy())
+            for (const auto& c : object->Components())
+                components.emplace_back(c.get());
+    for (auto& ref : components)
+        if (Component* c = ref.Get(); c && c->Owner().ActiveInHierarchy()) Awake(*c);
+    for (auto& ref : components)
+        if (Component* c = ref.Get(); c && c->_enabled && c->Owner().ActiveInHierarchy())
+            Enable(*c);
+}
+
 void SceneManager::LoadNow(int buildIndex) {
     _pendingLoad.reset();
     UnloadActive();
@@ -82,16 +118,7 @@ void SceneManager::LoadNow(int buildIndex) {
     std::vector<GameObject*> objects;
     for (const auto& root : _active->RootObjects())
         CollectTree(*root, objects);
-    std::vector<Ref<Component>> components;
-    for (GameObject* object : objects)
-        if (object->ActiveInHierarchy())
-            for (const auto& c : object->Components())
-                components.emplace_back(c.get());
-    for (auto& ref : components)
-        if (Component* c = ref.Get(); c && c->Owner().ActiveInHierarchy()) Awake(*c);
-    for (auto& ref : components)
-        if (Component* c = ref.Get(); c && c->_enabled && c->Owner().ActiveInHierarchy())
-            Enable(*c);
+    RunHooksOf(objects);
 }
 
 void SceneManager::UnloadActive() {

@@ -30,6 +30,10 @@ public:
     void LoadScene(int buildIndex);
     void LoadScene(std::string_view name);
     Scene* ActiveScene() const { return _active.get(); }
+    /// Runs scene `name`'s assembly into the active scene, so its objects join the ones there
+    /// (the active scene keeps its name and index), then their Awakes and OnEnables; their
+    /// Starts follow in the next frame's start phase. Without an active scene it is LoadScene.
+    void LoadSceneAdditive(std::string_view name);
     /// -1 while no scene is loaded.
     int ActiveSceneIndex() const { return _active ? _active->BuildIndex() : -1; }
     int SceneCount() const { return static_cast<int>(_builds.size()); }
@@ -74,6 +78,8 @@ private:
     GameObject& InstantiateAt(const GameObject& original, GameObject* parent,
                               const glm::vec3* position, const glm::quat* rotation);
     void LoadNow(int buildIndex);
+    /// Every Awake, then every OnEnable, of the active objects among `objects`, in order.
+    void RunHooksOf(const std::vector<GameObject*>& objects);
     void UnloadActive();
     void DestroyNow(Object* object);
     void DestroyTree(GameObject& object);

@@ -88,6 +88,7 @@ void DataDirectory::WriteTextAtomic(std::string_view fileName, std::string_view 
     fs::rename(temp, target, ec);
     if (ec) fail("cannot replace", ec.value());
     if (auto it = _failedWrites.find(fileName); it != _failedWrites.end()) _failedWrites.erase(it);
+    Changed();
 }
 
 void DataDirectory::AppendLine(std::string_view fileName, std::string_view line) const {
@@ -105,11 +106,14 @@ void DataDirectory::AppendLine(std::string_view fileName, std::string_view line)
     out << line << '\n';
     out.flush();
     if (!out) throw std::runtime_error("DataDirectory: cannot append to " + path.string());
+    Changed();
 }
 
 bool DataDirectory::Delete(std::string_view fileName) const {
     std::error_code ec;
-    return fs::remove(PathOf(fileName), ec);
+    bool removed = fs::remove(PathOf(fileName), ec);
+    if (removed) Changed();
+    return removed;
 }
 
 std::string DataDirectory::MoveAside(std::string_view fileName) const {
@@ -121,6 +125,7 @@ std::string DataDirectory::MoveAside(std::string_view fileName) const {
         if (ec)
             throw std::runtime_error("DataDirectory: cannot move aside " +
                                      PathOf(fileName).string());
+        Changed();
         return aside;
     }
 }

@@ -2,6 +2,7 @@
 // The application's private data directory: whole-file text read, atomic write, exists, delete.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -42,6 +43,10 @@ public:
     /// Renames a damaged file to "<name>.damaged-<n>" (first free n) and returns the new name.
     std::string MoveAside(std::string_view fileName) const;
 
+    /// Called after every change that reached the directory (write, append, delete, move): a back
+    /// end whose files live in memory copies them to lasting storage then.
+    void SetChangeListener(std::function<void()> listener) { _changed = std::move(listener); }
+
     /// Creates the directory and writes and removes a probe file; throws std::runtime_error
     /// saying why the directory cannot hold the game's files.
     void CheckWritable() const;
@@ -56,7 +61,12 @@ public:
     std::vector<SetAsideFile> TakeSetAsideFiles() const;
 
 private:
+    void Changed() const {
+        if (_changed) _changed();
+    }
+
     std::filesystem::path _root;
+    std::function<void()> _changed;
     // Bookkeeping of what happened to the files, not the directory's identity.
     mutable std::map<std::string, std::string, std::less<>> _failedWrites;
     mutable std::vector<SetAsideFile> _setAside;

@@ -176,7 +176,10 @@ std::map<std::string, std::variant<int, float, std::string>, std::less<>> KeyVal
     for (const auto& [key, entry] : root["values"].items()) {
         std::optional<Value> value;
         if (entry.is_object() && entry.size() == 1) {
-            const auto& [kind, v] = *entry.items().begin();
+            // The object's own iterator: a structured binding into items() would outlive its proxy.
+            const auto first = entry.begin();
+            const std::string& kind = first.key();
+            const json& v = first.value();
             if (kind == "int" && v.is_number_integer()) {
                 // Whole numbers past 32 bits would wrap into a different value.
                 if (v.is_number_unsigned()

@@ -4,27 +4,27 @@
 
 namespace Engine {
 
-std::suspend_always Routine::promise_type::await_transform(WaitForSeconds w) {
+Coro::suspend_always Routine::promise_type::await_transform(WaitForSeconds w) {
     wait = WaitKind::GameTime;
     until = Time::TimeSinceStart() + w.seconds;
     suspendedFrame = Time::FrameCount();
     return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
+Coro::suspend_always Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
     wait = WaitKind::RealTime;
     until = Time::UnscaledTimeSinceStart() + w.seconds;
     suspendedFrame = Time::FrameCount();
     return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(NextFrame) {
+Coro::suspend_always Routine::promise_type::await_transform(NextFrame) {
     wait = WaitKind::Frame;
     suspendedFrame = Time::FrameCount();
     return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
+Coro::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
     wait = WaitKind::Condition;
     condition = std::move(w.condition);
     suspendedFrame = Time::FrameCount();

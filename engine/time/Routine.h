@@ -6,11 +6,26 @@
 //   }
 //   StartRoutine(Blink());
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
+
+// Emscripten's libc++ 13 still keeps coroutines under std::experimental; this header is the only
+// one that names them.
+#if __has_include(<coroutine>)
+#include <coroutine>
+namespace Engine::Coro {
+using std::coroutine_handle;
+using std::suspend_always;
+}  // namespace Engine::Coro
+#else
+#include <experimental/coroutine>
+namespace Engine::Coro {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+}  // namespace Engine::Coro
+#endif
 
 namespace Engine {
 
@@ -40,25 +55,25 @@ public:
         double until = 0.0;                // for the two time waits
         std::uint64_t suspendedFrame = 0;  // waits end in a later frame
         std::function<bool()> condition;
-        std::coroutine_handle<promise_type> child;
+        Coro::coroutine_handle<promise_type> child;
         std::exception_ptr error;
 
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(Coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Coro::suspend_always initial_suspend() noexcept { return {}; }
+        Coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
 
-        std::suspend_always await_transform(WaitForSeconds w);
-        std::suspend_always await_transform(WaitForSecondsRealtime w);
-        std::suspend_always await_transform(NextFrame);
-        std::suspend_always await_transform(WaitUntil w);
+        Coro::suspend_always await_transform(WaitForSeconds w);
+        Coro::suspend_always await_transform(WaitForSecondsRealtime w);
+        Coro::suspend_always await_transform(NextFrame);
+        Coro::suspend_always await_transform(WaitUntil w);
         /// Runs a nested routine to its end before going on.
         auto await_transform(Routine&& nested);
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = Coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle handle) : _handle(handle) {}
@@ -102,7 +117,7 @@ inline auto Routine::promise_type::await_transform(Routine&& nested) {
             Step(child.Get());  // a nested routine starts at once, like a top-level one
             return child.Done();
         }
-        void await_suspend(std::coroutine_handle<>) {
+        void await_suspend(Coro::coroutine_handle<>) {
             parent->wait = WaitKind::Child;
             parent->child = child.Get();
         }

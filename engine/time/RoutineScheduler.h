@@ -33,7 +33,6 @@ private:
 
     std::vector<std::unique_ptr<Entry>> _entries;
     RoutineId _nextId = 1;
-    bool _stepping = false;
 };
 
 }  // namespace Engine

@@ -27,6 +27,7 @@
 #include "game/Core/Tutorial/TutorialUpgrade.h"
 #include "game/Core/Units/UnitBehaviour.h"
 #include "game/Core/Wallet/PlayerWallet.h"
+#include "game/Launch/Profile.h"
 #include "game/Misc/AbbrevationUtility.h"
 #include "game/Scenes/BattleScene.h"
 #include "game/Scenes/GameAssets.h"
@@ -94,18 +95,20 @@ std::string PurchaseText(const Purchase& p) {
     return "upgrade " + p.unit + " to level " + std::to_string(p.level) + " for " + Amount(p.price);
 }
 
-nlohmann::json LevelJson(const LevelReport& r) {
-    nlohmann::json purchases = nlohmann::json::array();
+}  // namespace
+
+nlohmann::ordered_json ToJson(const LevelReport& r) {
+    nlohmann::ordered_json purchases = nlohmann::ordered_json::array();
     for (const Purchase& p : r.purchases)
         purchases.push_back(
             {{"kind", p.kind}, {"unit", p.unit}, {"level", p.level}, {"price", p.price}});
     return {{"level", r.levelNumber},
             {"world", r.world},
             {"location", r.location},
-            {"victory", r.victory},
+            {"outcome", r.victory ? "victory" : "defeat"},
             {"game_seconds", r.gameSeconds},
-            {"units_placed", r.unitsPlaced},
-            {"enemies_killed", r.enemiesKilled},
+            {"placed", r.unitsPlaced},
+            {"killed", r.enemiesKilled},
             {"money", r.money},
             {"crystals", r.crystals},
             {"purchases", purchases},
@@ -114,51 +117,27 @@ nlohmann::json LevelJson(const LevelReport& r) {
             {"bombs", r.bombs}};
 }
 
-}  // namespace
-
-AutoplayOptions ParseAutoplayArgs(const std::vector<std::string>& args) {
-    AutoplayOptions options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) throw std::invalid_argument(arg + " needs a value");
-            return args[++i];
-        };
-        try {
-            if (arg == "--levels") {
-                options.levels = std::stoi(value());
-                if (options.levels < 1) throw std::invalid_argument("--levels must be at least 1");
-            } else if (arg == "--seed") {
-                options.seed = std::stoull(value());
-            } else if (arg == "--data-dir") {
-                options.dataDirectory = value();
-            } else if (arg == "--fresh") {
-                options.fresh = true;
-            } else if (arg == "--json") {
-                options.json = true;
-            }
-        } catch (const std::logic_error& e) {
-            throw std::invalid_argument("bad value for " + arg + ": " + e.what());
-        }
+AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& text) {
+    Engine::DataDirectory data(options.dataDirectory.empty() ? Launch::AutoplayProfileDirectory()
+                                                             : options.dataDirectory);
+    try {
+        data.CheckWritable();
+    } catch (const std::exception& e) {
+        throw std::runtime_error("the profile cannot be kept: " + std::string(e.what()));
     }
-    return options;
-}
-
-void ResetProfile(const std::filesystem::path& dataDirectory) {
-    Engine::DataDirectory data(dataDirectory);
-    data.Delete(Engine::KeyValueStore::kFileName);
-    data.Delete(std::string(Core::UnitsDataProvider::FILE_NAME) + ".json");
-}
-
-AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
-    Engine::DataDirectory data(options.dataDirectory);
-    if (options.fresh) ResetProfile(options.dataDirectory);
+    if (options.fresh)
+        if (auto previous = Launch::KeepProfileAside(data.Root()))
+            text << "korvane: the previous profile is kept in " << previous->string() << '\n';
+    text << "korvane: the autoplay plays on the profile in " << data.Root().string() << '\n';
+    // With --json the report carries only JSON; its text lines go with the other text.
+    std::ostream& lines = options.json ? text : out;
     GameAssets& assets = GameAssets::Shared();
     Engine::Random::Seed(options.seed);
     // Simulated wall time moves with the frames, so real-time waits keep their game-time length.
     auto clock = std::make_shared<Engine::ManualClock>();
     Engine::Runtime runtime({clock, data.Root()});
-    Engine::Log::SetConsoleEnabled(false);
+    // Plain log lines would mix with the report; warnings and errors still reach standard error.
+    Engine::Log::SetPlainConsoleEnabled(false);
     Scenes::LoadBattleScene(runtime, assets);
 
     AutoplaySummary summary;
@@ -188,10 +167,10 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
         r.purchases = player->TakePurchases();
         for (Core::UnitConfig* config : units->Configs())
             if (config->Data().IsOpened) r.unitLevels[config->Name()] = config->Data().Level;
-        out << Line(r) << '\n';
+        lines << Line(r) << '\n';
         for (const Purchase& p : r.purchases)
-            out << "    bought: " << PurchaseText(p) << '\n';
-        if (options.json) out << LevelJson(r).dump() << '\n';
+            lines << "    bought: " << PurchaseText(p) << '\n';
+        if (options.json) out << ToJson(r).dump() << '\n';
     };
     auto noteTutorial = [&](std::string step) {
         (running ? current.tutorials : pendingTutorials).push_back(std::move(step));
@@ -259,8 +238,8 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
     loop.beforeFrame = [&](std::uint64_t) {
         if (!dispatcher) bind();
         if (running && Engine::Time::TimeSinceStart() - startedAt > options.levelTimeout) {
-            out << "Level " << current.levelNumber << " ran past " << options.levelTimeout
-                << " game seconds: given up as lost\n";
+            text << "Level " << current.levelNumber << " ran past " << options.levelTimeout
+                 << " game seconds: given up as lost\n";
             dispatcher->IsLevelFinished = true;
             dispatcher->FinishLevel(false);
         }
@@ -278,6 +257,9 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
     summary.money = wallet->Balance(Core::Currencies::Soft);
     summary.crystals = wallet->Balance(Core::Currencies::Hard);
     runtime.Quit();  // saves the profile
+    Engine::Log::SetPlainConsoleEnabled(true);
+    for (const auto& [file, reason] : runtime.Data().FailedWrites())
+        summary.saveFailure += (summary.saveFailure.empty() ? "" : "; ") + reason;
     summary.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
@@ -289,13 +271,13 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
                   summary.gameSeconds, summary.wallSeconds,
                   summary.wallSeconds > 0 ? summary.gameSeconds / summary.wallSeconds : 0.0,
                   Amount(summary.money).c_str(), Amount(summary.crystals).c_str());
-    out << buffer << '\n';
+    lines << buffer << '\n';
     if (options.json) {
-        nlohmann::json line = {
+        nlohmann::ordered_json line = {
             {"levels", summary.levels.size()},     {"victories", summary.victories},
             {"defeats", summary.defeats},          {"game_seconds", summary.gameSeconds},
             {"wall_seconds", summary.wallSeconds}, {"money", summary.money},
-            {"crystals", summary.crystals}};
+            {"crystals", summary.crystals},        {"saved", summary.saveFailure.empty()}};
         out << line.dump() << '\n';
     }
     return summary;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "game/Autoplay/AutoplayShopper.h"
 
 namespace Korvane::Autoplay {
@@ -15,11 +17,11 @@ namespace Korvane::Autoplay {
 struct AutoplayOptions {
     int levels = 10;
     std::uint64_t seed = 1;
-    /// Empty: the player's data directory, so progress carries over between runs.
+    /// The profile played on; empty: the autoplay's own (Launch::AutoplayProfileDirectory).
     std::filesystem::path dataDirectory;
-    /// Start from an empty profile (the saved preferences and unit file are deleted first).
+    /// Start from an empty profile; the previous one is kept aside (Launch::KeepProfileAside).
     bool fresh = false;
-    /// End with one JSON object line.
+    /// The report stream carries only JSON: one object per level, then the summary.
     bool json = false;
     /// Game seconds after which a level that has not ended is given up as lost.
     double levelTimeout = 900.0;
@@ -54,17 +56,24 @@ struct AutoplaySummary {
     double wallSeconds = 0.0;
     float money = 0.0f;
     float crystals = 0.0f;
+    /// Why the profile could not be saved at the end; empty when it was.
+    std::string saveFailure;
 };
 
-/// Reads --levels N, --seed S, --data-dir DIR, --fresh and --json; throws std::invalid_argument
-/// naming a bad option.
-AutoplayOptions ParseAutoplayArgs(const std::vector<std::string>& args);
+/// A level as one JSON object: level, world, location, outcome, game_seconds, placed, killed,
+/// money, crystals, purchases, unit_levels. A new field of LevelReport is one more line there.
+nlohmann::ordered_json ToJson(const LevelReport& report);
 
-/// Deletes the saved preferences and unit file of `dataDirectory` (empty: the player's).
-void ResetProfile(const std::filesystem::path& dataDirectory);
-
-/// Plays `options.levels` levels at the game's 60 fps step, printing one line per level (once the
-/// reward is in and the shopping after it done, with the purchases) and a summary to `out`.
-AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out);
+/// Plays `options.levels` levels at the game's 60 fps step. Each level (once the reward is in
+/// and the shopping after it done) and the summary go to `report`: text lines, or with
+/// `options.json` only JSON objects. Other text (where the profile is, a profile kept aside, and
+/// with JSON the text lines) goes to `text`. Throws std::runtime_error when the profile's
+/// directory cannot be written.
+AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& report,
+                            std::ostream& text);
+/// Report and text to one stream.
+inline AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
+    return RunAutoplay(options, out, out);
+}
 
 }  // namespace Korvane::Autoplay

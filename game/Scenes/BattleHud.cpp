@@ -18,6 +18,9 @@
 #include "game/Core/Placement/UnitGroupSelectView.h"
 #include "game/Core/Placement/UnitSelectButtonView.h"
 #include "game/Scenes/Panels/MainMenuPanel.h"
+#if KORVANE_DEV_TOOLS
+#include "game/Scenes/Panels/CheatPanel.h"
+#endif
 #include "game/Scenes/Panels/PanelBuilder.h"
 #include "game/Scenes/Panels/ProgressionScreens.h"
 #include "game/Scenes/Panels/ResultPanels.h"
@@ -176,6 +179,10 @@ InterfaceParts BuildInterface(Engine::Scene& scene, const HudSystems& s) {
     inGameMenu.MainMenu = menus.MainMenu;
     RewardLabel(scene, canvas, s);
     BuildProgressPopups(canvas, s);
+    // Last, so it lies over every other screen.
+#if KORVANE_DEV_TOOLS
+    Panels::BuildCheatPanel(canvas, s.units, s.wallet);
+#endif
     return {canvas, inGame, bar};
 }
 

@@ -37,6 +37,7 @@
 #include "game/Services/Analytics.h"
 #include "game/Visual/Looks/EffectLooks.h"
 #include "game/Visual/Looks/LookKit.h"
+#include "game/Visual/Units/UnitSpawnerVFX.h"
 #include "game/Visual/WorldAmbience.h"
 
 namespace Korvane::Scenes {
@@ -73,6 +74,7 @@ Engine::GameObject& BombTemplate(Engine::Scene& scene) {
     LookKit::Part(bomb, "Band", Engine::PrimitiveKind::Cylinder, {0, 0.45f, 0},
                   {0.95f, 0.1f, 0.95f}, brass);
     bomb.GetTransform().SetLocalEulerAngles({0.0f, 0.0f, 12.0f});  // a slight tilt as it falls
+    bomb.GetTransform().SetLocalScale(glm::vec3(1.6f));  // big enough to read above the bar
     return bomb;
 }
 
@@ -96,7 +98,8 @@ Engine::Ref<Core::UnitBehaviour> Require(const UnitTemplateMap& templates, const
 }  // namespace
 
 void BuildBattleScene(Engine::Scene& scene, GameAssets& assets) {
-    UnitTemplateMap templates = BuildUnitTemplates(scene, *assets.Units);
+    const EffectTemplates effects = BuildEffectTemplates(scene);
+    UnitTemplateMap templates = BuildUnitTemplates(scene, *assets.Units, effects);
 
     // Level lifecycle: the dispatcher finds the factory on its own object.
     Engine::GameObject& level = scene.CreateGameObject("LevelDispatcher");
@@ -141,9 +144,13 @@ void BuildBattleScene(Engine::Scene& scene, GameAssets& assets) {
     gameInit.EnemySpawner = &enemies;
     gameInit.UnitsDataProvider = &unitsData;
     gameInit.UnitsGlobalState = &globalState;
-    gameInit.LevelDispatcher = &dispatcher;
-    gameInit.Ads = &systems.AddComponent<_3::Scripts::Services::Ads>();
-    gameInit.Analytics = &systems.AddComponent<_3::Scripts::Services::Analytics>();
+
+    // Each service on an object of its own: a newer Ads destroys the older one's object.
+    scene.CreateGameObject("Ads").AddComponent<_3::Scripts::Services::Ads>().LevelDispatcher =
+        &dispatcher;
+    scene.CreateGameObject("Analytics")
+        .AddComponent<_3::Scripts::Services::Analytics>()
+        .LevelDispatcher = &dispatcher;
 
     auto& bomb = systems.AddComponent<Core::BombService>();
     bomb.playerWallet = &wallet;
@@ -182,6 +189,11 @@ void BuildBattleScene(Engine::Scene& scene, GameAssets& assets) {
     spawnSounds.UnitSpawner = &spawner;
     spawnSounds.SpawnSounds = {Audio::SoundLibrary::Spawn()};
     spawnSounds.DeathSound = Audio::SoundLibrary::Death();
+    auto& spawnEffects =
+        scene.CreateGameObject("UnitSpawnerVFX").AddComponent<Visual::UnitSpawnerVFX>();
+    spawnEffects.UnitSpawner = &spawner;
+    spawnEffects.Effect = effects.Puff;
+    spawnEffects.Offset = {0.0f, 0.2f, 0.0f};
 
     InterfaceParts ui =
         BuildInterface(scene, {dispatcher, energy, killReward, enemies, spawner, unitsData, wallet,

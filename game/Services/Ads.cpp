@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
+#include "game/Core/Level/LevelDispatcher.h"
 
 namespace _3::Scripts::Services {
 
@@ -27,6 +28,7 @@ void Ads::Init(Engine::Event<>& onLevelFinishWindowClosed, std::function<bool()>
                std::function<int()> totalLevelsCompleted) {
     if (!isTutorialLevel || !totalLevelsCompleted)
         throw Engine::SetupError("Ads.Init: the level counters are not set");
+    _isWired = true;
     _isTutorialLevel = std::move(isTutorialLevel);
     _totalLevelsCompleted = std::move(totalLevelsCompleted);
     // Never removed; the handle makes the handler a no-op once this facade is gone.
@@ -35,19 +37,35 @@ void Ads::Init(Engine::Event<>& onLevelFinishWindowClosed, std::function<bool()>
     });
 }
 
+void Ads::Start() {
+    if (_isWired) return;
+    Engine::Ref<Korvane::Core::LevelDispatcher> dispatcher = LevelDispatcher;
+    if (!dispatcher) {
+        Engine::Log::Warning("[Ads] no LevelDispatcher: interstitials are not paced by levels");
+        return;
+    }
+    Init(
+        dispatcher->OnLevelFinishWindowClosed,
+        [dispatcher] { return dispatcher && dispatcher->IsTutorialLevel(); },
+        [dispatcher] { return dispatcher ? dispatcher->TotalLevelsCompleted() : 0; });
+}
+
+void Ads::RemapReferences(const Engine::ReferenceMap& map) {
+    map.Remap(LevelDispatcher);
+}
+
 void Ads::Update() {
     if (_currentInterstitialCooldown > 0.0f)
         _currentInterstitialCooldown -= Engine::Time::DeltaTime();
 }
 
 void Ads::HandleFinishWindowClosed() {
-    if (_isTutorialLevel()) return;
+    if (_isTutorialLevel && _isTutorialLevel()) return;
     ShowInterstitial(PLACEMENT_INTERSTITIAL_LEVEL_END);
 }
 
 float Ads::GetInterstitialCooldown() const {
-    if (!_totalLevelsCompleted) throw Engine::SetupError("Ads: Init was not called");
-    int completed = _totalLevelsCompleted();
+    int completed = _totalLevelsCompleted ? _totalLevelsCompleted() : 0;
     return std::max(180.0f - static_cast<float>(10 * completed + 10), INTERSTITIAL_COOLDOWN);
 }
 

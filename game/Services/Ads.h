@@ -9,6 +9,10 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
+namespace Korvane::Core {
+class LevelDispatcher;
+}
+
 namespace _3::Scripts::Services {
 
 class Ads : public Engine::Component {
@@ -25,11 +29,15 @@ public:
     static constexpr const char* PLACEMENT_REWARDED_PLANE_OFFER = "ad_rewarded_plane_offer";
     static constexpr const char* PLACEMENT_REWARDED_BOMB = "ad_rewarded_bomb";
 
+    /// The level lifecycle hub (a scene setting): when it is set, the facade wires itself to it
+    /// when first activated, however late it was created.
+    Engine::Ref<Korvane::Core::LevelDispatcher> LevelDispatcher;
+
     /// The live facade (the newest one created), or null.
     static Ads* Instance();
 
-    /// Wires the facade to the level lifecycle: the finish-window event (handler kept for the
-    /// scene's life) and the two level counters it reads.
+    /// Wires the facade to a finish-window event (handler kept for the scene's life) and the two
+    /// level counters it reads; Start does this with LevelDispatcher unless it was done already.
     void Init(Engine::Event<>& onLevelFinishWindowClosed, std::function<bool()> isTutorialLevel,
               std::function<int()> totalLevelsCompleted);
 
@@ -44,7 +52,8 @@ public:
     /// Counts a completion (bound to scene controls).
     void OnCompletionAction();
 
-    /// Seconds: max(180 - (10 x completed levels + 10), INTERSTITIAL_COOLDOWN).
+    /// Seconds: max(180 - (10 x completed levels + 10), INTERSTITIAL_COOLDOWN); an unwired
+    /// facade counts no completed levels.
     float GetInterstitialCooldown() const;
     float CurrentInterstitialCooldown() const { return _currentInterstitialCooldown; }
     int CompletionsAmount() const { return _completionsAmount; }
@@ -52,7 +61,9 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
     void Update() override;
+    void RemapReferences(const Engine::ReferenceMap& map) override;
     void OnDestroy() override;
 
 private:
@@ -64,6 +75,7 @@ private:
     float _currentInterstitialCooldown = 0.0f;
     int _completionsAmount = 0;
     bool _isAfterDefeat = false;
+    bool _isWired = false;
 };
 
 }  // namespace _3::Scripts::Services

@@ -8,6 +8,8 @@
 #include "engine/platform/Runtime.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
+#include "game/Core/Level/LevelDispatcher.h"
+#include "game/Core/Level/LevelLocation.h"
 
 namespace _3::Scripts::Services {
 
@@ -36,13 +38,30 @@ void Analytics::Wire(std::function<int()> totalLevelsCompleted) {
     _totalLevelsCompleted = std::move(totalLevelsCompleted);
 }
 
+void Analytics::Start() {
+    if (_isDuplicate || _totalLevelsCompleted) return;
+    Engine::Ref<Korvane::Core::LevelDispatcher> dispatcher = LevelDispatcher;
+    if (!dispatcher) {
+        Engine::Log::Warning("[Analytics] no LevelDispatcher: levels are not reported");
+        return;
+    }
+    Init(
+        dispatcher->OnLevelStarted, [](Korvane::Core::LevelLocation& l) { return l.Id; },
+        dispatcher->OnLevelFinished,
+        [dispatcher] { return dispatcher ? dispatcher->TotalLevelsCompleted() : 0; });
+}
+
+void Analytics::RemapReferences(const Engine::ReferenceMap& map) {
+    map.Remap(LevelDispatcher);
+}
+
 void Analytics::Update() {
     if (_hasLevelStarted) _levelDuration += Engine::Time::DeltaTime();
 }
 
 std::uint32_t Analytics::Position() const {
-    if (!_totalLevelsCompleted) throw Engine::SetupError("Analytics: Init was not called");
-    return static_cast<std::uint32_t>(_totalLevelsCompleted() + 1);
+    int completed = _totalLevelsCompleted ? _totalLevelsCompleted() : 0;
+    return static_cast<std::uint32_t>(completed + 1);
 }
 
 void Analytics::HandleLevelStart(int locationId) {

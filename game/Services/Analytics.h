@@ -13,6 +13,10 @@
 #include "engine/scene/Ref.h"
 #include "game/Services/AnalyticsSink.h"
 
+namespace Korvane::Core {
+class LevelDispatcher;
+}
+
 namespace _3::Scripts::Services {
 
 class Analytics : public Engine::Component {
@@ -21,10 +25,15 @@ public:
     static constexpr int VICTORY_LEVEL_RESULT = 1;
     static constexpr int DEFEAT_LEVEL_RESULT = 0;
 
+    /// The level lifecycle hub (a scene setting): when it is set, the component wires itself to it
+    /// when first activated, however late it was created.
+    Engine::Ref<Korvane::Core::LevelDispatcher> LevelDispatcher;
+
     /// The live component (the first one created), or null.
     static Analytics* Instance();
 
-    /// Wires the component to the level lifecycle; the handlers stay for the scene's life.
+    /// Wires the component to level events; the handlers stay for the scene's life. Start does
+    /// this with LevelDispatcher unless it was done already.
     /// `locationIdOf` reads the started location's Id from the start event's arguments;
     /// `totalLevelsCompleted` reads the dispatcher's counter.
     template <typename... Args>
@@ -32,7 +41,8 @@ public:
               std::type_identity_t<std::function<int(Args...)>> locationIdOf,
               Engine::Event<bool>& onLevelFinished, std::function<int()> totalLevelsCompleted);
 
-    /// Position = completed levels + 1; the name is "Level_<location>_<position>".
+    /// Position = completed levels + 1 (1 while unwired); the name is
+    /// "Level_<location>_<position>".
     void HandleLevelStart(int locationId);
     void HandleLevelFinish(bool isVictory);
 
@@ -47,7 +57,9 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
     void Update() override;
+    void RemapReferences(const Engine::ReferenceMap& map) override;
     void OnDestroy() override;
 
 private:

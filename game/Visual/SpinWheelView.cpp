@@ -1,7 +1,8 @@
 #include "game/Visual/SpinWheelView.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -24,9 +25,13 @@ namespace {
 
 // The shortest text that reads back as the same float: 2 gives "2", 1.5 gives "1.5".
 std::string ShortestText(float value) {
+    // The fewest digits that read back exactly (the web build's libc++ has no float to_chars).
     char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(buffer, nullptr) == value) break;
+    }
+    return buffer;
 }
 
 const glm::vec4 WHEEL_BUTTON_ON{1.0f, 1.0f, 1.0f, 1.0f};

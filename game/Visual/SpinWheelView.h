@@ -80,7 +80,6 @@ private:
     /// Counts Init calls, so an answer to an earlier claim can never pay a later round.
     unsigned _round = 0;
     bool _paid = false;
-    int _highlighted = -1;
     std::string _slotFormat;
     std::string _claimFormat;
 };

@@ -6,13 +6,10 @@
 #include "game/Core/Bomb/BombService.h"
 #include "game/Core/Catalogue/UnitsDataProvider.h"
 #include "game/Core/Enemies/EnemySpawner.h"
-#include "game/Core/Level/LevelDispatcher.h"
 #include "game/Core/Placement/PlayerUnitSpawner.h"
 #include "game/Core/States/UnitsGlobalState.h"
 #include "game/Core/Tutorial/Tutorial.h"
 #include "game/Core/Units/UnitFactory.h"
-#include "game/Services/Ads.h"
-#include "game/Services/Analytics.h"
 
 namespace Korvane::Core {
 
@@ -22,7 +19,6 @@ void GameInit::Awake() {
     Engine::Time::SetTargetFrameRate(TARGET_FRAME_RATE);
     Engine::Log::SetStackTraceEnabled(Engine::LogKind::Plain, false);
     InitSystems();
-    InitServices();
 }
 
 void GameInit::InitSystems() {
@@ -36,21 +32,6 @@ void GameInit::InitSystems() {
     Tutorial->Init(*_factory);
     BombService->Init(*_factory);
     UnitsDataProvider->Init();
-}
-
-void GameInit::InitServices() {
-    Korvane::Core::LevelDispatcher* dispatcher = LevelDispatcher.Get();
-    if (!dispatcher) throw Engine::SetupError("GameInit: no LevelDispatcher");
-    Engine::Ref<Korvane::Core::LevelDispatcher> ref = dispatcher;
-    auto completed = [ref] { return ref ? ref->TotalLevelsCompleted() : 0; };
-    if (auto* ads = Ads.Get())
-        ads->Init(
-            dispatcher->OnLevelFinishWindowClosed, [ref] { return ref && ref->IsTutorialLevel(); },
-            completed);
-    if (auto* analytics = Analytics.Get())
-        analytics->Init(
-            dispatcher->OnLevelStarted, [](LevelLocation& location) { return location.Id; },
-            dispatcher->OnLevelFinished, completed);
 }
 
 }  // namespace Korvane::Core

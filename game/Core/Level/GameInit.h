@@ -5,16 +5,10 @@
 
 #include "engine/scene/Component.h"
 
-namespace _3::Scripts::Services {
-class Ads;
-class Analytics;
-}  // namespace _3::Scripts::Services
-
 namespace Korvane::Core {
 
 class BombService;
 class EnemySpawner;
-class LevelDispatcher;
 class PlayerUnitSpawner;
 class Tutorial;
 class UnitFactory;
@@ -33,10 +27,6 @@ public:
     Engine::Ref<Korvane::Core::UnitsGlobalState> UnitsGlobalState;
     Engine::Ref<Korvane::Core::Tutorial> Tutorial;
     Engine::Ref<Korvane::Core::BombService> BombService;
-    // The services are wired to the level lifecycle here too.
-    Engine::Ref<Korvane::Core::LevelDispatcher> LevelDispatcher;
-    Engine::Ref<_3::Scripts::Services::Ads> Ads;
-    Engine::Ref<_3::Scripts::Services::Analytics> Analytics;
 
     /// The single unit registry of the scene.
     UnitFactory* Factory() const { return _factory.get(); }
@@ -46,7 +36,6 @@ protected:
 
 private:
     void InitSystems();
-    void InitServices();
 
     std::unique_ptr<UnitFactory> _factory;
 };

@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "game/Audio/AudioSwitchView.h"
 #include "game/Scenes/Panels/BalanceViews.h"
+#include "game/Scenes/Panels/SaveNoticePanel.h"
 #include "game/Visual/BattleMenus.h"
 
 namespace Korvane::Scenes::Panels {
@@ -19,6 +20,7 @@ MainMenuPanel BuildMainMenu(Engine::GameObject& canvas, Core::PlayerWallet& wall
     Label(menu, "Title", {0, 600}, {1000, 220}, "KORVANE", Title(170));
     Engine::GameObject& progressRow = Node(menu, "ProgressRow", {0, 400}, {1000, 180});
     Engine::GameObject& upgradeRow = Node(menu, "UpgradeRow", {0, -60}, {1040, 380});
+    BuildSaveNotice(menu, {0, 225});
 
     Engine::Button& start = WideButton(menu, "StartButton", {0, -420}, "Start", {620, 200});
     Engine::Ref<Visual::BattleMenus> menusRef = &menus;

@@ -11,6 +11,7 @@
 #include "game/Audio/PlayOnButtonTap.h"
 #include "game/Audio/PlayOnEnable.h"
 #include "game/Audio/SoundLibrary.h"
+#include "game/Visual/Widgets/SimpleButtonAnimation.h"
 
 namespace Korvane::Scenes::Panels {
 
@@ -88,6 +89,8 @@ Engine::Button& ButtonWithSound(Engine::GameObject& object, Engine::AudioClipPtr
     auto& button = object.AddComponent<Engine::Button>();
     object.AddComponent<Audio::PlayOnButtonTap>().Sound =
         sound ? std::move(sound) : Audio::SoundLibrary::Button();
+    // Every button gives a short squash under the finger.
+    object.AddComponent<Visual::SimpleButtonAnimation>();
     return button;
 }
 

@@ -6,10 +6,8 @@
 
 #include "engine/scene/GameObject.h"
 #include "game/Scenes/Panels/PanelBuilder.h"
-
-namespace Korvane::Visual {
-class UnitLevelProgressView;
-}
+// Whole, not declared: callers keep the widget in a Ref, which needs the complete type.
+#include "game/Visual/Shop/UnitLevelProgressView.h"
 
 namespace Korvane::Scenes::Panels {
 

@@ -99,6 +99,26 @@ ParticleEffect& EffectLooks::MuzzleFlash(GameObject& parent) {
     return root.AddComponent<ParticleEffect>(s);
 }
 
+ParticleEffect& EffectLooks::HitSpark(GameObject& parent) {
+    GameObject& root = LookKit::Pivot(parent, "HitSpark", glm::vec3(0.0f));
+    ParticleSettings s;
+    s.duration = 0.05f;
+    s.burst = 12;
+    s.lifetimeMin = 0.12f;
+    s.lifetimeMax = 0.25f;
+    s.speedMin = 3.0f;
+    s.speedMax = 6.0f;
+    s.spreadDegrees = 180.0f;
+    s.gravity = {0, -4, 0};
+    s.drag = 0.9f;
+    s.emitRadius = 0.05f;
+    s.sizeStart = 0.2f;
+    s.sizeEnd = 0.03f;
+    s.colorStart = Rgb(255, 255, 230);
+    s.colorEnd = Rgb(255, 190, 60, 0.0f);
+    return root.AddComponent<ParticleEffect>(s);
+}
+
 GameObject& EffectLooks::BulletLook(GameObject& parent) {
     return LookKit::Part(parent, "Slug", PrimitiveKind::Capsule, glm::vec3(0.0f),
                          {0.08f, 0.12f, 0.08f}, LookKit::Paint(Rgb(255, 236, 140), true),

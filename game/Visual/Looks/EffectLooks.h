@@ -20,6 +20,8 @@ public:
     /// A soft ring of puffs rising from the ground, in `color`.
     static Engine::ParticleEffect& Puff(Engine::GameObject& parent, const glm::vec4& color);
     static Engine::ParticleEffect& MuzzleFlash(Engine::GameObject& parent);
+    /// A quick star of white-hot sparks where a blow lands.
+    static Engine::ParticleEffect& HitSpark(Engine::GameObject& parent);
     /// A glowing slug pointing along +z; not an effect, just its look (a renderer).
     static Engine::GameObject& BulletLook(Engine::GameObject& parent);
 };

@@ -329,6 +329,21 @@ UnitLookParts Ninja(GameObject& root, const UnitLook& look) {
 
 }  // namespace
 
+std::vector<GameObject*> FigureLooks::EnemyHeadGear(GameObject& head, const glm::vec4& cloth) {
+    const glm::vec4 dark = cloth * glm::vec4(0.55f, 0.55f, 0.55f, 1);
+    GameObject& cap = LookKit::Pivot(head, "Gear", glm::vec3(0.0f));
+    Cap(cap, LookKit::Paint(dark));
+    GameObject& beanie = LookKit::Pivot(head, "Gear", glm::vec3(0.0f));
+    LookKit::Part(beanie, "Beanie", Kind::Sphere, {0, 0.3f, 0}, {1.06f, 0.7f, 1.06f},
+                  LookKit::Paint(Rgb(70, 74, 84)));
+    LookKit::Part(beanie, "Bobble", Kind::Sphere, {0, 0.7f, 0}, glm::vec3(0.3f),
+                  LookKit::Paint(Rgb(236, 232, 220)));
+    GameObject& hood = LookKit::Pivot(head, "Gear", glm::vec3(0.0f));
+    LookKit::Part(hood, "Hood", Kind::Sphere, {0, 0.14f, -0.06f}, {1.14f, 0.98f, 1.14f},
+                  LookKit::Paint(Rgb(86, 64, 50)));
+    return {&cap, &beanie, &hood};
+}
+
 UnitLookParts FigureLooks::Build(GameObject& root, const UnitLook& look) {
     switch (look.kind) {
         case UnitLookKind::Melee:

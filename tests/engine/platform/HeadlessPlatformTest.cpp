@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include "engine/platform/QuitSignals.h"
+#include "engine/storage/KeyValueStore.h"
+
 #include "engine/time/DelayedAction.h"
 #include "engine/time/Time.h"
 #include "support/TestRuntime.h"
@@ -37,4 +42,26 @@ TEST(HeadlessPlatform, StopsWhenToldOrWhenTheGameQuits) {
         return true;
     };
     EXPECT_EQ(Engine::HeadlessPlatform::Run(rt.runtime, options), 3u);
+}
+
+// SIGINT and SIGTERM stop the loop between frames; the quit that follows saves.
+TEST(HeadlessPlatform, AQuitSignalStopsTheLoopAndTheQuitSaves) {
+    for (int signal : {SIGINT, SIGTERM}) {
+        Testing::TempDir dir;
+        Testing::TestRuntime rt(dir.Path());
+        rt.Empty();
+        Engine::QuitSignals::Install();
+        Engine::HeadlessOptions options;
+        options.frames = 100;
+        options.beforeFrame = [&](std::uint64_t frame) {
+            if (frame == 3) std::raise(signal);
+        };
+        EXPECT_EQ(Engine::HeadlessPlatform::Run(rt.runtime, options), 4u) << signal;
+        EXPECT_EQ(Engine::QuitSignals::Received(), signal);
+        Engine::KeyValueStore::Current().SetInt("Level", 5);
+        rt.runtime.Quit();
+        Engine::QuitSignals::Reset();
+        EXPECT_NE(rt.runtime.Data().ReadText("preferences.json").value_or("").find("Level"),
+                  std::string::npos);
+    }
 }

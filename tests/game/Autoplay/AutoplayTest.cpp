@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -25,20 +26,33 @@ std::vector<std::string> Lines(const std::string& text) {
 
 TEST(Autoplay, PlaysLevelsThroughTheInputAndKeepsTheProfile) {
     Testing::TempDir dir;
-    AutoplayOptions options =
-        ParseAutoplayArgs({"--levels", "2", "--seed", "5", "--fresh", "--json"});
+    AutoplayOptions options;
+    options.levels = 2;
+    options.seed = 5;
+    options.fresh = true;
+    options.json = true;
     options.dataDirectory = dir.Path();
-    std::ostringstream out;
-    AutoplaySummary first = RunAutoplay(options, out);
+    std::ostringstream out, text;
+    AutoplaySummary first = RunAutoplay(options, out, text);
+    // Only JSON on the report: one object per level, the summary last.
     std::vector<std::string> lines = Lines(out.str());
-    std::vector<std::string> levelLines;
+    ASSERT_EQ(lines.size(), 3u) << out.str();
     for (const std::string& line : lines)
-        if (line.rfind("Level ", 0) == 0) levelLines.push_back(line);
-    ASSERT_EQ(levelLines.size(), 2u);
+        EXPECT_TRUE(nlohmann::json::accept(line)) << line;
+    nlohmann::json level1 = nlohmann::json::parse(lines[0]);
+    EXPECT_EQ(level1["level"], 1);
+    EXPECT_EQ(level1["world"], "City");
     // A fresh profile plays the guided first level on the tutorial's own location.
-    EXPECT_EQ(levelLines[0].rfind("Level 1 | City / Tutorial_Field | ", 0), 0u) << levelLines[0];
-    EXPECT_NE(levelLines[0].find("tutorial: guided 1-13"), std::string::npos) << levelLines[0];
-    EXPECT_EQ(levelLines[1].rfind("Level 2 | City / ", 0), 0u) << levelLines[1];
+    EXPECT_EQ(level1["location"], "Tutorial_Field");
+    EXPECT_EQ(level1["tutorial"], nlohmann::json::array({"guided 1-13"}));
+    EXPECT_EQ(level1["outcome"], first.levels[0].victory ? "victory" : "defeat");
+    EXPECT_EQ(level1["placed"], first.levels[0].unitsPlaced);
+    EXPECT_EQ(level1["killed"], first.levels[0].enemiesKilled);
+    EXPECT_DOUBLE_EQ(level1["game_seconds"].get<double>(), first.levels[0].gameSeconds);
+    EXPECT_EQ(nlohmann::json::parse(lines[1])["level"], 2);
+    // The text lines go with the other text.
+    EXPECT_NE(text.str().find("Level 1 | City / Tutorial_Field | "), std::string::npos);
+    EXPECT_NE(text.str().find(dir.Path().string()), std::string::npos);  // where it played
     ASSERT_EQ(first.levels.size(), 2u);
     for (const LevelReport& level : first.levels) {
         EXPECT_GT(level.unitsPlaced, 0);
@@ -66,9 +80,30 @@ TEST(Autoplay, PlaysLevelsThroughTheInputAndKeepsTheProfile) {
     // Without --fresh the next run carries on where the profile stands.
     options.fresh = false;
     options.levels = 1;
+    options.json = false;
     std::ostringstream again;
     AutoplaySummary second = RunAutoplay(options, again);
     EXPECT_EQ(second.levels[0].levelNumber, 1 + first.victories);
+    EXPECT_NE(again.str().find("Level " + std::to_string(1 + first.victories) + " | "),
+              std::string::npos);
+
+    // --fresh starts from an empty profile and keeps the previous one aside.
+    options.fresh = true;
+    std::ostringstream fresh;
+    EXPECT_EQ(RunAutoplay(options, fresh).levels[0].levelNumber, 1);
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "previous" / "preferences.json"));
+    EXPECT_NE(fresh.str().find("previous profile is kept"), std::string::npos);
+}
+
+TEST(Autoplay, AProfileThatCannotBeWrittenIsRefusedBeforePlaying) {
+    Testing::TempDir dir;
+    std::ofstream(dir.Path() / "file") << "not a directory";
+    AutoplayOptions options;
+    options.levels = 1;
+    options.dataDirectory = dir.Path() / "file";
+    std::ostringstream out, text;
+    EXPECT_THROW(RunAutoplay(options, out, text), std::runtime_error);
+    EXPECT_TRUE(out.str().empty());
 }
 
 TEST(Autoplay, TheSameSeedPlaysTheSameBattle) {
@@ -89,13 +124,6 @@ TEST(Autoplay, TheSameSeedPlaysTheSameBattle) {
     EXPECT_EQ(a.victory, b.victory);
 }
 
-TEST(Autoplay, BadOptionsAreRejectedByName) {
-    EXPECT_THROW(ParseAutoplayArgs({"--levels"}), std::invalid_argument);
-    EXPECT_THROW(ParseAutoplayArgs({"--levels", "zero"}), std::invalid_argument);
-    EXPECT_THROW(ParseAutoplayArgs({"--levels", "0"}), std::invalid_argument);
-    EXPECT_EQ(ParseAutoplayArgs({"--seed", "42"}).seed, 42u);
-}
-
 TEST(Autoplay, SpendsCrystalsOnUnitsForSaleAndMoneyOnTheCheapestUpgradesThroughTheShop) {
     Testing::TempDir dir;
     // A profile with savings: 300 money, 130 crystals (one unit for sale costs 120).
@@ -103,10 +131,13 @@ TEST(Autoplay, SpendsCrystalsOnUnitsForSaleAndMoneyOnTheCheapestUpgradesThroughT
         .WriteTextAtomic("preferences.json",
                          R"({"version":1,"values":{"Currency_Soft":{"float":300},)"
                          R"("Currency_Hard":{"float":130}}})");
-    AutoplayOptions options = ParseAutoplayArgs({"--levels", "1", "--seed", "3", "--json"});
+    AutoplayOptions options;
+    options.levels = 1;
+    options.seed = 3;
+    options.json = true;
     options.dataDirectory = dir.Path();
-    std::ostringstream out;
-    AutoplaySummary summary = RunAutoplay(options, out);
+    std::ostringstream out, text;
+    AutoplaySummary summary = RunAutoplay(options, out, text);
     ASSERT_EQ(summary.levels.size(), 1u);
     const LevelReport& level = summary.levels[0];
     ASSERT_GE(level.purchases.size(), 2u) << out.str();
@@ -124,9 +155,8 @@ TEST(Autoplay, SpendsCrystalsOnUnitsForSaleAndMoneyOnTheCheapestUpgradesThroughT
     // Nothing affordable was left when the level started.
     EXPECT_LT(level.crystals, 120.0f);
     nlohmann::json line;
-    for (const std::string& text : Lines(out.str()))
-        if (text.rfind("{", 0) == 0 && text.find("\"purchases\"") != std::string::npos)
-            line = nlohmann::json::parse(text);
+    for (const std::string& each : Lines(out.str()))
+        if (each.find("\"purchases\"") != std::string::npos) line = nlohmann::json::parse(each);
     ASSERT_FALSE(line.is_null()) << out.str();
     EXPECT_EQ(line["purchases"].size(), level.purchases.size());
     EXPECT_EQ(line["unit_levels"]["Berserker"], 1);
@@ -141,7 +171,9 @@ TEST(Autoplay, FollowsTheUpgradeAndBombTutorialsWhereTheyPoint) {
         .WriteTextAtomic("preferences.json",
                          R"({"version":1,"values":{"TotalLevelsCompleted":{"int":6},)"
                          R"("TotalLevelsLost":{"int":1},"losings_count":{"int":1}}})");
-    AutoplayOptions options = ParseAutoplayArgs({"--levels", "1", "--seed", "2"});
+    AutoplayOptions options;
+    options.levels = 1;
+    options.seed = 2;
     options.dataDirectory = dir.Path();
     std::ostringstream out;
     AutoplaySummary summary = RunAutoplay(options, out);

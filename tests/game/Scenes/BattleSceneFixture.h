@@ -2,7 +2,9 @@
 // The whole battle scene loaded headless, stepped past the camera's glide to the first location.
 
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -32,15 +34,22 @@ public:
     explicit BattleSceneFixture(bool tutorialMode = false, std::map<std::string, int> stored = {},
                                 std::filesystem::path dataDir = {})
         : rt(std::move(dataDir)),
-          scene(rt.Load([tutorialMode, stored](Engine::Scene& s) {
-              auto& store = Engine::KeyValueStore::Current();
-              if (!tutorialMode &&
-                  store.GetInt(Korvane::Core::LevelDispatcher::TOTAL_LOST_KEY) == 0)
-                  store.SetInt(Korvane::Core::LevelDispatcher::TOTAL_LOST_KEY, 1);
-              for (const auto& [key, value] : stored)
-                  if (store.GetInt(key, -1) == -1) store.SetInt(key, value);
-              Korvane::Scenes::BuildBattleScene(s, Korvane::GameAssets::Shared());
-          })),
+          scene(rt.Load(
+              [tutorialMode, stored, first = std::make_shared<bool>(true)](Engine::Scene& s) {
+                  // Only for the first load: a reload (a cleared profile, the first defeat) keeps
+                  // whatever the game stored.
+                  auto& store = Engine::KeyValueStore::Current();
+                  if (!std::exchange(*first, false)) {
+                      Korvane::Scenes::BuildBattleScene(s, Korvane::GameAssets::Shared());
+                      return;
+                  }
+                  if (!tutorialMode &&
+                      store.GetInt(Korvane::Core::LevelDispatcher::TOTAL_LOST_KEY) == 0)
+                      store.SetInt(Korvane::Core::LevelDispatcher::TOTAL_LOST_KEY, 1);
+                  for (const auto& [key, value] : stored)
+                      if (store.GetInt(key, -1) == -1) store.SetInt(key, value);
+                  Korvane::Scenes::BuildBattleScene(s, Korvane::GameAssets::Shared());
+              })),
           dispatcher(*scene.FindObjectOfType<Korvane::Core::LevelDispatcher>()),
           energy(*scene.FindObjectOfType<Korvane::Core::PlayerEnergy>()),
           spawner(*scene.FindObjectOfType<Korvane::Core::PlayerUnitSpawner>()),

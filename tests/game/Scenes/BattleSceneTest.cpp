@@ -7,6 +7,8 @@
 #include "game/Core/Units/UnitBehaviour.h"
 #include "game/Scenes/BattleScene.h"
 #include "game/Scenes/GameAssets.h"
+#include "game/Services/Ads.h"
+#include "game/Services/Analytics.h"
 #include "game/Visual/BattleMenus.h"
 #include "support/TestRuntime.h"
 #include "tests/game/Scenes/BattleSceneFixture.h"
@@ -61,4 +63,29 @@ TEST(BattleScene, ALevelsEndIsOnDiskWithoutAQuit) {
     EXPECT_EQ(std::get<int>(stored.at("TotalLevelsCompleted")), 1);
     EXPECT_EQ(std::get<int>(stored.at("Level")), 2);
     EXPECT_NE(data.ReadText("UnitsData.json").value_or("").find("\"Level\": 2"), std::string::npos);
+}
+
+// A newer Ads destroys the older one's object: that object must not be the one that holds the
+// battle systems.
+TEST(BattleScene, ANewerAdsFacadeReplacesTheOldOneAndNothingElse) {
+    Testing::BattleSceneFixture f;
+    auto* first = _3::Scripts::Services::Ads::Instance();
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(&first->Owner(), &f.scene.FindObjectOfType<Core::GameInit>()->Owner());
+    auto* analytics = _3::Scripts::Services::Analytics::Instance();
+    ASSERT_NE(analytics, nullptr);
+    EXPECT_NE(&analytics->Owner(), &f.scene.FindObjectOfType<Core::GameInit>()->Owner());
+
+    auto& later = f.scene.CreateGameObject("LaterAds").AddComponent<_3::Scripts::Services::Ads>();
+    later.LevelDispatcher = &f.dispatcher;
+    f.rt.Step();
+    EXPECT_EQ(_3::Scripts::Services::Ads::Instance(), &later);
+    EXPECT_NE(f.scene.FindObjectOfType<Core::GameInit>(), nullptr);
+    EXPECT_NE(f.scene.FindObjectOfType<Core::EnemySpawner>(), nullptr);
+    EXPECT_NE(f.scene.FindObjectOfType<Core::PlayerUnitSpawner>(), nullptr);
+
+    Engine::KeyValueStore::Current().SetInt(Core::LevelDispatcher::TOTAL_LOST_KEY, 1);
+    Engine::LogCapture log;
+    f.dispatcher.InvokeOnLevelFinishWindowClosed();
+    EXPECT_EQ(log.Count(Engine::LogKind::Plain, "[Interstitial] Ad has been shown!"), 1);
 }

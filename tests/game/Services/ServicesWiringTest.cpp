@@ -1,4 +1,4 @@
-// Ads and Analytics wired to the real level dispatcher the way start-up wires them.
+// Ads and Analytics wired to the real level dispatcher by their own references.
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,9 @@ namespace {
 using Korvane::Core::LevelDispatcher;
 using Korvane::Core::LevelLocation;
 
-TEST(ServicesWiring, DispatcherEventsReachAdsAndAnalytics) {
+// Each service holds its own dispatcher reference and wires itself when first activated, so one
+// created after start-up listens as well.
+TEST(ServicesWiring, FacadesCreatedLateWireThemselvesToTheirDispatcher) {
     Testing::TestRuntime rt;
     Engine::Scene& scene = rt.Empty();
     // Inactive, so the dispatcher builds no location: only its events and counters are used.
@@ -25,16 +27,13 @@ TEST(ServicesWiring, DispatcherEventsReachAdsAndAnalytics) {
     auto& dispatcher = holder.AddComponent<LevelDispatcher>();
     auto& location = holder.AddComponent<LevelLocation>();
     location.Id = 3;
+    rt.Step(10);  // start-up is long over
 
-    auto& services = scene.CreateGameObject("Services");
-    auto& ads = services.AddComponent<Ads>();
-    ads.Init(
-        dispatcher.OnLevelFinishWindowClosed, [&] { return dispatcher.IsTutorialLevel(); },
-        [&] { return dispatcher.TotalLevelsCompleted(); });
-    auto& analytics = services.AddComponent<Analytics>();
-    analytics.Init(
-        dispatcher.OnLevelStarted, [](LevelLocation& l) { return l.Id; },
-        dispatcher.OnLevelFinished, [&] { return dispatcher.TotalLevelsCompleted(); });
+    auto& ads = scene.CreateGameObject("Ads").AddComponent<Ads>();
+    ads.LevelDispatcher = &dispatcher;
+    auto& analytics = scene.CreateGameObject("Analytics").AddComponent<Analytics>();
+    analytics.LevelDispatcher = &dispatcher;
+    rt.Step();
 
     auto& store = Engine::KeyValueStore::Current();
     store.SetInt(LevelDispatcher::TOTAL_COMPLETED_KEY, 4);
@@ -48,6 +47,20 @@ TEST(ServicesWiring, DispatcherEventsReachAdsAndAnalytics) {
     EXPECT_TRUE(log.Contains("[Analytics] Level End: Level_3_5 5 0  1 0 0"));
     EXPECT_EQ(log.Count(Engine::LogKind::Plain, "[Interstitial] Ad has been shown!"), 1);
     EXPECT_FLOAT_EQ(ads.CurrentInterstitialCooldown(), 130.0f);  // 180 - (10 x 4 + 10)
+}
+
+TEST(ServicesWiring, UnwiredFacadesAnswerWithoutThrowing) {
+    Testing::TestRuntime rt;
+    Engine::Scene& scene = rt.Empty();
+    auto& ads = scene.CreateGameObject("Ads").AddComponent<Ads>();
+    auto& analytics = scene.CreateGameObject("Analytics").AddComponent<Analytics>();
+    rt.Step();
+    Engine::LogCapture log;
+    EXPECT_NO_THROW(ads.ShowInterstitial(Ads::PLACEMENT_INTERSTITIAL_LEVEL_END));
+    EXPECT_FLOAT_EQ(ads.CurrentInterstitialCooldown(), 170.0f);  // no levels counted
+    EXPECT_NO_THROW(analytics.HandleLevelStart(2));
+    EXPECT_NO_THROW(analytics.HandleLevelFinish(false));
+    EXPECT_TRUE(log.Contains("[Analytics] Level Start: Level_2_1 1 0 0"));
 }
 
 }  // namespace

@@ -1,0 +1,176 @@
+// The browser tests of the web build (./test --web): the site in headless Chromium, a 360 x 640
+// portrait phone with touch, played through real taps. The cases run in order on one profile,
+// as a player would: load, start, place, look, hide, lose, reload, restart.
+//
+//   node tests/web/run.mjs [--pictures DIR]
+// Pictures of the loading page, the main menu and the battle go to DIR (build/web-test unless
+// given).
+
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import {
+    decodePng, distinctColours, freshProfile, hide, hueFraction, launch, openPhonePage,
+    removeProfile, serveSite, SITE, status, tapAt, toPage, waitFor,
+} from './harness.mjs';
+
+const args = process.argv.slice(2);
+const pictures = args[0] === '--pictures' && args[1] ? args[1] : join(SITE, '..', 'web-test');
+mkdirSync(pictures, { recursive: true });
+
+const { server, url } = await serveSite();
+const profile = freshProfile();
+let browser = await launch(profile);
+let page = await openPhonePage(browser);
+const figures = {};
+const results = [];
+let failed = false;
+let reported = 0;
+
+async function test(name, body) {
+    if (failed) {
+        results.push(`SKIP  ${name} (an earlier case failed)`);
+        return;
+    }
+    const started = Date.now();
+    try {
+        await body();
+        results.push(`ok    ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+    } catch (e) {
+        failed = true;
+        results.push(`FAIL  ${name}\n      ${e.message}`);
+        const tail = page.log.slice(-15).join('\n        ');
+        if (tail) results.push(`      last page log lines:\n        ${tail}`);
+    }
+    for (const line of results.slice(reported)) console.log(line);
+    reported = results.length;
+}
+
+function check(condition, message) {
+    if (!condition) throw new Error(message);
+}
+
+async function picture(name) {
+    const png = await page.screenshot({ type: 'png' });
+    writeFileSync(join(pictures, name), png);
+    return decodePng(png);
+}
+
+// Picture pixels of an engine screen point (the screenshot is CSS pixels times the ratio).
+function inPicture(s, point) {
+    const p = toPage(s, point);
+    return { x: p.x * 2, y: p.y * 2 };
+}
+
+const onCanvas = (s, p) => p && p.x >= 0 && p.y >= 0 && p.x < s.canvas.width && p.y < s.canvas.height;
+
+await test('the loading page shows its progress bar, then the game reaches its main menu', async () => {
+    await page.goto(url, { waitUntil: 'domcontentloaded' });
+    const loading = await page.evaluate(() => ({
+        shown: !document.getElementById('loading').hidden,
+        bar: !!document.querySelector('#loading .bar #bar-fill'),
+    }));
+    check(loading.shown && loading.bar, 'no loading page with a progress bar');
+    await picture('loading.png');
+    const s = await waitFor(page, 'main menu', (s) => s.game && s.game.mainMenu && s.game.startButton);
+    check(s.storage.loaded, 'saved data was not loaded from IndexedDB');
+    check(s.canvas.width === 720 && s.canvas.height === 1280,
+          `canvas ${s.canvas.width}x${s.canvas.height}, expected 720x1280 at ratio 2`);
+    const hidden = await page.evaluate(() => document.getElementById('loading').hidden);
+    check(hidden, 'the loading page stays over the game');
+    figures.firstFrameMs = await page.evaluate(() => Module.korvane.firstFrameMs);
+    // The main menu slides in: picture it once it has settled.
+    await waitFor(page, 'menu settled', (t) => t.time > 1.5);
+    await page.evaluate(() => Module.korvane.hold(true));
+    await waitFor(page, 'held', (t) => t.held);
+    await picture('menu.png');
+    await page.evaluate(() => Module.korvane.hold(false));
+});
+
+await test('a tap on Start begins the battle', async () => {
+    const s = await status(page);
+    await tapAt(page, s, s.game.startButton);
+    await waitFor(page, 'battle', (t) => t.game.mainMenu === false && !t.game.levelFinished);
+});
+
+await test('a touch on placeable ground places a unit and the energy falls', async () => {
+    // A fighter (in the player's blue, for the picture below) rather than the first-chosen wall.
+    const bar = await waitFor(page, 'selection bar', (t) => t.game.unitButtons && t.game.unitButtons.length === 3);
+    await tapAt(page, bar, bar.game.unitButtons[1]);
+    const before = await waitFor(page, 'energy', (t) => t.game.energy >= 3 && t.time > bar.time + 0.3);
+    check(before.game.playerUnits === 0, 'units on the field before any touch');
+    await tapAt(page, before, before.game.ground);
+    const after = await waitFor(page, 'placed unit', (t) => t.game.playerUnits >= 1, 5000);
+    check(after.game.energy < before.game.energy,
+          `energy ${before.game.energy} before the touch, ${after.game.energy} after`);
+});
+
+await test('the canvas shows the field and both teams', async () => {
+    await waitFor(page, 'both teams on screen',
+                  (t) => onCanvas(t, t.game.playerAt) && onCanvas(t, t.game.enemyAt) &&
+                         t.game.enemyAt.y < t.canvas.height * 0.8, 60000);
+    await page.evaluate(() => Module.korvane.hold(true));
+    const s = await waitFor(page, 'held', (t) => t.held);
+    const shot = await picture('battle.png');
+    await page.evaluate(() => Module.korvane.hold(false));
+    check(shot.width === 720 && shot.height === 1280, `picture ${shot.width}x${shot.height}`);
+    check(distinctColours(shot) > 200, 'a blank picture');
+    const ground = hueFraction(shot, inPicture(s, s.game.groundEdge), 12, 70, 160);
+    const blue = hueFraction(shot, inPicture(s, s.game.playerAt), 8, 195, 250);
+    const red = hueFraction(shot, inPicture(s, s.game.enemyAt), 8, 340, 20);
+    figures.pixels = { ground, blue, red };
+    check(ground > 0.8, `placeable ground: ${(ground * 100).toFixed(0)} % green`);
+    check(blue > 0.15, `a player unit: ${(blue * 100).toFixed(0)} % blue`);
+    check(red > 0.15, `an enemy unit: ${(red * 100).toFixed(0)} % red`);
+});
+
+await test('hiding the page pauses the game and tells it of the focus loss', async () => {
+    const before = await status(page);
+    check(!before.paused && before.focused, 'paused or unfocused before hiding');
+    const other = await hide(browser);
+    const hiddenAt = await waitFor(page, 'hidden', (t) => t.hidden && t.paused && !t.focused, 5000);
+    await new Promise((r) => setTimeout(r, 1500));
+    const later = await status(page);
+    check(later.time === hiddenAt.time && later.frames === hiddenAt.frames,
+          `the game ran while hidden: ${hiddenAt.time} s -> ${later.time} s`);
+    await other.close();
+    await page.bringToFront();
+    const back = await waitFor(page, 'visible', (t) => !t.hidden && t.frames > later.frames + 2, 5000);
+    check(back.focused, 'focus not given back');
+    // The hidden time does not count as game time.
+    check(back.time - later.time < 1.0, `the battle jumped ${back.time - later.time} s ahead`);
+});
+
+await test('progress survives a reload and a browser restart', async () => {
+    // Nothing placed in the way of the waves: the level is lost when the first enemy comes through.
+    const lost = await waitFor(page, 'the level ends', (t) => t.game.levelFinished, 120000);
+    check(lost.game.saved.TotalLevelsLost === 1, `levels lost: ${lost.game.saved.TotalLevelsLost}`);
+    // Leaving the page saves, and every save reaches IndexedDB.
+    const other = await hide(browser);
+    await waitFor(page, 'saved', (t) => !t.focused && t.storage.flushed > lost.storage.flushed &&
+                                      !t.storage.unflushed, 10000);
+    await other.close();
+    await page.bringToFront();
+    await page.reload({ waitUntil: 'domcontentloaded' });
+    let s = await waitFor(page, 'reloaded', (t) => t.game && t.game.mainMenu);
+    check(s.game.saved.TotalLevelsLost === 1, `after a reload, levels lost: ${s.game.saved.TotalLevelsLost}`);
+    await browser.close();
+    browser = await launch(profile);
+    page = await openPhonePage(browser);
+    await page.goto(url, { waitUntil: 'domcontentloaded' });
+    s = await waitFor(page, 'restarted', (t) => t.game && t.game.mainMenu);
+    check(s.game.saved.TotalLevelsLost === 1, `after a restart, levels lost: ${s.game.saved.TotalLevelsLost}`);
+    const warnings = page.log.filter((line) => line.includes('[Storage] could not'));
+    check(warnings.length === 0, `storage warnings: ${warnings.join('; ')}`);
+});
+
+await browser.close();
+server.close();
+removeProfile(profile);
+console.log(`\nfirst battle frame ${figures.firstFrameMs ? figures.firstFrameMs.toFixed(0) : '?'} ms after navigation;` +
+            ` pictures in ${pictures}`);
+if (figures.pixels)
+    console.log(`pixels: ground ${(figures.pixels.ground * 100).toFixed(0)} % green, player ` +
+                `${(figures.pixels.blue * 100).toFixed(0)} % blue, enemy ${(figures.pixels.red * 100).toFixed(0)} % red`);
+const failures = results.filter((r) => !r.startsWith('ok')).length;
+console.log(failures ? `web tests: ${failures} of ${results.length} did not pass` : `web tests: all ${results.length} passed`);
+process.exit(failures ? 1 : 0);
