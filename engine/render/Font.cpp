@@ -117,6 +117,35 @@ std::vector<PlacedGlyph> Font::Layout(std::string_view text) const {
     return out;
 }
 
+std::string Font::Wrap(std::string_view text, float maxWidth) const {
+    std::string out;
+    std::size_t lineStart = 0;  // in `out`
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find_first_of(" \n", start);
+        std::string_view word = text.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        bool lineHasWords = out.size() > lineStart;
+        if (lineHasWords) {
+            std::string candidate = out.substr(lineStart) + " " + std::string(word);
+            if (LineWidths(candidate)[0] > maxWidth) {
+                out += '\n';
+                lineStart = out.size();
+            } else {
+                out += ' ';
+            }
+        }
+        out += word;
+        if (end == std::string_view::npos) break;
+        if (text[end] == '\n') {
+            out += '\n';
+            lineStart = out.size();
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
 std::vector<float> Font::LineWidths(std::string_view text) const {
     std::vector<float> widths{0.0f};
     char32_t previous = 0;

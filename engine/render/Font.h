@@ -48,6 +48,9 @@ public:
     std::vector<PlacedGlyph> Layout(std::string_view text) const;
     /// Width of each line, pixels.
     std::vector<float> LineWidths(std::string_view text) const;
+    /// `text` with line breaks put at spaces so that no line is wider than `maxWidth` pixels
+    /// (a single word wider than that keeps its own line); existing breaks stay.
+    std::string Wrap(std::string_view text, float maxWidth) const;
 
     static std::vector<char32_t> DecodeUtf8(std::string_view text);
 

@@ -33,6 +33,10 @@ public:
         _alignV = v;
     }
 
+    /// When on, lines wider than the label's rectangle break at spaces.
+    bool Wrapping() const { return _wrapping; }
+    void SetWrapping(bool wrapping) { _wrapping = wrapping; }
+
     /// When on, the glyphs are shaded from the top colour to the bottom colour (times Color()).
     bool GradientEnabled() const { return _gradientEnabled; }
     void SetGradientEnabled(bool enabled) { _gradientEnabled = enabled; }
@@ -43,6 +47,15 @@ public:
         _gradientBottom = bottom;
     }
 
+    /// A rim of `width` canvas units in `color` round every glyph, so the text reads on any
+    /// background; width 0 draws none.
+    float OutlineWidth() const { return _outlineWidth; }
+    const glm::vec4& OutlineColor() const { return _outlineColor; }
+    void SetOutline(float width, const glm::vec4& color = {0.0f, 0.0f, 0.0f, 1.0f}) {
+        _outlineWidth = width;
+        _outlineColor = color;
+    }
+
 private:
     std::string _text;
     std::string _font;
@@ -50,8 +63,11 @@ private:
     TextAlignH _alignH = TextAlignH::Center;
     TextAlignV _alignV = TextAlignV::Middle;
     bool _gradientEnabled = false;
+    bool _wrapping = false;
     glm::vec4 _gradientTop{1.0f, 0.95f, 0.4f, 1.0f};
     glm::vec4 _gradientBottom{1.0f, 0.55f, 0.1f, 1.0f};
+    float _outlineWidth = 0.0f;
+    glm::vec4 _outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
 };
 
 }  // namespace Engine

@@ -16,6 +16,10 @@
 #include "game/Autoplay/AutoplayShopper.h"
 #include "game/Core/Units/UnitType.h"
 
+namespace Korvane::Visual {
+class ExtraCrystalsPopup;
+}
+
 namespace Korvane::Core {
 class LevelDispatcher;
 class PlayerEnergy;
@@ -69,6 +73,7 @@ private:
     double _nextGuideTap = 0.0;
     bool _readyToStart = false;
     Engine::SeededRandom _random;
+    Engine::Ref<Visual::ExtraCrystalsPopup> _gift;
     bool _fingerDown = false;
     double _nextThink = 0.0;
     double _resultSeen = -1.0;

@@ -2,6 +2,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/UiRect.h"
+#include "game/Animations/TweenAnimation.h"
 #include "game/Core/Bomb/BombService.h"
 #include "game/Core/Level/LevelDispatcher.h"
 #include "game/Core/Tutorial/TutorialBomb.h"

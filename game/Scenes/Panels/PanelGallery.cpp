@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "game/Animations/TweenAnimationsDispatcher.h"
 #include "game/Core/Bomb/BombService.h"
+#include "game/Core/Catalogue/UnitsDataProvider.h"
 #include "game/Core/Level/LevelDispatcher.h"
 #include "game/Core/Placement/UnitSelectButtonView.h"
 #include "game/Core/Rewards/RewardConfig.h"
@@ -17,8 +18,11 @@
 #include "game/Visual/BombPopupController.h"
 #include "game/Visual/DefeatScreenView.h"
 #include "game/Visual/EnemyPopupController.h"
+#include "game/Visual/Popups/NewWorldPopupController.h"
+#include "game/Visual/Popups/UnitPopupController.h"
 #include "game/Visual/ResultWindow.h"
 #include "game/Visual/RewardScreenView.h"
+#include "game/Visual/Shop/ShopScreen.h"
 #include "game/Visual/SpinWheelView.h"
 #include "game/Visual/VictoryScreenView.h"
 
@@ -60,7 +64,7 @@ void OpenResult(Engine::Scene& scene, bool victory) {
 }
 
 template <typename T>
-T& Require(Engine::Scene& scene, const char* what) {
+T& Find(Engine::Scene& scene, const char* what) {
     T* found = scene.FindObjectOfType<T>(true);
     if (!found) throw std::invalid_argument(std::string("the scene has no ") + what);
     return *found;
@@ -70,7 +74,7 @@ T& Require(Engine::Scene& scene, const char* what) {
 // with `placing`, the Barricade button is pressed as soon as the hand points at it, so the dashed
 // marker, the hint and the resting hand show.
 void OpenGuidedLevel(Engine::Scene& scene, bool placing) {
-    auto& tutorial = Require<Core::Tutorial>(scene, "tutorial");
+    auto& tutorial = Find<Core::Tutorial>(scene, "tutorial");
     if (!tutorial.Enabled())
         throw std::invalid_argument("the guided level needs a fresh profile (--fresh)");
     Menus(scene).StartLevel();
@@ -84,10 +88,18 @@ void OpenGuidedLevel(Engine::Scene& scene, bool placing) {
 // A bomb on its way down, released once the camera has reached the field (about 2 s).
 void OpenBombFall(Engine::Scene& scene) {
     Menus(scene).StartLevel();
-    Engine::Ref<Core::BombService> bomb = &Require<Core::BombService>(scene, "bomb service");
+    Engine::Ref<Core::BombService> bomb = &Find<Core::BombService>(scene, "bomb service");
     Engine::ExecuteAfterDelay(2.2f, [bomb] {
         if (bomb) bomb->SpawnBomb();
     });
+}
+
+// The popup of the selected unit of `type` as it stands (a profile with levels shows a later
+// skin), queued as the catalogue's events queue it.
+void OpenUnitPopup(Engine::Scene& scene, Visual::UnitPopupView::Type popup, Core::UnitType type) {
+    auto& units = Find<Core::UnitsDataProvider>(scene, "unit catalogue");
+    Find<Visual::UnitPopupController>(scene, "unit popups")
+        .Announce(popup, units.GetSelectedUnitOfType(type));
 }
 
 // Each screen a picture can open. Screens of other areas add their line here.
@@ -97,17 +109,31 @@ const std::vector<std::pair<std::string, Opener>>& Openers() {
         {"battle", [](Engine::Scene& scene) { Menus(scene).StartLevel(); }},
         {"victory", [](Engine::Scene& s) { OpenResult<Visual::VictoryScreenView>(s, true); }},
         {"defeat", [](Engine::Scene& s) { OpenResult<Visual::DefeatScreenView>(s, false); }},
+        {"shop", [](Engine::Scene& s) { Find<Visual::ShopScreen>(s, "shop").Open(); }},
+        {"unit-popup",
+         [](Engine::Scene& s) {
+             OpenUnitPopup(s, Visual::UnitPopupView::Type::SkinUpgrade, Core::UnitType::Melee);
+         }},
+        {"unlock-popup",
+         [](Engine::Scene& s) {
+             OpenUnitPopup(s, Visual::UnitPopupView::Type::UnitUnlock, Core::UnitType::Ranged);
+         }},
+        {"new-world",
+         [](Engine::Scene& s) {
+             Find<NewWorldPopupController>(s, "new-world popup")
+                 .ShowNewWorldPopup(Core::LocationType::Winter, true);
+         }},
         {"tutorial-hand", [](Engine::Scene& s) { OpenGuidedLevel(s, false); }},
         {"tutorial-marker", [](Engine::Scene& s) { OpenGuidedLevel(s, true); }},
         {"bomb-fall", OpenBombFall},
         {"bomb-popup",
          [](Engine::Scene& s) {
              Menus(s).StartLevel();
-             Require<Visual::BombPopupController>(s, "bomb popup").ShowBombPopUp(false);
+             Find<Visual::BombPopupController>(s, "bomb popup").ShowBombPopUp(false);
          }},
         {"enemy-intro",
          [](Engine::Scene& s) {
-             Require<Visual::EnemyPopupController>(s, "enemy popup")
+             Find<Visual::EnemyPopupController>(s, "enemy popup")
                  .ShowEnemyPopup(Visual::EnemyImageType::Axe);
          }},
     };

@@ -40,11 +40,11 @@ Visual::ShopUnitView& ShopCardTemplate(Engine::Scene& scene) {
     view.UnitIcon = &Picture(card, "Icon", {0, 50}, {140, 140}, "");
     view.Lock = &Picture(card, "Lock", {0, 50}, {96, 96}, Visual::IconArt::LOCK);
     view.Selected = &Picture(card, "Selected", {118, 103}, {64, 64}, Visual::ShopArt::ICON_CHECK);
-    view.ProgressView = &SkinProgress(card, {0, -48}, 280);
+    view.ProgressView = &SkinProgress(card, {0, -40}, 280);
 
     // The strip's background takes the taps: a strip for sale buys, any other passes them to the
     // card (its control is switched off once the unit is unlocked).
-    Engine::GameObject& task = Node(card, "UnlockTask", {0, -108}, {300, 62});
+    Engine::GameObject& task = Node(card, "UnlockTask", {0, -105}, {304, 72});
     task.AddComponent<Engine::Image>("panel_rounded").SetColor({0.05f, 0.06f, 0.1f, 0.8f});
     auto& taskView = task.AddComponent<ShopUnlockTaskView>();
     taskView.Button = &ButtonWithSound(task);
@@ -52,7 +52,8 @@ Visual::ShopUnitView& ShopCardTemplate(Engine::Scene& scene) {
     taskView.Icons = {"", Visual::ShopArt::ICON_BRANCH, "", Visual::IconArt::CRYSTAL};
     taskView.BonusIcon = Visual::ShopArt::ICON_BONUS;
     taskView.Image = &Picture(task, "Icon", {-122, 0}, {46, 46}, "");
-    taskView.TextBox = &Label(task, "Text", {24, 0}, {240, 58}, "", Text(26));
+    taskView.TextBox = &Label(task, "Text", {22, 0}, {244, 70}, "", Text(24));
+    taskView.TextBox->SetWrapping(true);  // requirements run to two lines
     view.UnlockTaskView = &taskView;
     return view;
 }
@@ -69,7 +70,7 @@ void ShopColumn(Engine::GameObject& content, Visual::ShopUnitView& cardTemplate,
     view.TypeLevelBox = &Label(column, "TypeLevel", {0, 600}, {SHOP_CARD_SIZE.x, 52}, "Level {0}",
                                Text(40, {1.0f, 0.92f, 0.6f, 1.0f}));
     Engine::GameObject& cards =
-        Node(column, "Cards", Anchor::Top, {0, -250}, {SHOP_CARD_SIZE.x, SHOP_CARD_SIZE.y});
+        Node(column, "Cards", Anchor::Top, {0, -280}, {SHOP_CARD_SIZE.x, SHOP_CARD_SIZE.y});
     auto& layout = cards.AddComponent<Visual::ShopUnitsLayout>();
     layout.ShopColumnView = &view;
     layout.UnitViewTemplate = &cardTemplate;
@@ -82,7 +83,7 @@ void ShopColumn(Engine::GameObject& content, Visual::ShopUnitView& cardTemplate,
 Visual::ShopScreen& BuildShop(Engine::GameObject& canvas, Engine::GameObject& menuCorner,
                               Core::PlayerWallet& wallet, Core::UnitsDataProvider& units) {
     PanelOptions options;
-    options.backdrop = {0.03f, 0.04f, 0.09f, 0.94f};
+    options.backdrop = {0.03f, 0.04f, 0.09f, 0.98f};
     Panel panel = FullScreenPanel(canvas, "Shop", options);
     Engine::GameObject& content = panel.content;
     BalanceRow(content, wallet);

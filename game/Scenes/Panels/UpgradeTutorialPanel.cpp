@@ -5,6 +5,7 @@
 #include "engine/core/Errors.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiRect.h"
+#include "game/Animations/TweenAnimation.h"
 #include "game/Core/Tutorial/TutorialUpgrade.h"
 #include "game/Scenes/Panels/PanelBuilder.h"
 #include "game/Scenes/Panels/TutorialPanel.h"

@@ -8,6 +8,7 @@
 #include "game/Core/Units/UnitType.h"
 #include "game/Core/Wallet/PlayerWallet.h"
 #include "game/Scenes/Panels/SkinProgressWidget.h"
+#include "game/Visual/InteractableTint.h"
 #include "game/Visual/Looks/RewardArt.h"
 #include "game/Visual/Looks/ShopArt.h"
 #include "game/Visual/Shop/UnitLevelProgressView.h"
@@ -34,8 +35,11 @@ Visual::UnitUpgradeWindow& UpgradeWindow(Engine::GameObject& row, Core::UnitType
     window.LevelProgressView = &SkinProgress(card, {0, -72}, 280);
 
     Engine::GameObject& upgrade = Node(card, "UpgradeButton", {0, -140}, {290, 96});
-    upgrade.AddComponent<Engine::Image>("button_wide");
+    auto& upgradePicture = upgrade.AddComponent<Engine::Image>("button_wide");
     window.UpgradeButton = &ButtonWithSound(upgrade);
+    auto& tint = upgrade.AddComponent<Visual::InteractableTint>();
+    tint.Button = window.UpgradeButton;
+    tint.Picture = &upgradePicture;
     Picture(upgrade, "Coin", {-100, 0}, {64, 64}, Visual::RewardArt::ICON_COIN);
     window.UpgradeCost = &Label(upgrade, "Cost", {30, 0}, {200, 80}, "{0}", Title(50));
     Engine::Ref<Visual::UnitUpgradeWindow> ref = &window;

@@ -16,6 +16,9 @@ public:
     /// The popup template.
     Engine::Ref<UnitPopupView> PopupView;
 
+    /// Queues a popup for `config`, as the catalogue's events do (pictures of the popup use it).
+    void Announce(UnitPopupView::Type type, Core::UnitConfig& config) { CreatePopup(type, config); }
+
     std::size_t QueuedCount() const { return _queue.size(); }
     /// The popup on screen (or last shown), if it still exists.
     UnitPopupView* CurrentView() const { return _currentView.Get(); }

@@ -39,6 +39,7 @@ void UnitPopupView::RemapReferences(const Engine::ReferenceMap& map) {
     RemapAll(map, LeftProgressBars);
     RemapAll(map, RightProgressBars);
     map.Remap(UnitName);
+    map.Remap(Heading);
     map.Remap(TweenDispatcher);
 }
 
@@ -53,6 +54,8 @@ void UnitPopupView::Show() {
     if (!_config) throw Engine::SetupError("UnitPopupView: Show before Init");
     gameObject().SetActive(true);
     if (auto* name = UnitName.Get()) name->SetText(_config->Name());
+    if (auto* heading = Heading.Get())
+        heading->SetText(_type == Type::UnitUnlock ? UNLOCK_HEADING : SKIN_HEADING);
     int skin = _skin;
     ShowEmblemes(skin);
 

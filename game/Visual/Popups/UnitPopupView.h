@@ -30,6 +30,8 @@ public:
 
     static constexpr float DESTROY_DELAY = 0.6f;
     static constexpr int LOCK_COUNT = 3;
+    static constexpr const char* UNLOCK_HEADING = "New unit!";
+    static constexpr const char* SKIN_HEADING = "New look!";
 
     /// Number label of each emblem, left to right; the last always shows the final skin.
     std::vector<Engine::Ref<Engine::TextLabel>> EmblemesTextBox;
@@ -41,6 +43,8 @@ public:
     std::vector<Engine::Ref<Engine::Image>> RightProgressBars;
     std::string ProgressBarPassedIcon;
     Engine::Ref<Engine::TextLabel> UnitName;
+    /// Optional: says what happened ("New unit!" or "New look!").
+    Engine::Ref<Engine::TextLabel> Heading;
     Engine::Ref<TweenAnimationsDispatcher> TweenDispatcher;
 
     /// Stores what to announce, with the skin reached at this moment (popups queued behind one

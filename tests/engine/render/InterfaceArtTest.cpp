@@ -73,6 +73,20 @@ TEST(Font, LaysOutLinesWithAdvancesAndKerning) {
     EXPECT_THROW(Engine::Font::Load("/nonexistent/font.ttf"), Engine::DataError);
 }
 
+TEST(Font, WrapsAtSpacesToFitAWidthAndKeepsItsOwnBreaks) {
+    Engine::Font font = Engine::Font::Load(FONT, 40.0f);
+    const std::string text = "Upgrade Sandbags to level 9";
+    const float width = font.LineWidths("Upgrade Sandbags")[0] + 1.0f;
+    EXPECT_EQ(font.Wrap(text, width), "Upgrade Sandbags\nto level 9");
+    EXPECT_EQ(font.Wrap(text, 1e6f), text);
+    // A word wider than the line keeps a line of its own; given breaks stay where they are.
+    EXPECT_EQ(font.Wrap("Buy Steel", 1.0f), "Buy\nSteel");
+    EXPECT_EQ(font.Wrap("a\nb c", 1e6f), "a\nb c");
+    EXPECT_EQ(font.Wrap("", 10.0f), "");
+    for (float line : font.LineWidths(font.Wrap(text, width)))
+        EXPECT_LE(line, width);
+}
+
 TEST(Font, DecodesUtf8AndReplacesBrokenBytes) {
     struct Case {
         std::string text;

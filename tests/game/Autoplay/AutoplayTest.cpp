@@ -126,7 +126,8 @@ TEST(Autoplay, TheSameSeedPlaysTheSameBattle) {
 
 TEST(Autoplay, SpendsCrystalsOnUnitsForSaleAndMoneyOnTheCheapestUpgradesThroughTheShop) {
     Testing::TempDir dir;
-    // A profile with savings: 300 money, 130 crystals (one unit for sale costs 120).
+    // A profile with savings: 300 money and 130 crystals, enough for the cheapest unit for sale
+    // (the Berserker) and not for a second one.
     Engine::DataDirectory(dir.Path())
         .WriteTextAtomic("preferences.json",
                          R"({"version":1,"values":{"Currency_Soft":{"float":300},)"
@@ -153,7 +154,7 @@ TEST(Autoplay, SpendsCrystalsOnUnitsForSaleAndMoneyOnTheCheapestUpgradesThroughT
         spent += level.purchases[i].price;
     }
     // Nothing affordable was left when the level started.
-    EXPECT_LT(level.crystals, 120.0f);
+    EXPECT_LT(level.crystals, 100.0f);
     nlohmann::json line;
     for (const std::string& each : Lines(out.str()))
         if (each.find("\"purchases\"") != std::string::npos) line = nlohmann::json::parse(each);

@@ -6,13 +6,17 @@
 #include <gtest/gtest.h>
 
 #include "engine/storage/KeyValueStore.h"
+#include "game/Animations/TweenAnimationsDispatcher.h"
 #include "game/Core/Tutorial/Tutorial.h"
 #include "game/Core/Wallet/PlayerWallet.h"
 #include "game/Visual/BattleMenus.h"
 #include "game/Visual/BombPopupController.h"
 #include "game/Visual/DefeatScreenView.h"
 #include "game/Visual/EnemyPopupController.h"
+#include "game/Visual/Popups/NewWorldPopupController.h"
+#include "game/Visual/Popups/UnitPopupController.h"
 #include "game/Visual/ResultWindow.h"
+#include "game/Visual/Shop/ShopScreen.h"
 #include "game/Visual/VictoryScreenView.h"
 #include "tests/game/Scenes/BattleSceneFixture.h"
 
@@ -21,8 +25,16 @@ using Scenes::Panels::PanelGallery;
 
 namespace {
 
-// What is up on the screen: the main menu, a running level, or which result panel.
+// What is up on the screen: a popup, the shop, the main menu, a running level, or which result
+// panel.
 std::string WhatIsUp(Testing::BattleSceneFixture& f) {
+    // Popups stand above every screen, the shop above the main menu.
+    if (auto* popup = f.scene.FindObjectOfType<Visual::UnitPopupController>()->CurrentView())
+        return popup->PopupType() == Visual::UnitPopupView::Type::UnitUnlock ? "unlock-popup"
+                                                                             : "unit-popup";
+    if (f.scene.FindObjectOfType<NewWorldPopupController>()->newWorldPopup->IsShown())
+        return "new-world";
+    if (f.scene.FindObjectOfType<Visual::ShopScreen>()->IsOpen()) return "shop";
     if (f.scene.FindObjectOfType<Visual::BombPopupController>()->IsOpen()) return "bomb-popup";
     if (f.scene.FindObjectOfType<Visual::EnemyPopupController>()->IsShown()) return "enemy-intro";
     if (f.scene.Find("Bomb(Clone)")) return "bomb-fall";

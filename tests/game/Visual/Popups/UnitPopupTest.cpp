@@ -42,6 +42,7 @@ protected:
         }
         view.ProgressBarPassedIcon = "full";
         view.UnitName = &popup.CreateChild("Name").AddComponent<Engine::TextLabel>();
+        view.Heading = &popup.CreateChild("Heading").AddComponent<Engine::TextLabel>();
 
         Engine::GameObject& object = f.canvasObject->CreateChild("Popups");
         object.SetActive(false);
@@ -104,6 +105,7 @@ TEST_F(UnitPopupTest, FinishingABranchQueuesTheSkinPopupThenTheUnlockPopup) {
     UnitPopupView& skin = Current();
     EXPECT_EQ(skin.PopupType(), UnitPopupView::Type::SkinUpgrade);
     EXPECT_EQ(skin.UnitName->Text(), "Unit 10");
+    EXPECT_EQ(skin.Heading->Text(), "New look!");
     EXPECT_EQ(Numbers(skin), (Strings{"2", "3", "4"}));
     EXPECT_EQ(Sprites(skin.UnitSkinIcons), (Strings{"u10_2", "u10_3", "u10_4"}));
     EXPECT_EQ(LocksActive(skin), (Flags{false, false, true}));
@@ -126,6 +128,7 @@ TEST_F(UnitPopupTest, FinishingABranchQueuesTheSkinPopupThenTheUnlockPopup) {
     EXPECT_NE(&unlock, &skin);
     EXPECT_EQ(unlock.PopupType(), UnitPopupView::Type::UnitUnlock);
     EXPECT_EQ(unlock.UnitName->Text(), "Unit 11");
+    EXPECT_EQ(unlock.Heading->Text(), "New unit!");
     EXPECT_EQ(Numbers(unlock), (Strings{"1", "2", "4"}));
     EXPECT_EQ(LocksActive(unlock), (Flags{true, true, true}));
     EXPECT_EQ(Sprites(unlock.LeftProgressBars), (Strings{"empty", "empty"}));
