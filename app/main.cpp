@@ -27,6 +27,7 @@
 #include "game/Scenes/GameArt.h"
 #include "game/Scenes/GameAssets.h"
 #include "game/Scenes/LoaderScene.h"
+#include "game/Scenes/Panels/PanelBuilder.h"
 #include "game/Scenes/Panels/PanelGallery.h"
 
 namespace {
@@ -96,6 +97,9 @@ int RunWindow(const LaunchOptions& o) {
     Engine::SdlOptions window;
     window.width = o.width;
     window.height = o.height;
+    // A portrait game: a landscape window shows it whole between bars.
+    window.maxAspect =
+        Korvane::Scenes::Panels::REFERENCE_WIDTH / Korvane::Scenes::Panels::REFERENCE_HEIGHT;
     window.screenshotPath = o.screenshot;
     window.frames = o.frames;
     window.fixedDt = o.fixedDt;

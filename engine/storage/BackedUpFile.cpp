@@ -1,6 +1,9 @@
 #include "engine/storage/BackedUpFile.h"
 
+#include <filesystem>
 #include <optional>
+#include <stdexcept>
+#include <system_error>
 
 #include "engine/core/Log.h"
 
@@ -10,10 +13,15 @@ BackedUpFile::BackedUpFile(const DataDirectory& directory, std::string fileName)
     : _directory(&directory), _fileName(std::move(fileName)) {}
 
 BackedUpFile::LoadResult BackedUpFile::Load(const std::function<void(const std::string&)>& use) {
+    std::error_code ec;
+    const bool isFile = std::filesystem::is_regular_file(_directory->PathOf(_fileName), ec);
     std::optional<std::string> text = _directory->ReadText(_fileName);
-    if (!text) return LoadResult::Missing;
+    if (!text && !std::filesystem::exists(_directory->PathOf(_fileName), ec))
+        return LoadResult::Missing;
     std::string damage;
     try {
+        // Something else where the file should be (a directory) cannot be saved over either.
+        if (!isFile || !text) throw std::runtime_error("it is not a readable file");
         use(*text);
         _lastGood = *text;
         _hasLastGood = true;

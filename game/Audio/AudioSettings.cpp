@@ -5,7 +5,7 @@
 namespace Korvane::Audio {
 
 bool AudioSettings::IsSoundEnabled() {
-    return Engine::KeyValueStore::Current().GetInt(IS_SOUND_ENABLED_KEY, 1) > 0;
+    return Engine::KeyValueStore::Current().GetInt(IS_SOUND_ENABLED_KEY, 1, {0, 1}) > 0;
 }
 
 void AudioSettings::SetIsSoundEnabled(bool enabled) {

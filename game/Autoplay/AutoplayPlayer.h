@@ -14,6 +14,10 @@
 #include "game/Autoplay/AutoplayShopper.h"
 #include "game/Core/Units/UnitType.h"
 
+namespace Korvane::Visual {
+class ExtraCrystalsPopup;
+}
+
 namespace Korvane::Core {
 class LevelDispatcher;
 class PlayerEnergy;
@@ -65,6 +69,7 @@ private:
     AutoplayShopper _shopper;
     bool _readyToStart = false;
     Engine::SeededRandom _random;
+    Engine::Ref<Visual::ExtraCrystalsPopup> _gift;
     bool _fingerDown = false;
     double _nextThink = 0.0;
     double _resultSeen = -1.0;

@@ -1,5 +1,7 @@
 #include "game/Scenes/LocationTemplates.h"
 
+#include <algorithm>
+
 #include "engine/core/Errors.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/physics/BoxCollider.h"
@@ -7,6 +9,7 @@
 #include "game/Core/Enemies/EnemySpawnPoint.h"
 #include "game/Core/Level/FinishLine.h"
 #include "game/Core/Obstacles/ObstacleSpawnZone.h"
+#include "game/Core/Offers/PlaneCollider.h"
 #include "game/Core/Placement/PlaceableArea.h"
 #include "game/Visual/Looks/PropLooks.h"
 
@@ -99,6 +102,15 @@ Core::LevelLocation& BuildLocationTemplate(Engine::Scene& scene, const Core::Loc
                      .AddComponent<ObstacleSpawnZone>();
     zone.Config = obstacles;
     location.ObstacleSpawnZone = &zone;
+    // Enemies crossing it are near the player's side: the bonus plane may then offer energy.
+    float nearEdge = 0.0f, width = 0.0f;
+    for (const auto& area : data.Placeable) {
+        nearEdge = std::max(nearEdge, area.Center.z + area.Size.z * 0.5f);
+        width = std::max(width, area.Size.x);
+    }
+    Engine::GameObject& planeTrigger = Child(root, "PlaneCollider", {0.0f, 1.0f, nearEdge + 2.0f});
+    Box(planeTrigger, {width + 4.0f, 2.0f, 1.0f}, true);
+    planeTrigger.AddComponent<Core::PlaneCollider>();
     BuildLooks(root, data);
     return location;
 }

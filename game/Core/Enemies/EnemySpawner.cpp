@@ -1,5 +1,6 @@
 #include "game/Core/Enemies/EnemySpawner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -46,10 +47,13 @@ int EnemySpawner::CalculateUnitCount(int levelNumber, int winsInARow, int maxEne
     const UnitBattleStatsConfig& stats = Unit->BattleConfig();
     float strength =
         stats.GetHealth(levelNumber, winsInARow) * stats.GetDamage(levelNumber, winsInARow);
-    float count = CalculatePower(levelNumber, winsInARow, maxEnergy) / strength;
     // A zero strength gives no units rather than an undefined conversion.
-    if (!std::isfinite(count)) return 0;
-    return static_cast<int>(count);
+    if (!(strength > 0.0f)) return 0;
+    float count = CalculatePower(levelNumber, winsInARow, maxEnergy) / strength;
+    // Far up the levels the power outgrows a float (or outgrows the strength so far that the
+    // field could not hold it): the level gets the most a field can take, never a hang.
+    if (!(count < static_cast<float>(MAX_ENEMIES_PER_LEVEL))) return MAX_ENEMIES_PER_LEVEL;
+    return std::max(0, static_cast<int>(count));
 }
 
 int EnemySpawner::GetRandomWaveCount() const {
@@ -95,7 +99,8 @@ void EnemySpawner::PlanLevel(LevelLocation& location) {
     int waves = GetRandomWaveCount();
     if (LevelDispatcher->TotalLevelsCompleted() == 6) waves = 1;
     _wavesRemaining = waves;
-    _unitsPerWave = count / waves;
+    // Every wave brings at least one enemy: a level of empty waves could never be won.
+    _unitsPerWave = std::max(1, count / waves);
 
     ClearUnits();
     if (_schedule) StopRoutine(_schedule);

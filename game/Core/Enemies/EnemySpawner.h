@@ -24,6 +24,8 @@ public:
     enum class EnemyType { Standard = 0, Axe = 1, Chainsaw = 2, Random = 3 };
     static constexpr float BOMB_VICTORY_DELAY = 2.0f;
     static constexpr float DESTINATION_BEFORE_LINE = 3.0f;
+    /// The most enemies one level plans, whatever the arithmetic gives far up the levels.
+    static constexpr int MAX_ENEMIES_PER_LEVEL = 300;
 
     /// Not owned: configuration assets live for the whole run.
     const Korvane::EnemySpawnerConfig* Config = nullptr;

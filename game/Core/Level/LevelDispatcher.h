@@ -23,10 +23,11 @@ public:
     static constexpr const char* LEVEL_KEY = "Level";
     static constexpr const char* TOTAL_COMPLETED_KEY = "TotalLevelsCompleted";
     static constexpr const char* TOTAL_LOST_KEY = "TotalLevelsLost";
-    /// The stored counters' ranges: far beyond any real play, and small enough that the
-    /// planning arithmetic of a level stays finite. Anything else reads as its default.
-    static constexpr Engine::IntRange LEVEL_RANGE{1, 10000};
-    static constexpr Engine::IntRange TOTAL_LEVELS_RANGE{0, 100000};
+    /// The stored counters' ranges: far beyond any real play, and small enough that a level's
+    /// rewards stay finite numbers. A streak cannot pass the victories. Anything else reads as
+    /// its default; the counters stop at the top.
+    static constexpr Engine::IntRange TOTAL_LEVELS_RANGE{0, 500};
+    static constexpr Engine::IntRange LEVEL_RANGE{1, TOTAL_LEVELS_RANGE.max + 1};
 
     /// Builds the location of level TotalLevelsCompleted + 1 and raises OnLevelSpawned.
     void CreateLevel();

@@ -22,7 +22,7 @@ LevelLocation& LevelLocationsConfig::PickRandom(
 
 LevelLocation& LevelLocationsConfig::GetLevelLocation(int level) {
     auto& store = Engine::KeyValueStore::Current();
-    int opened = store.GetInt(openedLocationsSaveKey, 0);
+    int opened = store.GetInt(openedLocationsSaveKey, 0, OPENED_LOCATIONS_RANGE);
     OnLevelInitialized.Raise(level);
     currentLevel = level;
     Engine::Log::Info(

@@ -7,6 +7,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/scene/Ref.h"
+#include "engine/storage/KeyValueStore.h"
 #include "game/Core/Level/LevelLocation.h"
 #include "game/Core/Level/LocationType.h"
 
@@ -20,6 +21,8 @@ struct LocationSprite {
 class LevelLocationsConfig {
 public:
     static constexpr const char* openedLocationsSaveKey = "opened_locations_key";
+    /// Worlds opened: 0 City, 1 Winter, 2 Japan; a stored value outside reads as 0.
+    static constexpr Engine::IntRange OPENED_LOCATIONS_RANGE{0, 2};
     static constexpr int LEVELS_PER_CYCLE = 30;
 
     std::string Name;

@@ -27,7 +27,7 @@ void PlayerWallet::Awake() {
     _currencies.clear();
     auto& store = Engine::KeyValueStore::Current();
     for (Core::Currencies currency : ALL_CURRENCIES)
-        _currencies[currency] = store.GetFloat(KeyOf(currency), 0.0f);
+        _currencies[currency] = store.GetFloat(KeyOf(currency), 0.0f, BALANCE_RANGE);
     Save();
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
+#include "engine/storage/KeyValueStore.h"
 #include "game/Core/Wallet/Currencies.h"
 
 namespace Korvane::Core {
@@ -12,6 +13,9 @@ namespace Korvane::Core {
 class PlayerWallet : public Engine::Component {
 public:
     static constexpr const char* CURRENCY_FORMAT = "Currency_{0}";
+    /// A stored balance outside this reads as 0: never negative, and far past any sum of
+    /// rewards while the formatter still names it.
+    static constexpr Engine::FloatRange BALANCE_RANGE{0.0f, 1e30f};
 
     /// The balances, by currency; filled when the component is created.
     const std::map<Core::Currencies, float>& Currencies() const { return _currencies; }

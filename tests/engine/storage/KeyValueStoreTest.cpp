@@ -163,6 +163,19 @@ TEST(KeyValueStore, AValueOutOfItsRangeReadsAsItsDefaultAndIsLoggedOnce) {
     EXPECT_EQ(store.GetInt("Absent", 5, levels), 5);
 }
 
+TEST(KeyValueStore, ADirectoryWhereTheFileShouldBeIsSetAsideAndSavingWorks) {
+    Testing::TempDir dir;
+    std::filesystem::create_directories(dir.Path() / "preferences.json");
+    Engine::LogCapture capture;
+    Testing::TestRuntime rt(dir.Path());
+    auto& store = Engine::KeyValueStore::Current();
+    EXPECT_EQ(capture.Count(Engine::LogKind::Warning, "not a readable file"), 1);
+    store.SetInt("Level", 2);
+    rt.Step();
+    EXPECT_FALSE(store.SaveFailure());
+    EXPECT_NE(ReadFile(dir.Path() / "preferences.json").find("Level"), std::string::npos);
+}
+
 TEST(KeyValueStore, AFailedSaveIsReportedAndRetriedUntilItWorks) {
     Testing::TempDir dir;
     const auto blocked = dir.Path() / "profile";

@@ -178,3 +178,23 @@ TEST_F(Waves, WavesDueAfterADefeatOutliveTheirLocationWithoutHarm) {
     EXPECT_EQ(EnemyNames().size(), 3u);  // only the wave created while its point stood
     EXPECT_FALSE(spawner.IsSpawningInProgress());
 }
+
+// Far up the levels the arithmetic outgrows a float or the field; low down it can give nothing.
+// Neither may lock a level: a plan is bounded, and every wave brings someone to beat.
+TEST_F(Waves, APlanIsBoundedAndNoWaveIsEmpty) {
+    EnemySpawner& spawner = Make();
+    config.EnergyProgression = 1.23f;
+    EXPECT_EQ(spawner.CalculateUnitCount(500, 0, 10), EnemySpawner::MAX_ENEMIES_PER_LEVEL);
+    EXPECT_EQ(spawner.CalculateUnitCount(60, 0, 10), EnemySpawner::MAX_ENEMIES_PER_LEVEL);
+    config.EnergyProgression = 1.0f;
+    config.EnergyMultiplier = 1.0f;  // 10 / 1000: nothing at all
+    EXPECT_EQ(spawner.CalculateUnitCount(1, 0, 10), 0);
+    f.Dispatcher().StartLevel();
+    EXPECT_EQ(spawner.UnitsPerWave(), 1);
+    int victories = 0;
+    f.Dispatcher().OnLevelFinished.Add([&](bool v) { victories += v; });
+    f.Step(7 * 60 + 5);  // three waves of one
+    EXPECT_EQ(EnemyNames().size(), 3u);
+    KillEnemies();
+    EXPECT_EQ(victories, 1);
+}

@@ -73,9 +73,18 @@ TEST_F(Level, LocationChoiceFollowsTheThirtyLevelCycleAndAnnouncesWorlds) {
         int announcements;
     };
     const Case cases[] = {
-        {1, 0, "City_0", 0, 0},  {30, 0, "City_0", 0, 0},  {31, 0, "City_0", 0, 0},
-        {32, 0, "City_", 0, 0},  {11, 0, "Winter_", 1, 1}, {12, 1, "Winter_", 1, 0},
-        {21, 1, "Japan_", 2, 1}, {21, 0, "Japan_", 0, 0},  {41, 2, "Winter_", 2, 0},
+        {1, 0, "City_0", 0, 0},
+        {30, 0, "City_0", 0, 0},
+        {31, 0, "City_0", 0, 0},
+        {32, 0, "City_", 0, 0},
+        {11, 0, "Winter_", 1, 1},
+        {12, 1, "Winter_", 1, 0},
+        {21, 1, "Japan_", 2, 1},
+        {21, 0, "Japan_", 0, 0},
+        {41, 2, "Winter_", 2, 0},
+        // A stored value out of its range reads as nothing opened yet.
+        {11, 7, "Winter_", 1, 1},
+        {11, -1, "Winter_", 1, 1},
     };
     for (const Case& c : cases) {
         Store().SetInt(LevelLocationsConfig::openedLocationsSaveKey, c.keyBefore);
@@ -195,10 +204,8 @@ TEST(LevelCounters, StoredOutOfRangeReadAsTheirDefaults) {
         int level, completed, lost;
         int expectLevel, expectCompleted, expectLost;
     } cases[] = {
-        {-7, 3, 1, 1, 3, 1},
-        {1000000, -3, 0, 1, 0, 0},
-        {4, 2000000000, -1, 4, 0, 0},
-        {10000, 100000, 100000, 10000, 100000, 100000},
+        {-7, 3, 1, 1, 3, 1},    {1000000, -3, 0, 1, 0, 0},      {4, 2000000000, -1, 4, 0, 0},
+        {502, 501, 2, 1, 0, 2}, {501, 500, 500, 501, 500, 500},
     };
     for (const auto& c : cases) {
         Testing::LevelFixture fixture;

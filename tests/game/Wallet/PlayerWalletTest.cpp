@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Errors.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
 #include "support/TestRuntime.h"
@@ -41,6 +42,16 @@ TEST_F(PlayerWalletTest, LoadsStoredBalancesUnrounded) {
     auto& wallet = CreateWallet();
     EXPECT_EQ(wallet.Balance(Currencies::Soft), 12.75f);
     EXPECT_EQ(wallet.Balance(Currencies::Hard), 3.5f);
+}
+
+TEST_F(PlayerWalletTest, AStoredBalanceOutOfRangeReadsAsZero) {
+    Store().SetFloat("Currency_Soft", -50.0f);
+    Store().SetFloat("Currency_Hard", 3e38f);
+    Engine::LogCapture log;
+    auto& wallet = CreateWallet();
+    EXPECT_EQ(wallet.Currencies().at(Currencies::Soft), 0.0f);
+    EXPECT_EQ(wallet.Currencies().at(Currencies::Hard), 0.0f);
+    EXPECT_EQ(log.Count(Engine::LogKind::Warning, "stored Currency_"), 2);
 }
 
 TEST_F(PlayerWalletTest, TrySpendTakesAnExactBalanceAndRefusesMore) {
