@@ -6,12 +6,14 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiRect.h"
+#include "game/Animations/TweenAnimationsDispatcher.h"
 #include "game/Core/Energy/PlayerEnergy.h"
 #include "game/Core/Level/LevelDispatcher.h"
 #include "game/Core/Placement/UnitGroupSelectView.h"
 #include "game/Core/Placement/UnitSelectButtonView.h"
 #include "game/Core/Units/UnitConfig.h"
 #include "game/Visual/BattleMenus.h"
+#include "game/Visual/Offers/ExtraCrystalsPopup.h"
 #include "game/Visual/ResultWindow.h"
 
 namespace Korvane::Autoplay {
@@ -46,7 +48,9 @@ AutoplayPlayer::AutoplayPlayer(Engine::Scene& scene, std::uint64_t seed)
       _menus(Require<Visual::BattleMenus>(scene, "BattleMenus")),
       _resultWindows(scene.FindObjectsOfType<Visual::ResultWindow>(true)),
       _shopper(scene, [this](Engine::Object* control) { return TapControl(control); }),
-      _random(seed) {
+      _guide(scene, seed),
+      _random(seed),
+      _gift(scene.FindObjectOfType<Visual::ExtraCrystalsPopup>(true)) {
     if (_resultWindows.empty())
         throw Engine::SetupError("AutoplayPlayer: the scene has no result window");
 }
@@ -76,6 +80,13 @@ void AutoplayPlayer::BeforeFrame() {
         return;
     }
     double now = Engine::Time::TimeSinceStart();
+    // The daily gift greets a new day's first start: take it, then play.
+    if (Visual::ExtraCrystalsPopup* gift = _gift.Get();
+        gift && gift->IsOffered() && gift->Tween && gift->Tween->IsShown()) {
+        if (gift->ClaimButton && gift->ClaimButton->IsInteractable())
+            TapControl(gift->ClaimButton.Get());
+        return;
+    }
     for (Visual::ResultWindow* window : _resultWindows) {
         if (!window->IsOpen()) continue;
         if (_resultSeen < 0.0) _resultSeen = now;
@@ -84,7 +95,21 @@ void AutoplayPlayer::BeforeFrame() {
         return;
     }
     _resultSeen = -1.0;
-    if (_menus->IsMainMenuShown()) {
+    bool inMenu = _menus->IsMainMenuShown();
+    glm::vec2 guided;
+    switch (_guide.Decide(inMenu, guided)) {
+        case AutoplayGuide::Decision::Tap:
+            if (now >= _nextGuideTap) {
+                _nextGuideTap = now + THINK_INTERVAL;
+                Tap(guided);
+            }
+            return;
+        case AutoplayGuide::Decision::Wait:
+            return;
+        case AutoplayGuide::Decision::None:
+            break;
+    }
+    if (inMenu) {
         _wanted.reset();
         _placedBarricades = 0;
         _readyToStart = false;

@@ -1,5 +1,7 @@
 #include "game/Scenes/LocationTemplates.h"
 
+#include <algorithm>
+
 #include "engine/core/Errors.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/physics/BoxCollider.h"
@@ -7,6 +9,7 @@
 #include "game/Core/Enemies/EnemySpawnPoint.h"
 #include "game/Core/Level/FinishLine.h"
 #include "game/Core/Obstacles/ObstacleSpawnZone.h"
+#include "game/Core/Offers/PlaneCollider.h"
 #include "game/Core/Placement/PlaceableArea.h"
 #include "game/Visual/Looks/PropLooks.h"
 
@@ -99,28 +102,44 @@ Core::LevelLocation& BuildLocationTemplate(Engine::Scene& scene, const Core::Loc
                      .AddComponent<ObstacleSpawnZone>();
     zone.Config = obstacles;
     location.ObstacleSpawnZone = &zone;
+    // Enemies crossing it are near the player's side: the bonus plane may then offer energy.
+    float nearEdge = 0.0f, width = 0.0f;
+    for (const auto& area : data.Placeable) {
+        nearEdge = std::max(nearEdge, area.Center.z + area.Size.z * 0.5f);
+        width = std::max(width, area.Size.x);
+    }
+    Engine::GameObject& planeTrigger = Child(root, "PlaneCollider", {0.0f, 1.0f, nearEdge + 2.0f});
+    Box(planeTrigger, {width + 4.0f, 2.0f, 1.0f}, true);
+    planeTrigger.AddComponent<Core::PlaneCollider>();
     BuildLooks(root, data);
     return location;
 }
 
 std::unique_ptr<Core::LevelLocationsConfig> BuildLocationCatalogue(
     Engine::Scene& scene, const Core::LevelsData& levels, const std::string& name,
-    const ObstacleConfigs* obstacles) {
+    const ObstacleConfigs* obstacles, LocationTemplateMap* shared) {
     const Core::LocationCatalogueData& catalogue = levels.Catalogues.at(name);
     auto config = std::make_unique<Core::LevelLocationsConfig>();
     config->Name = catalogue.Name;
-    std::map<std::string, Engine::Ref<Core::LevelLocation>> built;
+    LocationTemplateMap own;
+    LocationTemplateMap& built = shared ? *shared : own;
     auto templateOf = [&](const std::string& location) {
         auto it = built.find(location);
-        if (it != built.end()) return it->second;
-        const Core::LocationData& data = levels.Find(location);
-        const ObstacleSpawnConfig* worldObstacles = nullptr;
-        if (obstacles)
-            if (auto world = obstacles->find(data.World); world != obstacles->end())
-                worldObstacles = world->second.get();
-        Engine::Ref<Core::LevelLocation> ref = &BuildLocationTemplate(scene, data, worldObstacles);
-        built.emplace(location, ref);
-        config->Locations.push_back(ref);
+        Engine::Ref<Core::LevelLocation> ref;
+        if (it != built.end()) {
+            ref = it->second;
+        } else {
+            const Core::LocationData& data = levels.Find(location);
+            const ObstacleSpawnConfig* worldObstacles = nullptr;
+            if (obstacles)
+                if (auto world = obstacles->find(data.World); world != obstacles->end())
+                    worldObstacles = world->second.get();
+            ref = &BuildLocationTemplate(scene, data, worldObstacles);
+            built.emplace(location, ref);
+        }
+        if (std::find(config->Locations.begin(), config->Locations.end(), ref) ==
+            config->Locations.end())
+            config->Locations.push_back(ref);
         return ref;
     };
     for (const auto& location : catalogue.BaseCityLocations)

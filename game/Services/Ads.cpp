@@ -76,12 +76,24 @@ void Ads::ShowInterstitial(std::string_view /*placement*/) {
     Engine::Log::Info("[Interstitial] Ad has been shown!");
 }
 
-bool Ads::HasRewarded(std::string_view /*placement*/) {
-    return false;
+bool Ads::HasRewarded(std::string_view placement) {
+    return _provider && _provider->IsReady(placement);
 }
 
-void Ads::ShowRewarded(const std::function<void(bool)>& /*onSuccess*/,
-                       std::string_view /*placement*/) {}
+void Ads::ShowRewarded(const std::function<void(bool)>& onSuccess, std::string_view placement) {
+    if (!_provider || !onSuccess) return;
+    // A provider that called back twice would pay twice.
+    auto called = std::make_shared<bool>(false);
+    _provider->Show(placement, [called, onSuccess](bool watched) {
+        if (*called) return;
+        *called = true;
+        onSuccess(watched);
+    });
+}
+
+void Ads::SetRewardedProvider(std::shared_ptr<RewardedAdProvider> provider) {
+    _provider = std::move(provider);
+}
 
 void Ads::ShowBanner() {
     Engine::Log::Info("[Banner] Ad has been shown!");

@@ -3,6 +3,7 @@
 // is attached, so rewarded ads are never available and shown ads are only logged.
 
 #include <functional>
+#include <memory>
 #include <string_view>
 
 #include "engine/core/Event.h"
@@ -14,6 +15,15 @@ class LevelDispatcher;
 }
 
 namespace _3::Scripts::Services {
+
+/// An ad network behind the facade. None is attached in this build; tests attach one.
+class RewardedAdProvider {
+public:
+    virtual ~RewardedAdProvider() = default;
+    virtual bool IsReady(std::string_view placement) = 0;
+    /// Shows the ad; calls `onWatched` at most once, when it has been watched.
+    virtual void Show(std::string_view placement, std::function<void(bool)> onWatched) = 0;
+};
 
 class Ads : public Engine::Component {
 public:
@@ -43,10 +53,13 @@ public:
 
     /// Shows (logs) an interstitial unless the cooldown is still running.
     void ShowInterstitial(std::string_view placement);
-    /// Always false: no provider is attached.
+    /// Whether the attached provider has a rewarded ad ready: false without one.
     static bool HasRewarded(std::string_view placement);
-    /// Returns at once; `onSuccess` is never called, so no ad-paid reward is granted.
+    /// Returns at once; `onSuccess` is called (at most once) only by an attached provider, so
+    /// without one no ad-paid reward is granted.
     void ShowRewarded(const std::function<void(bool)>& onSuccess, std::string_view placement);
+    /// Attaches an ad network (null detaches it). The game attaches none.
+    static void SetRewardedProvider(std::shared_ptr<RewardedAdProvider> provider);
     static void ShowBanner();
     static void HideBanner();
     /// Counts a completion (bound to scene controls).
@@ -70,6 +83,7 @@ private:
     void HandleFinishWindowClosed();
 
     static inline Engine::Ref<Ads> _instance;
+    static inline std::shared_ptr<RewardedAdProvider> _provider;
     std::function<bool()> _isTutorialLevel;
     std::function<int()> _totalLevelsCompleted;
     float _currentInterstitialCooldown = 0.0f;
