@@ -44,7 +44,7 @@ BombPanel BuildBombPanel(Engine::GameObject& canvas, Engine::GameObject& inGameM
     Engine::GameObject& price = Node(card, "Price", {0, -140}, {400, 100});
     Picture(price, "Crystal", {-70, 0}, {90, 90}, Visual::RewardArt::ICON_CRYSTAL);
     auto& priceText = Label(
-        price, "Amount", {50, 0}, {200, 100}, "0",
+        price, "Amount", {90, 0}, {200, 100}, "0",
         {.fontSize = 72, .color = {0.2f, 0.22f, 0.3f, 1.0f}, .align = Engine::TextAlignH::Left});
 
     auto& popup = panel.root.AddComponent<Visual::BombPopupController>();
