@@ -29,6 +29,10 @@ public:
             config.JapanLocations.push_back(Location("Japan_" + std::to_string(i)));
     }
 
+    /// The scene goes first: its components unsubscribe from the catalogue's events while the
+    /// catalogue (a member here) still exists.
+    ~LevelFixture() { rt.runtime.Scenes().Unload(); }
+
     /// Adds the dispatcher (inactive until Activate, so tests can subscribe first).
     Korvane::Core::LevelDispatcher& Dispatcher() {
         if (!_dispatcher) {
