@@ -1,5 +1,7 @@
 #include "engine/platform/SdlPlatform.h"
 
+#include "engine/platform/Letterbox.h"
+
 #include <SDL.h>
 #include <dlfcn.h>
 
@@ -148,16 +150,20 @@ int SdlPlatform::Run(Runtime& runtime, const SdlOptions& options) {
         SDL_GL_SetSwapInterval(0);
 
         glm::ivec2 pixels = PixelSize(sdl.window);
-        UiSystem::Current().SetScreenSize(glm::vec2(pixels));
+        ViewportRect content = Letterbox(pixels, options.maxAspect);
+        UiSystem::Current().SetScreenSize(glm::vec2(content.size));
         Renderer renderer(runtime, options.renderer);
         if (options.seed) Random::Seed(*options.seed);
         if (options.onStart) options.onStart(runtime);
 
         auto draw = [&] {
-            std::optional<RenderView> view =
-                options.view ? options.view(pixels) : RenderView::FromMainCamera(pixels);
+            std::optional<RenderView> view = options.view
+                                                 ? options.view(content.size)
+                                                 : RenderView::FromMainCamera(content.size);
             RenderView drawn = view.value_or(RenderView{});
-            drawn.viewportSize = pixels;
+            drawn.viewportSize = content.size;
+            drawn.viewportOrigin = content.origin;
+            drawn.windowSize = pixels;
             if (!view) drawn.cullingMask = 0;  // no camera: sky and interface only
             renderer.Render(drawn);
         };
@@ -185,11 +191,14 @@ int SdlPlatform::Run(Runtime& runtime, const SdlOptions& options) {
                         runtime.SetApplicationFocus(false);
                     else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                         pixels = PixelSize(sdl.window);
+                        content = Letterbox(pixels, options.maxAspect);
                         if (pixels.x > 0 && pixels.y > 0)
-                            UiSystem::Current().SetScreenSize(glm::vec2(pixels));
+                            UiSystem::Current().SetScreenSize(glm::vec2(content.size));
                     }
                 } else if (auto pointer =
                                SdlPointerEvents::Translate(event, WindowSize(sdl.window), pixels)) {
+                    // Pointer positions are the picture's pixels, wherever it sits in the window.
+                    pointer->position -= glm::vec2(content.origin);
                     PointerEvent::Feed(*pointer);
                 }
             }

@@ -29,6 +29,9 @@ struct SdlOptions {
     /// Window size in screen units (pixels on a normal screen).
     int width = 540;
     int height = 960;
+    /// The widest picture drawn (width / height); a wider window shows it centred between black
+    /// bars, interface and all. 0: the picture fills any window.
+    float maxAspect = 0.0f;
     std::string title = "Korvane";
     /// Frames to run; 0 runs until the window is closed.
     std::uint64_t frames = 0;

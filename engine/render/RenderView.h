@@ -15,6 +15,11 @@ struct RenderView {
     std::uint32_t cullingMask = 0xFFFFFFFFu;
     /// Drawable size in pixels.
     glm::ivec2 viewportSize{540, 960};
+    /// Where the drawable starts in the window, pixels from its bottom-left corner (a letterboxed
+    /// picture starts beside a bar).
+    glm::ivec2 viewportOrigin{0, 0};
+    /// The whole window, pixels; beyond the drawable it is cleared black. 0: the drawable's size.
+    glm::ivec2 windowSize{0, 0};
 
     bool SeesLayer(int layer) const {
         return layer >= 0 && layer < 32 && (cullingMask >> layer) & 1u;

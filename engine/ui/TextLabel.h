@@ -47,6 +47,15 @@ public:
         _gradientBottom = bottom;
     }
 
+    /// A rim of `width` canvas units in `color` round every glyph, so the text reads on any
+    /// background; width 0 draws none.
+    float OutlineWidth() const { return _outlineWidth; }
+    const glm::vec4& OutlineColor() const { return _outlineColor; }
+    void SetOutline(float width, const glm::vec4& color = {0.0f, 0.0f, 0.0f, 1.0f}) {
+        _outlineWidth = width;
+        _outlineColor = color;
+    }
+
 private:
     std::string _text;
     std::string _font;
@@ -57,6 +66,8 @@ private:
     bool _wrapping = false;
     glm::vec4 _gradientTop{1.0f, 0.95f, 0.4f, 1.0f};
     glm::vec4 _gradientBottom{1.0f, 0.55f, 0.1f, 1.0f};
+    float _outlineWidth = 0.0f;
+    glm::vec4 _outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
 };
 
 }  // namespace Engine

@@ -41,6 +41,13 @@ using namespace Panels;
 constexpr float BUTTON_SIZE = 280.0f;
 constexpr float BUTTON_SPACING = 330.0f;
 constexpr float BAR_HEIGHT = 200.0f;  // centre of the buttons above the bottom edge
+// The energy panel and the "Not enough energy!" hint below it, from the top edge.
+constexpr float ENERGY_PANEL_Y = 110.0f, ENERGY_PANEL_HEIGHT = 120.0f;
+constexpr float HINT_Y = 320.0f, HINT_HEIGHT = 150.0f;
+constexpr float HUD_MARGIN = 20.0f;
+constexpr float HUD_TOP_INSET = HINT_Y + HINT_HEIGHT * 0.5f + HUD_MARGIN;
+constexpr float HUD_BOTTOM_INSET = BAR_HEIGHT + BUTTON_SIZE * 0.5f + HUD_MARGIN;
+constexpr float ARROW_OFFSET = 120.0f, ARROW_SIZE = 90.0f;
 
 Core::UnitGroupSelectView& SelectionBar(Engine::GameObject& parent, const HudSystems& s) {
     Engine::GameObject& barObject = Node(parent, "UnitSelectionBar", Anchor::Bottom,
@@ -62,8 +69,8 @@ Core::UnitGroupSelectView& SelectionBar(Engine::GameObject& parent, const HudSys
             Picture(object, "Background", {0, 0}, {BUTTON_SIZE, BUTTON_SIZE}, "button_unselected");
         auto& icon =
             Picture(object, "Icon", {0, 20}, {BUTTON_SIZE * 0.65f, BUTTON_SIZE * 0.65f}, "");
-        auto& cost =
-            Label(object, "Cost", {0, -BUTTON_SIZE * 0.36f}, {BUTTON_SIZE, 70}, "{0}", Text(56));
+        auto& cost = Label(object, "Cost", {0, -BUTTON_SIZE * 0.36f}, {BUTTON_SIZE, 70}, "{0}",
+                           Outlined(Text(56)));
 
         auto& view = object.AddComponent<Core::UnitSelectButtonView>();
         view.UnitGroupSelectView = &bar;
@@ -89,7 +96,8 @@ Core::UnitGroupSelectView& SelectionBar(Engine::GameObject& parent, const HudSys
 }
 
 void EnergyHud(Engine::GameObject& parent, const HudSystems& s) {
-    Engine::GameObject& panel = Node(parent, "Energy", Anchor::TopLeft, {280, -110}, {480, 120});
+    Engine::GameObject& panel =
+        Node(parent, "Energy", Anchor::TopLeft, {280, -ENERGY_PANEL_Y}, {480, ENERGY_PANEL_HEIGHT});
     panel.AddComponent<Engine::Image>("panel_rounded").SetRaycastTarget(false);
     auto& view = panel.AddComponent<Visual::EnergyView>();
     view.Energy = &s.energy;
@@ -103,7 +111,8 @@ void EnergyHud(Engine::GameObject& parent, const HudSystems& s) {
     view.TextBox = &Label(panel, "Counter", {40, 22}, {330, 60}, "{0}/{1}",
                           Text(52, {0.15f, 0.2f, 0.35f, 1.0f}));
 
-    Engine::GameObject& hint = Node(parent, "EnergyHint", Anchor::Top, {0, -320}, {760, 150});
+    Engine::GameObject& hint =
+        Node(parent, "EnergyHint", Anchor::Top, {0, -HINT_Y}, {760, HINT_HEIGHT});
     hint.AddComponent<Engine::Image>("panel_rounded").SetColor({0.85f, 0.2f, 0.2f, 0.95f});
     Label(hint, "Text", {0, 0}, {720, 120}, "Not enough energy!", Text(60));
     view.HintTween = &hint.AddComponent<TweenScaleAnimation>();
@@ -113,7 +122,11 @@ void EnergyHud(Engine::GameObject& parent, const HudSystems& s) {
 void LevelCounter(Engine::GameObject& parent, const HudSystems& s) {
     Engine::GameObject& object =
         Node(parent, "LevelCounter", Anchor::TopRight, {-200, -110}, {360, 100});
-    object.AddComponent<Engine::TextLabel>("Level {0}").SetFontSize(64);
+    // On the view's own object: the view reads the label beside it. It lies on the battlefield.
+    TextStyle style = Outlined(Text(64));
+    auto& label = object.AddComponent<Engine::TextLabel>("Level {0}");
+    label.SetFontSize(style.fontSize);
+    label.SetOutline(style.outline, style.outlineColor);
     object.AddComponent<Visual::LevelCounterView>().LevelDispatcher = &s.dispatcher;
 }
 
@@ -129,7 +142,10 @@ void WaveWarning(Engine::GameObject& canvas, const HudSystems& s) {
     view.ExclamationMark = &image;
     Engine::GameObject& anchor = Node(mark, "ArrowAnchor", Anchor::Centre, {0, 0}, {10, 10});
     view.ArrowAnchor = anchor.GetComponent<Engine::UiRect>();
-    Picture(anchor, "Arrow", {0, 120}, {90, 90}, "icon_arrow");
+    Picture(anchor, "Arrow", {0, ARROW_OFFSET}, {ARROW_SIZE, ARROW_SIZE}, "icon_arrow");
+    view.TopInset = HUD_TOP_INSET;
+    view.BottomInset = HUD_BOTTOM_INSET;
+    view.MarkReach = ARROW_OFFSET + ARROW_SIZE * 0.5f;
     mark.SetActive(false);
 }
 
@@ -149,7 +165,11 @@ Visual::BattleMenus& Menus(Engine::GameObject& canvas, Engine::GameObject& inGam
 void RewardLabel(Engine::Scene& scene, Engine::GameObject& canvas, const HudSystems& s) {
     Engine::GameObject& label = scene.CreateTemplate("EnergyReceiveView");
     Rect(label, Anchor::Centre, {0, 0}, {220, 90});
-    label.AddComponent<Engine::TextLabel>("+{0}").SetFontSize(64);
+    // Floats over the battlefield, snow included.
+    TextStyle style = Outlined(Text(64));
+    auto& text = label.AddComponent<Engine::TextLabel>("+{0}");
+    text.SetFontSize(style.fontSize);
+    text.SetOutline(style.outline, style.outlineColor);
     auto& view = label.AddComponent<Visual::EnergyReceiveView>();
     view.RewardBox = label.GetComponent<Engine::TextLabel>();
     s.killReward.EnergyReceiveView = &label;
@@ -162,7 +182,7 @@ void RewardLabel(Engine::Scene& scene, Engine::GameObject& canvas, const HudSyst
 
 }  // namespace
 
-void BuildInterface(Engine::Scene& scene, const HudSystems& s) {
+InterfaceParts BuildInterface(Engine::Scene& scene, const HudSystems& s) {
     Engine::GameObject& canvas = scene.CreateGameObject("Canvas");
     canvas.AddComponent<Engine::Canvas>().SetReferenceResolution(
         {REFERENCE_WIDTH, REFERENCE_HEIGHT});
@@ -171,7 +191,7 @@ void BuildInterface(Engine::Scene& scene, const HudSystems& s) {
         Node(canvas, "InGameMenu", Anchor::Centre, {0, 0}, {REFERENCE_WIDTH, REFERENCE_HEIGHT});
     EnergyHud(inGame, s);
     LevelCounter(inGame, s);
-    SelectionBar(inGame, s);
+    Core::UnitGroupSelectView& bar = SelectionBar(inGame, s);
     auto& inGameMenu = inGame.AddComponent<Visual::InGameMenu>();
     inGameMenu.LevelDispatcher = &s.dispatcher;
 
@@ -185,6 +205,7 @@ void BuildInterface(Engine::Scene& scene, const HudSystems& s) {
 #if KORVANE_DEV_TOOLS
     Panels::BuildCheatPanel(canvas, s.units, s.wallet);
 #endif
+    return {canvas, inGame, bar};
 }
 
 }  // namespace Korvane::Scenes

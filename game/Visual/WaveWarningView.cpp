@@ -51,8 +51,13 @@ void WaveWarningView::SetIndicatorPosition(Engine::UiRect& indicator, const glm:
     float aspect = size.x / size.y;
     indicator.SetWorldPosition({screen.x, screen.y, 0.0f});
     glm::vec2 p = indicator.AnchoredPosition();
-    p.x = std::clamp(p.x, aspect * m * box.min.x, aspect * m * box.max.x);
-    p.y = std::clamp(p.y, m * box.min.y, m * box.max.y);
+    // On a wide screen the aspect factor alone would reach past the root's sides.
+    float xMin = std::max(aspect * m * box.min.x, box.min.x + MarkReach);
+    float xMax = std::min(aspect * m * box.max.x, box.max.x - MarkReach);
+    float yMin = std::max(m * box.min.y, box.min.y + BottomInset + MarkReach);
+    float yMax = std::min(m * box.max.y, box.max.y - TopInset - MarkReach);
+    p.x = xMin <= xMax ? std::clamp(p.x, xMin, xMax) : (xMin + xMax) * 0.5f;
+    p.y = yMin <= yMax ? std::clamp(p.y, yMin, yMax) : (yMin + yMax) * 0.5f;
     indicator.SetAnchoredPosition(p);
 }
 

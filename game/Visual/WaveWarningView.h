@@ -31,8 +31,16 @@ public:
     Engine::Ref<Engine::Image> ExclamationMark;
     Engine::Ref<Engine::UiRect> ArrowAnchor;
     Engine::Ref<Engine::UiRect> InterfaceRoot;
+    /// Canvas units kept clear at the top (the energy panel and its hint) and at the bottom (the
+    /// selection bar): the mark never covers what the player reads and taps.
+    float TopInset = 0.0f;
+    float BottomInset = 0.0f;
+    /// Canvas units from the mark's centre to the farthest point of the mark and its arrow.
+    float MarkReach = 0.0f;
 
-    /// Places `indicator` at screen point `screen`, its anchored position clamped to the bounds.
+    /// Places `indicator` at screen point `screen`, its anchored position clamped to the bounds:
+    /// `multiplier` of the root's box (its width scaled by the screen's aspect), and always
+    /// inside the root and clear of the insets by the mark's reach.
     void SetIndicatorPosition(Engine::UiRect& indicator, const glm::vec3& screen,
                               float multiplier = BOUNDS_MULTIPLIER);
     /// Turns the arrow towards `direction` in the screen plane.

@@ -42,12 +42,17 @@ void Renderer::Render(const RenderView& view) {
         _queue.Collect(*scene, view);
     else
         _queue.Clear();
+    if (view.windowSize.x > 0 && view.windowSize != view.viewportSize) {  // letterbox bars
+        glViewport(0, 0, view.windowSize.x, view.windowSize.y);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     SceneDrawStats scene = _scene->Draw(_queue, view, _runtime.Service<RenderSettings>());
     _stats.sceneDrawCalls = scene.drawCalls;
     _stats.instances = scene.instances;
     _stats.triangles = scene.triangles;
     _stats.interfaceDrawCalls =
-        _ui->Draw(_runtime.Service<UiSystem>().DrawList(), view.viewportSize);
+        _ui->Draw(_runtime.Service<UiSystem>().DrawList(), view.viewportSize, view.viewportOrigin);
     _stats.drawCalls = _stats.sceneDrawCalls + _stats.interfaceDrawCalls;
 }
 

@@ -129,10 +129,16 @@ SceneDrawStats SceneRenderer::Draw(const RenderQueue& queue, const RenderView& v
                                    const RenderSettings& settings) {
     ++_frame;
     SceneDrawStats stats;
-    glViewport(0, 0, view.viewportSize.x, view.viewportSize.y);
+    glViewport(view.viewportOrigin.x, view.viewportOrigin.y, view.viewportSize.x,
+               view.viewportSize.y);
     glDepthMask(GL_TRUE);
+    // Only the picture's own part of the window: bars beside a letterboxed one stay as they are.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(view.viewportOrigin.x, view.viewportOrigin.y, view.viewportSize.x,
+              view.viewportSize.y);
     glClearColor(settings.skyBottom.x, settings.skyBottom.y, settings.skyBottom.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
     DrawSky(settings, stats);
 
     const std::vector<const MeshBatch*> batches = queue.Batches();

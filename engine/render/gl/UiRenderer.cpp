@@ -1,6 +1,7 @@
 #include "engine/render/gl/UiRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
@@ -253,38 +254,53 @@ void UiRenderer::AddText(const TextLabel& label) {
     base.w = alpha;
     const glm::vec2 atlasSize(_atlas.Pixels().Width(), _atlas.Pixels().Height());
     const glm::vec2 pageOrigin = glm::vec2(page->offset);
-    for (const PlacedGlyph& placed : font->Layout(text)) {
+    const std::vector<PlacedGlyph> glyphs = font->Layout(text);
+
+    // One glyph's quad, moved by `offset` canvas units; `shade` colours its top and bottom.
+    auto addGlyph = [&](const PlacedGlyph& placed, glm::vec2 offset, auto&& shade) {
         const Glyph& g = *placed.glyph;
-        if (g.pixelMax.x <= g.pixelMin.x || g.pixelMax.y <= g.pixelMin.y) continue;
+        if (g.pixelMax.x <= g.pixelMin.x || g.pixelMax.y <= g.pixelMin.y) return;
         float width = widths[static_cast<std::size_t>(placed.line)] * scale;
         float left = 0.0f;
         if (label.AlignH() == TextAlignH::Center) left = (map.size.x - width) * 0.5f;
         if (label.AlignH() == TextAlignH::Right) left = map.size.x - width;
-        float x0 = left + placed.topLeft.x * scale;
-        float y0 = top + placed.topLeft.y * scale;
+        float x0 = left + placed.topLeft.x * scale + offset.x;
+        float y0 = top + placed.topLeft.y * scale + offset.y;
         float x1 = x0 + static_cast<float>(g.pixelMax.x - g.pixelMin.x) * scale;
         float y1 = y0 + static_cast<float>(g.pixelMax.y - g.pixelMin.y) * scale;
-        glm::vec4 colorTop = base, colorBottom = base;
-        if (label.GradientEnabled()) {
-            float lineTop = top + static_cast<float>(placed.line) * lineHeight;
-            auto shade = [&](float y) {
-                float t = std::clamp((y - lineTop) / label.FontSize(), 0.0f, 1.0f);
-                glm::vec4 mixed = glm::mix(label.GradientTop(), label.GradientBottom(), t);
-                return glm::vec4(glm::vec3(mixed) * glm::vec3(label.Color()), mixed.w * alpha);
-            };
-            colorTop = shade(y0);
-            colorBottom = shade(y1);
-        }
         std::array<glm::vec2, 4> corners = {map.At(x0, y1), map.At(x0, y0), map.At(x1, y0),
                                             map.At(x1, y1)};
         glm::vec2 uv0 = (pageOrigin + glm::vec2(g.pixelMin)) / atlasSize;
         glm::vec2 uv1 = (pageOrigin + glm::vec2(g.pixelMax)) / atlasSize;
-        AddQuad(corners, uv0, uv1, colorTop, colorBottom, map.Local(x0, y1), map.Local(x1, y0),
-                glm::vec2(0.0f));
+        AddQuad(corners, uv0, uv1, shade(placed, y0), shade(placed, y1), map.Local(x0, y1),
+                map.Local(x1, y0), glm::vec2(0.0f));
+    };
+
+    // The outline: every glyph first in the outline colour, pushed round a ring.
+    if (label.OutlineWidth() > 0.0f) {
+        glm::vec4 rim = label.OutlineColor();
+        rim.w *= alpha;
+        constexpr int RING = 8;
+        for (int k = 0; k < RING; ++k) {
+            const float angle = 6.2831853f * static_cast<float>(k) / RING;
+            const glm::vec2 offset =
+                label.OutlineWidth() * glm::vec2(std::cos(angle), std::sin(angle));
+            for (const PlacedGlyph& placed : glyphs)
+                addGlyph(placed, offset, [&](const PlacedGlyph&, float) { return rim; });
+        }
     }
+    for (const PlacedGlyph& placed : glyphs)
+        addGlyph(placed, glm::vec2(0.0f), [&](const PlacedGlyph& p, float y) {
+            if (!label.GradientEnabled()) return base;
+            float lineTop = top + static_cast<float>(p.line) * lineHeight;
+            float t = std::clamp((y - lineTop) / label.FontSize(), 0.0f, 1.0f);
+            glm::vec4 mixed = glm::mix(label.GradientTop(), label.GradientBottom(), t);
+            return glm::vec4(glm::vec3(mixed) * glm::vec3(label.Color()), mixed.w * alpha);
+        });
 }
 
-int UiRenderer::Draw(const std::vector<UiGraphic*>& graphics, glm::ivec2 screenSize) {
+int UiRenderer::Draw(const std::vector<UiGraphic*>& graphics, glm::ivec2 screenSize,
+                     glm::ivec2 origin) {
     _vertices.clear();
     for (const UiGraphic* g : graphics) {
         if (const auto* image = dynamic_cast<const Image*>(g))
@@ -294,7 +310,7 @@ int UiRenderer::Draw(const std::vector<UiGraphic*>& graphics, glm::ivec2 screenS
     }
     if (_vertices.empty()) return 0;
     if (_atlas.Version() != _uploadedVersion) UploadAtlas();
-    glViewport(0, 0, screenSize.x, screenSize.y);
+    glViewport(origin.x, origin.y, screenSize.x, screenSize.y);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);

@@ -45,7 +45,8 @@ public:
     static void AddFont(SpriteAtlas& atlas, const std::string& name, const Font& font);
 
     /// Draws `graphics` back to front over a screen of `screenSize` pixels; returns draw calls.
-    int Draw(const std::vector<UiGraphic*>& graphics, glm::ivec2 screenSize);
+    int Draw(const std::vector<UiGraphic*>& graphics, glm::ivec2 screenSize,
+             glm::ivec2 origin = {0, 0});
 
     /// The vertices of the last Draw, for tests of layout.
     const std::vector<UiVertex>& LastVertices() const { return _vertices; }

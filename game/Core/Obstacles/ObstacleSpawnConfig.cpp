@@ -22,11 +22,13 @@ ObstacleTemplateData ObstacleTemplateData::Read(const Core::ConfigReader::Node& 
     ObstacleTemplateData data;
     data.Name = node.String("Name", false);
     data.Look = node.String("Look", false);
-    data.Size = ReadObstacleVec3(node.Child("Size"), Core::Range::Positive());
-    if (node.Has("Position")) data.Position = ReadObstacleVec3(node.Child("Position"));
-    data.RotationY = node.FloatOr("RotationY", 0.0f);
+    // Local units: an obstacle stands on a road a dozen units wide.
+    data.Size = ReadObstacleVec3(node.Child("Size"), Core::Range::Above(0.0, 50.0));
+    if (node.Has("Position"))
+        data.Position = ReadObstacleVec3(node.Child("Position"), Core::Range::Between(-50.0, 50.0));
+    data.RotationY = node.FloatOr("RotationY", 0.0f, Core::Range::Between(-360.0, 360.0));
     if (node.Has("Scale"))
-        data.Scale = ReadObstacleVec3(node.Child("Scale"), Core::Range::Positive());
+        data.Scale = ReadObstacleVec3(node.Child("Scale"), Core::Range::Above(0.0, 10.0));
     return data;
 }
 

@@ -28,7 +28,10 @@ void ScreenRaycaster::Update() {
         pointer = Input::GetTouch(0);
     } else {
         pointer.position = Input::MousePosition();
-        pointer.deltaPosition = Input::MouseDelta();
+        // Movement counts from the press on: a tap faces its barricade across the road, whatever
+        // the pointer did before the button went down.
+        pointer.deltaPosition =
+            Input::GetMouseButtonDown(0) ? glm::vec2(0.0f) : Input::MouseDelta();
     }
     if (Input::IsPointerOverInterface(pointer.position)) return;
     Engine::Camera* camera = Engine::Camera::Main();

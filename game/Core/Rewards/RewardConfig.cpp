@@ -41,11 +41,12 @@ RewardConfig RewardConfig::Read(const ConfigReader::Node& node) {
                            "WinCrystalReward", "LoseCrystalReward"});
     RewardConfig config;
     config.Name = node.String("Name", false);
-    config.BaseMoneyReward = node.Float("BaseMoneyReward", Range::NonNegative());
-    config.RewardProgression = node.Float("RewardProgression", Range::Positive());
-    config.LoseRewardMultiplier = node.Float("LoseRewardMultiplier", Range::NonNegative());
-    config.WinCrystalReward = node.Float("WinCrystalReward", Range::NonNegative());
-    config.LoseCrystalReward = node.Float("LoseCrystalReward", Range::NonNegative());
+    // Money and crystals per level; the money grows by RewardProgression per level.
+    config.BaseMoneyReward = node.Float("BaseMoneyReward", Range::Between(0.0, 1.0e6));
+    config.RewardProgression = node.Float("RewardProgression", Range::Above(0.0, 10.0));
+    config.LoseRewardMultiplier = node.Float("LoseRewardMultiplier", Range::Between(0.0, 10.0));
+    config.WinCrystalReward = node.Float("WinCrystalReward", Range::Between(0.0, 1.0e6));
+    config.LoseCrystalReward = node.Float("LoseCrystalReward", Range::Between(0.0, 1.0e6));
     return config;
 }
 

@@ -80,9 +80,18 @@ std::int64_t UnitFactory::CellKey(int cx, int cz) {
 void UnitFactory::RebuildIndexIfStale() {
     std::uint64_t frame = Engine::Time::FrameCount();
     if (!_indexDirty && _indexFrame == frame) return;
-    for (auto& grid : _cells)
-        for (auto& [key, cell] : grid)
-            cell.clear();
+    // Locations chain on along the road for ever: a cell left empty since the last rebuild is
+    // dropped, so the index holds only the cells near the battle.
+    for (auto& grid : _cells) {
+        for (auto it = grid.begin(); it != grid.end();) {
+            if (it->second.empty()) {
+                it = grid.erase(it);
+            } else {
+                it->second.clear();
+                ++it;
+            }
+        }
+    }
     for (UnitBehaviour* unit : _units) {
         glm::vec3 p = unit->Position();
         int cx = static_cast<int>(std::floor(p.x / CELL_SIZE));

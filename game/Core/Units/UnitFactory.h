@@ -38,6 +38,8 @@ public:
     /// The nearest unit of the other team strictly within `range` of `unit`; ties go to the one
     /// registered first. Same result as a scan of the registry, found through the grid.
     UnitBehaviour* FindNearestFoe(const UnitBehaviour& unit, float range);
+    /// Grid cells the search index holds (both teams); cells left empty are dropped.
+    std::size_t IndexCellCount() const { return _cells[0].size() + _cells[1].size(); }
     /// The same by scanning the whole registry (reference and benchmark baseline).
     UnitBehaviour* FindNearestFoeByScan(const UnitBehaviour& unit, float range) const;
 

@@ -1,5 +1,8 @@
 #include "game/Scenes/Panels/PanelBuilder.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Errors.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -15,11 +18,28 @@
 
 namespace Korvane::Scenes::Panels {
 
+float ContrastRatio(glm::vec4 a, glm::vec4 b) {
+    auto luminance = [](glm::vec4 c) {
+        auto channel = [](float v) {
+            v = std::clamp(v, 0.0f, 1.0f);
+            return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+        };
+        return 0.2126f * channel(c.x) + 0.7152f * channel(c.y) + 0.0722f * channel(c.z);
+    };
+    float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+TextStyle Outlined(TextStyle style) {
+    style.outline = std::max(3.0f, style.fontSize * 0.07f);
+    return style;
+}
+
 TextStyle Title(float fontSize) {
     TextStyle style;
     style.fontSize = fontSize;
     style.gradient = true;
-    return style;
+    return Outlined(style);
 }
 
 TextStyle Text(float fontSize, glm::vec4 color) {
@@ -82,6 +102,7 @@ Engine::TextLabel& Label(Engine::GameObject& parent, const std::string& name, gl
     label.SetColor(style.color);
     label.SetGradientEnabled(style.gradient);
     label.SetAlignment(style.align, Engine::TextAlignV::Middle);
+    if (style.outline > 0.0f) label.SetOutline(style.outline, style.outlineColor);
     return label;
 }
 

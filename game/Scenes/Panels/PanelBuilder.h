@@ -47,8 +47,9 @@ inline constexpr glm::vec2 BottomLeft{0.0f, 0.0f};
 inline constexpr glm::vec2 BottomRight{1.0f, 0.0f};
 }  // namespace Anchor
 
-/// How a label looks. A plate is a dark rounded backing behind the text, for labels that sit on
-/// the battlefield or on busy pictures.
+/// How a label looks. Where the background varies (the battlefield, snow, a busy picture) give
+/// the text an outline or a plate, a dark rounded backing, so it keeps a contrast of at least
+/// MIN_TEXT_CONTRAST whatever lies behind.
 struct TextStyle {
     float fontSize = 56.0f;
     glm::vec4 color{1.0f};
@@ -56,12 +57,22 @@ struct TextStyle {
     Engine::TextAlignH align = Engine::TextAlignH::Center;
     bool plate = false;
     glm::vec4 plateColor{0.05f, 0.07f, 0.12f, 0.6f};
+    /// Canvas units of the dark rim round every glyph; 0 for none.
+    float outline = 0.0f;
+    glm::vec4 outlineColor{0.04f, 0.05f, 0.1f, 1.0f};
 };
 
-/// Big gradient text for titles and the labels of wide buttons.
+/// The least contrast of text against what is drawn right behind it (the WCAG ratio for text).
+inline constexpr float MIN_TEXT_CONTRAST = 4.5f;
+/// The contrast ratio of two colours, 1 to 21, from their relative luminance (alpha ignored).
+float ContrastRatio(glm::vec4 a, glm::vec4 b);
+
+/// Big gradient text for titles and the labels of wide buttons, outlined.
 TextStyle Title(float fontSize = 120.0f);
 /// Plain text of the given size and colour.
 TextStyle Text(float fontSize, glm::vec4 color = glm::vec4(1.0f));
+/// `style` with a dark outline in proportion to its size: text that sits on the battlefield.
+TextStyle Outlined(TextStyle style);
 
 /// Gives `object` a rectangle pinned at `anchor` of its parent's.
 Engine::UiRect& Rect(Engine::GameObject& object, glm::vec2 anchor, glm::vec2 position,

@@ -174,3 +174,22 @@ TEST_F(Units, FoeSearchIsStrictTiesGoToRegistryOrderAndMatchesTheScan) {
             ASSERT_EQ(b.factory->FindNearestFoe(*unit, range),
                       b.factory->FindNearestFoeByScan(*unit, range));
 }
+
+TEST_F(Units, TheFoeSearchIndexForgetsCellsTheBattleHasLeft) {
+    auto& melee = b.Template<MeleePlayer>("Melee", stats);
+    auto& enemy = b.Template<MeleeEnemy>("Enemy", stats);
+    // Locations chain on along +z: every level is fought a location further on.
+    std::size_t mostCells = 0;
+    for (int level = 0; level < 100; ++level) {
+        float z = static_cast<float>(level) * 44.0f;
+        b.factory->ClearAll();
+        UnitBehaviour& seeker = b.Spawn(melee, {0, 0, z}, Team::Player);
+        UnitBehaviour& foe = b.Spawn(enemy, {0, 0, z + 2}, Team::Enemy);
+        for (int frame = 0; frame < 2; ++frame) {
+            b.Step();
+            ASSERT_EQ(b.factory->FindNearestFoe(seeker, 5.0f), &foe);
+        }
+        mostCells = std::max(mostCells, b.factory->IndexCellCount());
+    }
+    EXPECT_LE(mostCells, 4u);
+}

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/storage/KeyValueStore.h"
+
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
+#include "game/Animations/TweenAnimation.h"
 #include "game/Core/Enemies/EnemySpawner.h"
 #include "game/Core/Energy/PlayerEnergyKillReward.h"
 #include "game/Visual/BattleMenus.h"
@@ -109,6 +112,7 @@ TEST_F(Hud, TheLevelCounterChangesAtLevelStartOnly) {
     auto* label = counter->GetComponent<Engine::TextLabel>();
     EXPECT_EQ(label->Text(), "Level 1");
     // A victory in tutorial mode builds the next location and closes the window at once.
+    Engine::KeyValueStore::Current().SetInt(Core::LevelDispatcher::TOTAL_LOST_KEY, 0);
     f.dispatcher.FinishLevel(true);
     f.rt.StepSeconds(2.0f);  // the main menu comes back
     EXPECT_EQ(label->Text(), "Level 1");
@@ -121,10 +125,13 @@ TEST_F(Hud, WaveWarningStaysOnScreenAndPointsTheArrow) {
     Engine::Camera::SetScreenSize({1080, 1920});
     Engine::GameObject& probe = f.scene.CreateGameObject("Probe", f.scene.Find("Canvas"));
     auto& rect = probe.AddComponent<Engine::UiRect>();
-    warning.SetIndicatorPosition(rect, {5000, -5000, 10});
+    // The bounds alone, without the space the HUD keeps.
+    Visual::WaveWarningView bare;
+    bare.InterfaceRoot = warning.InterfaceRoot;
+    bare.SetIndicatorPosition(rect, {5000, -5000, 10});
     EXPECT_NEAR(rect.AnchoredPosition().x, 243.0f, 0.01f);
     EXPECT_NEAR(rect.AnchoredPosition().y, -768.0f, 0.01f);
-    warning.SetIndicatorPosition(rect, {-5000, 5000, 10});
+    bare.SetIndicatorPosition(rect, {-5000, 5000, 10});
     EXPECT_NEAR(rect.AnchoredPosition().x, -243.0f, 0.01f);
     EXPECT_NEAR(rect.AnchoredPosition().y, 768.0f, 0.01f);
 
@@ -133,6 +140,40 @@ TEST_F(Hud, WaveWarningStaysOnScreenAndPointsTheArrow) {
     EXPECT_NEAR(arrow.LocalEulerAngles().z, 180.0f, 1e-3f);
     warning.RotateArrow({1, 0, 0});
     EXPECT_NEAR(arrow.LocalEulerAngles().z, 90.0f, 1e-3f);
+}
+
+TEST_F(Hud, TheWaveWarningNeverCoversTheEnergyPanelTheHintOrTheButtons) {
+    auto& warning = *f.scene.FindObjectOfType<Visual::WaveWarningView>();
+    Engine::Camera::SetScreenSize({1080, 1920});
+    view->HintTween->gameObject().SetActive(true);  // the hint is laid out while it shows
+    auto boxOf = [&](const char* name) {
+        Engine::GameObject* object = f.scene.Find(name);
+        EXPECT_NE(object, nullptr) << name;
+        auto corners = object->GetComponent<Engine::UiRect>()->WorldCorners();
+        return Engine::UiBox{glm::vec2(corners[0]), glm::vec2(corners[2])};
+    };
+    const Engine::UiBox kept[] = {boxOf("Energy"), boxOf("EnergyHint"), boxOf("UnitSelectionBar"),
+                                  boxOf("LevelCounter")};
+    auto& mark = *warning.ExclamationMark->GetComponent<Engine::UiRect>();
+    const float reach = warning.MarkReach;
+    ASSERT_GE(reach, 150.0f);  // the arrow turns round the mark at this distance
+    for (glm::vec3 screen :
+         {glm::vec3(540, 5000, 10), glm::vec3(-5000, 5000, 10), glm::vec3(5000, 1700, 10),
+          glm::vec3(200, -5000, 10), glm::vec3(5000, -5000, 10), glm::vec3(540, 960, 10)}) {
+        warning.SetIndicatorPosition(mark, screen);
+        glm::vec2 c(mark.WorldPosition());
+        Engine::UiBox markBox{c - glm::vec2(reach), c + glm::vec2(reach)};
+        EXPECT_GE(markBox.min.x, 0.0f);
+        EXPECT_LE(markBox.max.x, 1080.0f);
+        EXPECT_GE(markBox.min.y, 0.0f);
+        EXPECT_LE(markBox.max.y, 1920.0f);
+        for (const Engine::UiBox& box : kept) {
+            bool overlaps = markBox.min.x < box.max.x && box.min.x < markBox.max.x &&
+                            markBox.min.y < box.max.y && box.min.y < markBox.max.y;
+            EXPECT_FALSE(overlaps) << "mark at " << c.x << ", " << c.y << " over the box from "
+                                   << box.min.x << ", " << box.min.y;
+        }
+    }
 }
 
 // No level runs here, so the spawner's own announcements stay out of the way.

@@ -75,6 +75,19 @@ TEST_F(Placement, ABarricadeDraggedRightTurnsAboutItsOwnXAxis) {
     EXPECT_NEAR(std::abs(glm::dot(turned, expected)), 1.0f, 1e-4f);
 }
 
+TEST_F(Placement, ABarricadePlacedWithAClickFacesAcrossTheRoadWhateverTheMouseDidBefore) {
+    glm::vec2 at = f.ScreenOf(field);
+    Engine::Input::InjectMousePosition(at - glm::vec2(40.0f, 25.0f));
+    f.rt.Step();
+    Engine::Input::InjectMousePosition(at);  // the last motion before the click
+    Engine::Input::InjectMouseButton(0, true);
+    f.rt.Step();
+    Engine::Input::InjectMouseButton(0, false);
+    f.rt.Step();
+    ASSERT_GE(f.PlayerUnits(), 1);
+    EXPECT_NEAR(std::abs(f.factory.Units()[0]->transform().Rotation().w), 1.0f, 1e-5f);
+}
+
 TEST_F(Placement, UnitsTakeTheStreakAsWinsInARowAndTheTypeLevel) {
     f.dispatcher.IncrementLevel();
     f.dispatcher.IncrementLevel();

@@ -5,9 +5,13 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/ui/UiSystem.h"
 #include "game/Animations/TweenAnimationsDispatcher.h"
 #include "game/Audio/SoundManager.h"
+#include "game/Core/Energy/PlayerEnergyKillReward.h"
+#include "game/Core/Placement/UnitGroupSelectView.h"
+#include "game/Core/Placement/UnitSelectButtonView.h"
 #include "game/Scenes/Panels/PanelBuilder.h"
 #include "game/Visual/BattleMenus.h"
 #include "support/TestRuntime.h"
@@ -95,4 +99,41 @@ TEST(PanelBuilder, ATapOnAnOpenPanelNeverReachesTheField) {
     }
     f.Tap(field);
     EXPECT_GT(f.PlayerUnits(), 0);
+}
+
+TEST(PanelBuilder, ContrastRatioFollowsTheLuminanceOfBothColours) {
+    const glm::vec4 white(1.0f), black(0, 0, 0, 1), grey(0.5f, 0.5f, 0.5f, 1);
+    EXPECT_NEAR(ContrastRatio(white, black), 21.0f, 0.01f);
+    EXPECT_NEAR(ContrastRatio(black, white), 21.0f, 0.01f);
+    EXPECT_NEAR(ContrastRatio(grey, grey), 1.0f, 1e-4f);
+    EXPECT_NEAR(ContrastRatio(white, grey), 3.98f, 0.02f);  // mid grey is too light for white
+}
+
+// Text over the battlefield (snow, roads, grass) reads through an outline of its own: the card
+// costs, the level number, the energy reward and the labels of Start and Continue.
+TEST(PanelBuilder, TextOnTheFieldIsOutlinedWithEnoughContrast) {
+    Testing::BattleSceneFixture f;
+    std::vector<std::pair<std::string, const Engine::TextLabel*>> labels;
+    Engine::GameObject& canvas = *f.scene.Find("Canvas");
+    labels.emplace_back("Start",
+                        &ButtonLabel(*f.scene.Find("StartButton")->GetComponent<Engine::Button>()));
+    labels.emplace_back("Continue",
+                        &ButtonLabel(WideButton(canvas, "ContinueButton", {0, 0}, "Continue")));
+    labels.emplace_back("energy reward",
+                        f.scene.FindObjectOfType<Core::PlayerEnergyKillReward>()
+                            ->EnergyReceiveView->GetComponent<Engine::TextLabel>());
+    f.scene.FindObjectOfType<Visual::BattleMenus>()->StartLevel();
+    f.rt.Step(30);  // the in-game menu is up
+    for (const auto& button : f.scene.FindObjectOfType<Core::UnitGroupSelectView>()->Views)
+        labels.emplace_back("card cost", button->CostTextBox.Get());
+    labels.emplace_back("level counter",
+                        f.scene.Find("LevelCounter")->GetComponent<Engine::TextLabel>());
+    for (const auto& [what, label] : labels) {
+        ASSERT_NE(label, nullptr) << what;
+        EXPECT_GT(label->OutlineWidth(), 2.0f) << what;
+        std::vector<glm::vec4> colours{label->Color()};
+        if (label->GradientEnabled()) colours = {label->GradientTop(), label->GradientBottom()};
+        for (glm::vec4 colour : colours)
+            EXPECT_GE(ContrastRatio(colour, label->OutlineColor()), MIN_TEXT_CONTRAST) << what;
+    }
 }

@@ -1,0 +1,167 @@
+// The game killed at random moments keeps what it had saved: the headless autoplay runs in a
+// child process on one data directory and is killed (SIGKILL) a seeded number of frames in, again
+// and again. After each kill every saved file still parses, the next run starts, and it starts
+// with every level the killed run had finished before its last completed frame.
+//
+// KORVANE_KILL_RUNS=N makes the run longer (N kills); CI keeps the default few.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "engine/platform/Runtime.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/Autoplay/AutoplayPlayer.h"
+#include "game/Core/Catalogue/UnitDataArray.h"
+#include "game/Core/Level/LevelDispatcher.h"
+#include "game/Scenes/BattleScene.h"
+#include "game/Scenes/GameAssets.h"
+#include "support/TestRuntime.h"
+
+using namespace Korvane;
+
+namespace {
+
+// What a run had after one whole frame: its frame saves had been written by then.
+struct Progress {
+    long frame = -1;
+    int completed = 0;
+    int lost = 0;
+};
+
+constexpr std::uint64_t CHILD_FRAME_LIMIT = 40000;  // a child left alone stops by itself
+
+// The child: the autoplay on `dataDir`, one progress line per frame on `fd`.
+[[noreturn]] void RunChild(const std::filesystem::path& dataDir, std::uint64_t seed, int fd) {
+    Engine::Log::SetConsoleEnabled(false);
+    Engine::Random::Seed(seed);
+    auto clock = std::make_shared<Engine::ManualClock>();
+    Engine::Runtime runtime({clock, dataDir});
+    Engine::Scene& scene = Scenes::LoadBattleScene(runtime, GameAssets::Shared());
+    auto* dispatcher = scene.FindObjectOfType<Core::LevelDispatcher>();
+    Autoplay::AutoplayPlayer player(scene, seed);
+    Engine::HeadlessOptions loop;
+    loop.clock = clock.get();
+    loop.frames = CHILD_FRAME_LIMIT;
+    loop.beforeFrame = [&](std::uint64_t) { player.BeforeFrame(); };
+    long frame = 0;
+    loop.afterFrame = [&] {
+        char line[64];
+        int n = std::snprintf(line, sizeof line, "%ld %d %d\n", frame++,
+                              dispatcher->TotalLevelsCompleted(), dispatcher->TotalLevelsLost());
+        if (write(fd, line, static_cast<std::size_t>(n)) != n) std::_Exit(3);
+        return true;
+    };
+    Engine::HeadlessPlatform::Run(runtime, loop);
+    std::_Exit(0);
+}
+
+// Starts a child and kills it once it has reported `killAfterFrames` frames (0: never); returns
+// every progress line it wrote.
+std::vector<Progress> RunAndKill(const std::filesystem::path& dataDir, std::uint64_t seed,
+                                 long killAfterFrames) {
+    int fds[2];
+    if (pipe(fds) != 0) ADD_FAILURE() << "pipe";
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        RunChild(dataDir, seed, fds[1]);
+    }
+    close(fds[1]);
+    std::vector<Progress> reports;
+    FILE* in = fdopen(fds[0], "r");
+    Progress p;
+    bool killed = false;
+    while (std::fscanf(in, "%ld %d %d", &p.frame, &p.completed, &p.lost) == 3) {
+        reports.push_back(p);
+        if (!killed && killAfterFrames > 0 && p.frame + 1 >= killAfterFrames) {
+            kill(child, SIGKILL);  // lands somewhere in the frames that follow
+            killed = true;
+        }
+        if (killAfterFrames == 0) {
+            kill(child, SIGKILL);
+            killed = true;
+        }
+    }
+    std::fclose(in);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the child ended by itself, status " << status;
+    return reports;
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Every file the game keeps in the data directory parses as what it is.
+void ExpectFilesParse(const std::filesystem::path& dataDir) {
+    const std::filesystem::path preferences = dataDir / Engine::KeyValueStore::kFileName;
+    if (std::filesystem::exists(preferences)) {
+        EXPECT_NO_THROW(Engine::KeyValueStore::Parse(ReadAll(preferences)));
+    }
+    const std::filesystem::path units = dataDir / "UnitsData.json";
+    if (std::filesystem::exists(units)) {
+        EXPECT_NO_THROW(Core::UnitDataArray::Read(
+            Core::ConfigReader::FromText(ReadAll(units), "UnitsData.json").Root()));
+    }
+}
+
+int KillRuns() {
+    const char* text = std::getenv("KORVANE_KILL_RUNS");
+    return text ? std::max(1, std::atoi(text)) : 3;
+}
+
+}  // namespace
+
+TEST(KillTest, AKilledGameKeepsEveryLevelItHadSavedAndStartsAgain) {
+    GameAssets::Shared();  // loaded once, before any child
+    Testing::TempDir dir;
+    Engine::SeededRandom random(20261223);
+    Progress saved;  // the least the data directory must hold
+    int levelsFinishedInKilledRuns = 0;
+    const int runs = KillRuns();
+    for (int run = 0; run < runs; ++run) {
+        const long killAfter = random.Next(600, 5400);
+        std::vector<Progress> reports = RunAndKill(dir.Path(), 7 + run, killAfter);
+        ASSERT_FALSE(reports.empty()) << "run " << run << " did not start";
+        // The run starts from what the killed one had saved.
+        EXPECT_GE(reports.front().completed, saved.completed) << "run " << run;
+        EXPECT_GE(reports.front().lost, saved.lost) << "run " << run;
+        // The last frame reported may have been cut short by the kill; the one before it ended.
+        const Progress& whole = reports.size() > 1 ? reports[reports.size() - 2] : reports.front();
+        levelsFinishedInKilledRuns +=
+            whole.completed + whole.lost - reports.front().completed - reports.front().lost;
+        saved = whole;
+        ExpectFilesParse(dir.Path());
+    }
+    std::vector<Progress> next = RunAndKill(dir.Path(), 1, 0);
+    ASSERT_FALSE(next.empty());
+    EXPECT_GE(next.front().completed, saved.completed);
+    EXPECT_GE(next.front().lost, saved.lost);
+    // Kills must have come after finished levels, or the test shows nothing.
+    EXPECT_GT(levelsFinishedInKilledRuns, 0);
+    std::printf(
+        "[kill test] %d kills, %d levels finished in killed runs, %d won and %d lost saved\n", runs,
+        levelsFinishedInKilledRuns, next.front().completed, next.front().lost);
+}
