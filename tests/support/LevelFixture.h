@@ -28,6 +28,10 @@ public:
         for (int i = 0; i < 2; ++i)
             config.JapanLocations.push_back(Location("Japan_" + std::to_string(i)));
     }
+    /// The scene goes first: its components still hold the configuration (and its events)
+    /// when they are disabled at unload, and the configuration is ours, gone before the base's
+    /// runtime.
+    ~LevelFixture() { rt.runtime.Scenes().Unload(); }
 
     /// Adds the dispatcher (inactive until Activate, so tests can subscribe first).
     Korvane::Core::LevelDispatcher& Dispatcher() {
