@@ -21,6 +21,7 @@
 #include "game/Autoplay/AutoplayPlayer.h"
 #include "game/Autoplay/AutoplayRunner.h"
 #include "game/Benchmark/HeadlessBenchmark.h"
+#include "game/Core/Level/LevelDispatcher.h"
 #include "game/Launch/LaunchOptions.h"
 #include "game/Launch/Profile.h"
 #include "game/Scenes/BattleScene.h"
@@ -120,19 +121,24 @@ int RunWindow(const LaunchOptions& o) {
     // The game starts through its loading screen, which brings the battle scene in.
     window.onStart = [&](Engine::Runtime& rt) { Korvane::Scenes::StartThroughLoader(rt); };
     std::uint64_t battleFrames = 0;
+    // The first defeat reloads the battle: the player then starts again on the new scene.
+    Engine::Ref<Korvane::Core::LevelDispatcher> played;
     window.beforeFrame = [&](Engine::Runtime& rt, std::uint64_t) {
         if (window.fixedDt > 0.0f) clock->AdvanceSeconds(window.fixedDt);
         Engine::Scene& scene = *rt.Scenes().ActiveScene();
-        if (!Korvane::Scenes::IsBattleLoaded(scene)) {
+        if (!Korvane::Scenes::IsBattleLoaded(scene) || (player && !played)) {
             // A reload (clearing all data) starts through the loader again: so does the player.
             player.reset();
             battleFrames = 0;
-            return;
+            if (!Korvane::Scenes::IsBattleLoaded(scene)) return;
         }
         // After the battle's first frame, once it has opened on its main menu.
         if (++battleFrames == 2) {
             if (!o.panel.empty()) Korvane::Scenes::Panels::PanelGallery::Open(scene, o.panel);
-            if (o.AutoplayPlays()) player.emplace(scene, o.seed);
+            if (o.AutoplayPlays()) {
+                player.emplace(scene, o.seed);
+                played = scene.FindObjectOfType<Korvane::Core::LevelDispatcher>(true);
+            }
         }
         if (player) player->BeforeFrame();
     };

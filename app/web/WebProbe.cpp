@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiRect.h"
 #include "game/Core/Energy/PlayerEnergy.h"
+#include "game/Core/Loading/SceneLoaderScreen.h"
 #include "game/Core/Level/GameInit.h"
 #include "game/Core/Level/LevelDispatcher.h"
 #include "game/Core/Placement/UnitGroupSelectView.h"
@@ -35,6 +36,8 @@ std::string ProbeGame(Engine::Runtime& runtime) {
     Engine::Scene* scene = runtime.Scenes().ActiveScene();
     if (!scene) return out.dump();
     out["scene"] = scene->Name();
+    // The loading screen covers (and takes the touches of) everything until it has faded away.
+    out["loading"] = scene->FindObjectOfType<Core::SceneLoaderScreen>(true) != nullptr;
     if (auto* menus = scene->FindObjectOfType<Visual::BattleMenus>(true)) {
         out["mainMenu"] = menus->IsMainMenuShown();
         if (auto* start = menus->StartButton.Get(); start && start->IsActiveAndEnabled())

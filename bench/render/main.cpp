@@ -1,4 +1,4 @@
-// The battle scene drawn by the software renderer (Mesa llvmpipe, offscreen) with 10 and 500
+// The battle scene drawn by the software renderer (Mesa llvmpipe, offscreen) with 10, 200 and 500
 // units on the field, their figures animated and (for comparison) held still: draw calls per
 // frame, the frame time of the whole window loop and the time spent gathering what to draw.
 //
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     if (!json)
         std::printf("%8s %10s %12s %12s %14s\n", "units", "figures", "draw calls", "instances",
                     "frame ms");
-    for (int units : {10, 500}) {
+    for (int units : {10, 200, 500}) {
         for (bool animated : {true, false}) {
             Result r = Measure(units, frames, animated);
             if (!r.ok) {

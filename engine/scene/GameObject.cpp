@@ -60,6 +60,34 @@ bool GameObject::IsChildOf(const GameObject& ancestor) const {
     return false;
 }
 
+namespace {
+template <typename List>
+auto FindSibling(List& list, const GameObject* object) {
+    return std::find_if(list.begin(), list.end(),
+                        [object](const auto& p) { return p.get() == object; });
+}
+}  // namespace
+
+std::vector<std::unique_ptr<GameObject>>& GameObject::Siblings() const {
+    return _parent ? _parent->_children : (_isTemplate ? _scene->_templates : _scene->_roots);
+}
+
+std::size_t GameObject::SiblingIndex() const {
+    auto& list = Siblings();
+    return static_cast<std::size_t>(FindSibling(list, this) - list.begin());
+}
+
+void GameObject::SetSiblingIndex(std::size_t index) {
+    auto& list = Siblings();
+    auto it = FindSibling(list, this);
+    if (it == list.end())
+        throw std::logic_error("GameObject::SetSiblingIndex: object not found in its owner");
+    std::unique_ptr<GameObject> self = std::move(*it);
+    list.erase(it);
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(index, list.size())),
+                std::move(self));
+}
+
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     if (parent == _parent) return;
     if (parent && (parent == this || parent->IsChildOf(*this)))

@@ -43,6 +43,10 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& Children() const { return _children; }
     /// Moves this object under `parent` (null: a root of its scene), last among its children.
     void SetParent(GameObject* parent, bool worldPositionStays = true);
+    /// Moves this object to place `index` among its siblings (past the end: last); interface
+    /// drawing and taps follow this order.
+    void SetSiblingIndex(std::size_t index);
+    std::size_t SiblingIndex() const;
     /// Creates a child object, active, at the parent's origin.
     GameObject& CreateChild(std::string name);
     /// A direct child by name, or a path of names "a/b/c"; null when absent.
@@ -68,6 +72,7 @@ public:
     std::string ToString() const override;
 
 private:
+    std::vector<std::unique_ptr<GameObject>>& Siblings() const;
     friend class SceneManager;
     friend class Scene;
     friend class Transform;

@@ -1,5 +1,7 @@
 #include "game/Audio/SoundLibrary.h"
 
+#include <utility>
+
 #include "engine/audio/SoundSynth.h"
 
 namespace Korvane::Audio {
@@ -156,6 +158,17 @@ Engine::AudioClipPtr SoundLibrary::Panel() {
 Engine::AudioClipPtr SoundLibrary::Plane() {
     static const Engine::AudioClipPtr clip = MakePlane();
     return clip;
+}
+
+Engine::AudioClipPtr SoundLibrary::Find(std::string_view name) {
+    using Maker = Engine::AudioClipPtr (*)();
+    static constexpr std::pair<std::string_view, Maker> SOUNDS[] = {
+        {"Attack", &Attack},   {"Spawn", &Spawn},   {"Death", &Death},   {"Explosion", &Explosion},
+        {"Victory", &Victory}, {"Defeat", &Defeat}, {"Button", &Button}, {"Unlock", &Unlock},
+        {"Upgrade", &Upgrade}, {"Plane", &Plane},   {"Panel", &Panel}};
+    for (const auto& [soundName, make] : SOUNDS)
+        if (soundName == name) return make();
+    return nullptr;
 }
 
 }  // namespace Korvane::Audio

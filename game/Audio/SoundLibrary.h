@@ -1,6 +1,8 @@
 #pragma once
 // The game's sound effects, synthesised from code the first time each is asked for.
 
+#include <string_view>
+
 #include "engine/audio/AudioClip.h"
 
 namespace Korvane::Audio {
@@ -19,6 +21,9 @@ public:
     static Engine::AudioClipPtr Plane();
     /// A panel or popup appearing.
     static Engine::AudioClipPtr Panel();
+
+    /// The sound of that name ("Explosion", "Button", ...), for authored data; null if unknown.
+    static Engine::AudioClipPtr Find(std::string_view name);
 };
 
 }  // namespace Korvane::Audio

@@ -48,6 +48,7 @@ AutoplayPlayer::AutoplayPlayer(Engine::Scene& scene, std::uint64_t seed)
       _menus(Require<Visual::BattleMenus>(scene, "BattleMenus")),
       _resultWindows(scene.FindObjectsOfType<Visual::ResultWindow>(true)),
       _shopper(scene, [this](Engine::Object* control) { return TapControl(control); }),
+      _guide(scene, seed),
       _random(seed),
       _gift(scene.FindObjectOfType<Visual::ExtraCrystalsPopup>(true)) {
     if (_resultWindows.empty())
@@ -94,7 +95,21 @@ void AutoplayPlayer::BeforeFrame() {
         return;
     }
     _resultSeen = -1.0;
-    if (_menus->IsMainMenuShown()) {
+    bool inMenu = _menus->IsMainMenuShown();
+    glm::vec2 guided;
+    switch (_guide.Decide(inMenu, guided)) {
+        case AutoplayGuide::Decision::Tap:
+            if (now >= _nextGuideTap) {
+                _nextGuideTap = now + THINK_INTERVAL;
+                Tap(guided);
+            }
+            return;
+        case AutoplayGuide::Decision::Wait:
+            return;
+        case AutoplayGuide::Decision::None:
+            break;
+    }
+    if (inMenu) {
         _wanted.reset();
         _placedBarricades = 0;
         _readyToStart = false;

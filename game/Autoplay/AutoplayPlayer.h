@@ -1,6 +1,7 @@
 #pragma once
 // A player that plays the battle scene through the input a finger gives: it taps the menus'
-// controls and the selection buttons, and touches placeable ground to place units.
+// controls and the selection buttons, and touches placeable ground to place units; it follows
+// the tutorials where they point and answers the battle popups.
 
 #include <cstdint>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/scene/Scene.h"
+#include "game/Autoplay/AutoplayGuide.h"
 #include "game/Autoplay/AutoplayShopper.h"
 #include "game/Core/Units/UnitType.h"
 
@@ -67,6 +69,8 @@ private:
     Visual::BattleMenus* _menus;
     std::vector<Visual::ResultWindow*> _resultWindows;
     AutoplayShopper _shopper;
+    AutoplayGuide _guide;
+    double _nextGuideTap = 0.0;
     bool _readyToStart = false;
     Engine::SeededRandom _random;
     Engine::Ref<Visual::ExtraCrystalsPopup> _gift;

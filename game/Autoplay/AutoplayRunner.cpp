@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 
@@ -17,9 +18,13 @@
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/Autoplay/AutoplayPlayer.h"
+#include "game/Core/Bomb/BombService.h"
 #include "game/Core/Catalogue/UnitsDataProvider.h"
 #include "game/Core/Level/LevelDispatcher.h"
 #include "game/Core/Placement/PlayerUnitSpawner.h"
+#include "game/Core/Tutorial/Tutorial.h"
+#include "game/Core/Tutorial/TutorialBomb.h"
+#include "game/Core/Tutorial/TutorialUpgrade.h"
 #include "game/Core/Units/UnitBehaviour.h"
 #include "game/Core/Wallet/PlayerWallet.h"
 #include "game/Launch/Profile.h"
@@ -54,7 +59,35 @@ std::string Line(const LevelReport& r) {
                   r.victory ? "victory" : "defeat", r.gameSeconds, r.unitsPlaced, r.enemiesKilled,
                   Amount(r.money).c_str(), Amount(r.crystals).c_str(),
                   static_cast<int>(r.purchases.size()));
-    return buffer;
+    std::string line = buffer;
+    if (!r.tutorials.empty()) {
+        line += " | tutorial:";
+        for (std::size_t i = 0; i < r.tutorials.size(); ++i)
+            line += (i ? ", " : " ") + r.tutorials[i];
+    }
+    for (double at : r.bombs) {
+        std::snprintf(buffer, sizeof buffer, " | bomb at %.1f s", at);
+        line += buffer;
+    }
+    return line;
+}
+
+// "guided 1", "guided 2", ... "guided 13" read as "guided 1-13".
+std::vector<std::string> Compact(const std::vector<std::string>& steps) {
+    const std::string guided = "guided ";
+    auto number = [&](const std::string& step) {
+        return step.rfind(guided, 0) == 0 ? std::stoi(step.substr(guided.size())) : -1;
+    };
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < steps.size();) {
+        std::size_t j = i;
+        if (number(steps[i]) >= 0)
+            while (j + 1 < steps.size() && number(steps[j + 1]) == number(steps[j]) + 1)
+                ++j;
+        out.push_back(j == i ? steps[i] : steps[i] + "-" + std::to_string(number(steps[j])));
+        i = j + 1;
+    }
+    return out;
 }
 
 std::string PurchaseText(const Purchase& p) {
@@ -69,12 +102,19 @@ nlohmann::ordered_json ToJson(const LevelReport& r) {
     for (const Purchase& p : r.purchases)
         purchases.push_back(
             {{"kind", p.kind}, {"unit", p.unit}, {"level", p.level}, {"price", p.price}});
-    return {{"level", r.levelNumber},        {"world", r.world},
-            {"location", r.location},        {"outcome", r.victory ? "victory" : "defeat"},
-            {"game_seconds", r.gameSeconds}, {"placed", r.unitsPlaced},
-            {"killed", r.enemiesKilled},     {"money", r.money},
-            {"crystals", r.crystals},        {"purchases", purchases},
-            {"unit_levels", r.unitLevels}};
+    return {{"level", r.levelNumber},
+            {"world", r.world},
+            {"location", r.location},
+            {"outcome", r.victory ? "victory" : "defeat"},
+            {"game_seconds", r.gameSeconds},
+            {"placed", r.unitsPlaced},
+            {"killed", r.enemiesKilled},
+            {"money", r.money},
+            {"crystals", r.crystals},
+            {"purchases", purchases},
+            {"unit_levels", r.unitLevels},
+            {"tutorial", r.tutorials},
+            {"bombs", r.bombs}};
 }
 
 AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& text) {
@@ -98,18 +138,24 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, s
     Engine::Runtime runtime({clock, data.Root()});
     // Plain log lines would mix with the report; warnings and errors still reach standard error.
     Engine::Log::SetPlainConsoleEnabled(false);
-    Engine::Scene& scene = Scenes::LoadBattleScene(runtime, assets);
-    auto* dispatcher = scene.FindObjectOfType<Core::LevelDispatcher>();
-    auto* spawner = scene.FindObjectOfType<Core::PlayerUnitSpawner>();
-    auto* wallet = scene.FindObjectOfType<Core::PlayerWallet>();
-    auto* units = scene.FindObjectOfType<Core::UnitsDataProvider>();
-    AutoplayPlayer player(scene, options.seed);
+    Scenes::LoadBattleScene(runtime, assets);
 
     AutoplaySummary summary;
     LevelReport current;
+    std::vector<std::string> pendingTutorials;  // run in the menu: reported with the next level
     double startedAt = 0.0, finishedAt = 0.0;
     bool running = false;
     bool reportOpen = false;  // the last finished level waits for its reward and shopping
+    bool holdAtMenu = false;
+    int windowsClosed = 0;
+
+    // What the run plays with lives in the active scene. The first defeat reloads the scene, so
+    // it is found (and listened to) again whenever the scene has changed.
+    Engine::Ref<Core::LevelDispatcher> dispatcher;
+    Core::PlayerWallet* wallet = nullptr;
+    Core::UnitsDataProvider* units = nullptr;
+    std::optional<AutoplayPlayer> player;
+
     // A level's report is complete once its reward is in and the shopping after it is done:
     // at the next level's start, or when the run stops.
     auto closeReport = [&] {
@@ -118,7 +164,7 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, s
         LevelReport& r = summary.levels.back();
         r.money = wallet->Balance(Core::Currencies::Soft);
         r.crystals = wallet->Balance(Core::Currencies::Hard);
-        r.purchases = player.TakePurchases();
+        r.purchases = player->TakePurchases();
         for (Core::UnitConfig* config : units->Configs())
             if (config->Data().IsOpened) r.unitLevels[config->Name()] = config->Data().Level;
         lines << Line(r) << '\n';
@@ -126,30 +172,63 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, s
             lines << "    bought: " << PurchaseText(p) << '\n';
         if (options.json) out << ToJson(r).dump() << '\n';
     };
-    dispatcher->OnLevelStarted.Add([&](Core::LevelLocation& location) {
-        closeReport();
-        current = LevelReport{};
-        current.levelNumber = dispatcher->LevelNumber();
-        current.world = WorldName(location.World);
-        current.location = location.Owner().Name();
-        startedAt = Engine::Time::TimeSinceStart();
-        running = true;
-    });
-    spawner->OnSpawned.Add([&](Core::UnitBehaviour&) { ++current.unitsPlaced; });
+    auto noteTutorial = [&](std::string step) {
+        (running ? current.tutorials : pendingTutorials).push_back(std::move(step));
+    };
+    auto bind = [&] {
+        Engine::Scene& scene = *runtime.Scenes().ActiveScene();
+        dispatcher = scene.FindObjectOfType<Core::LevelDispatcher>();
+        wallet = scene.FindObjectOfType<Core::PlayerWallet>();
+        units = scene.FindObjectOfType<Core::UnitsDataProvider>();
+        player.emplace(scene, options.seed);
+        player->HoldAtMenu = holdAtMenu;
+        dispatcher->OnLevelStarted.Add([&](Core::LevelLocation& location) {
+            closeReport();
+            current = LevelReport{};
+            current.levelNumber = dispatcher->LevelNumber();
+            current.world = WorldName(location.World);
+            current.location = location.Owner().Name();
+            current.tutorials = std::move(pendingTutorials);
+            pendingTutorials.clear();
+            startedAt = Engine::Time::TimeSinceStart();
+            running = true;
+        });
+        dispatcher->OnLevelFinished.Add([&](bool victory) {
+            if (!running) return;
+            running = false;
+            current.victory = victory;
+            current.tutorials = Compact(current.tutorials);
+            finishedAt = Engine::Time::TimeSinceStart();
+            current.gameSeconds = finishedAt - startedAt;
+            summary.levels.push_back(current);
+            (victory ? summary.victories : summary.defeats) += 1;
+            summary.gameSeconds += current.gameSeconds;
+            reportOpen = true;
+            if (static_cast<int>(summary.levels.size()) >= options.levels) {
+                holdAtMenu = true;
+                player->HoldAtMenu = true;
+            }
+        });
+        // The last level counts once its result window has closed (the streak and the rewards
+        // it moves are then part of the saved profile) and the shopping after it is done.
+        dispatcher->OnLevelFinishWindowClosed.Add([&] { ++windowsClosed; });
+        scene.FindObjectOfType<Core::PlayerUnitSpawner>()->OnSpawned.Add(
+            [&](Core::UnitBehaviour&) { ++current.unitsPlaced; });
+        if (auto* bomb = scene.FindObjectOfType<Core::BombService>())
+            bomb->OnBombSpawned.Add([&] {
+                if (running) current.bombs.push_back(Engine::Time::TimeSinceStart() - startedAt);
+            });
+        if (auto* tutorial = scene.FindObjectOfType<Core::Tutorial>(true))
+            tutorial->OnStepChanged.Add(
+                [noteTutorial](int step) { noteTutorial("guided " + std::to_string(step)); });
+        if (auto* bombTutorial = scene.FindObjectOfType<Core::TutorialBomb>(true))
+            bombTutorial->OnTutorialStarted.Add([noteTutorial] { noteTutorial("bomb tutorial"); });
+        if (auto* upgrade = scene.FindObjectOfType<Core::TutorialUpgrade>(true))
+            upgrade->OnTutorialStarted.Add([noteTutorial] { noteTutorial("upgrade tutorial"); });
+    };
+    bind();
     auto died = Core::UnitBehaviour::OnDied.Add([&](Core::UnitBehaviour& unit, bool) {
         if (running && unit.Team() == Core::Team::Enemy) ++current.enemiesKilled;
-    });
-    dispatcher->OnLevelFinished.Add([&](bool victory) {
-        if (!running) return;
-        running = false;
-        current.victory = victory;
-        finishedAt = Engine::Time::TimeSinceStart();
-        current.gameSeconds = finishedAt - startedAt;
-        summary.levels.push_back(current);
-        (victory ? summary.victories : summary.defeats) += 1;
-        summary.gameSeconds += current.gameSeconds;
-        reportOpen = true;
-        if (static_cast<int>(summary.levels.size()) >= options.levels) player.HoldAtMenu = true;
     });
 
     auto wallStart = std::chrono::steady_clock::now();
@@ -157,24 +236,22 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, s
     loop.dt = FRAME_STEP;
     loop.clock = clock.get();
     loop.beforeFrame = [&](std::uint64_t) {
+        if (!dispatcher) bind();
         if (running && Engine::Time::TimeSinceStart() - startedAt > options.levelTimeout) {
             text << "Level " << current.levelNumber << " ran past " << options.levelTimeout
                  << " game seconds: given up as lost\n";
             dispatcher->IsLevelFinished = true;
             dispatcher->FinishLevel(false);
         }
-        player.BeforeFrame();
+        player->BeforeFrame();
     };
-    // The last level counts once its result window has closed (the streak and the rewards it
-    // moves are then part of the saved profile) and the shopping after it is done.
-    int windowsClosed = 0;
-    dispatcher->OnLevelFinishWindowClosed.Add([&] { ++windowsClosed; });
     loop.afterFrame = [&] {
         if (static_cast<int>(summary.levels.size()) < options.levels) return true;
-        if (windowsClosed >= options.levels && player.IsReadyToStart()) return false;
+        if (windowsClosed >= options.levels && player->IsReadyToStart()) return false;
         return Engine::Time::TimeSinceStart() - finishedAt < SETTLE_TIMEOUT;
     };
     Engine::HeadlessPlatform::Run(runtime, loop);
+    if (!dispatcher) bind();  // a reload in the very last frame
     closeReport();
     Core::UnitBehaviour::OnDied.Remove(died);
     summary.money = wallet->Balance(Core::Currencies::Soft);

@@ -41,6 +41,11 @@ struct LevelReport {
     std::vector<Purchase> purchases;
     /// Level of every unlocked unit, by name.
     std::map<std::string, int> unitLevels;
+    /// Tutorial steps that ran during the level or in the menu before it, in order ("guided 1",
+    /// ..., "bomb tutorial", "upgrade tutorial").
+    std::vector<std::string> tutorials;
+    /// Bombs that fell, and their game seconds from the level start.
+    std::vector<double> bombs;
 };
 
 struct AutoplaySummary {

@@ -182,7 +182,7 @@ void RewardLabel(Engine::Scene& scene, Engine::GameObject& canvas, const HudSyst
 
 }  // namespace
 
-void BuildInterface(Engine::Scene& scene, const HudSystems& s) {
+InterfaceParts BuildInterface(Engine::Scene& scene, const HudSystems& s) {
     Engine::GameObject& canvas = scene.CreateGameObject("Canvas");
     canvas.AddComponent<Engine::Canvas>().SetReferenceResolution(
         {REFERENCE_WIDTH, REFERENCE_HEIGHT});
@@ -191,7 +191,7 @@ void BuildInterface(Engine::Scene& scene, const HudSystems& s) {
         Node(canvas, "InGameMenu", Anchor::Centre, {0, 0}, {REFERENCE_WIDTH, REFERENCE_HEIGHT});
     EnergyHud(inGame, s);
     LevelCounter(inGame, s);
-    SelectionBar(inGame, s);
+    Core::UnitGroupSelectView& bar = SelectionBar(inGame, s);
     auto& inGameMenu = inGame.AddComponent<Visual::InGameMenu>();
     inGameMenu.LevelDispatcher = &s.dispatcher;
 
@@ -205,6 +205,7 @@ void BuildInterface(Engine::Scene& scene, const HudSystems& s) {
 #if KORVANE_DEV_TOOLS
     Panels::BuildCheatPanel(canvas, s.units, s.wallet);
 #endif
+    return {canvas, inGame, bar};
 }
 
 }  // namespace Korvane::Scenes

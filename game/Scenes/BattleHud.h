@@ -39,7 +39,14 @@ struct HudSystems {
     Engine::Camera& camera;
 };
 
+/// What later screens are built into.
+struct InterfaceParts {
+    Engine::GameObject& canvas;
+    Engine::GameObject& inGameMenu;
+    Core::UnitGroupSelectView& bar;
+};
+
 /// Builds the whole interface on a new canvas.
-void BuildInterface(Engine::Scene& scene, const HudSystems& systems);
+InterfaceParts BuildInterface(Engine::Scene& scene, const HudSystems& systems);
 
 }  // namespace Korvane::Scenes

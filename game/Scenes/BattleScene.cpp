@@ -9,6 +9,7 @@
 #include "game/Audio/SoundLibrary.h"
 #include "game/Audio/SoundManager.h"
 #include "game/Audio/UnitSpawnerSFX.h"
+#include "game/Core/Bomb/BombService.h"
 #include "game/Core/Catalogue/UnitsDataProvider.h"
 #include "game/Core/Catalogue/UnitsRequirementHandler.h"
 #include "game/Core/Enemies/EnemySpawner.h"
@@ -21,29 +22,67 @@
 #include "game/Core/Placement/PlayerUnitSpawner.h"
 #include "game/Core/Placement/ScreenRaycaster.h"
 #include "game/Core/States/UnitsGlobalState.h"
+#include "game/Core/Tutorial/Tutorial.h"
 #include "game/Core/Units/UnitFactory.h"
 #include "game/Core/Wallet/PlayerWallet.h"
 #include "game/Scenes/BattleHud.h"
 #include "game/Scenes/GameAssets.h"
 #include "game/Scenes/LocationTemplates.h"
+#include "game/Scenes/Panels/BombPanel.h"
+#include "game/Scenes/Panels/EnemyIntroPanel.h"
+#include "game/Scenes/Panels/TutorialPanel.h"
+#include "game/Scenes/Panels/UpgradeTutorialPanel.h"
 #include "game/Scenes/UnitTemplates.h"
 #include "game/Services/Ads.h"
 #include "game/Services/Analytics.h"
+#include "game/Visual/Looks/EffectLooks.h"
+#include "game/Visual/Looks/LookKit.h"
 #include "game/Visual/Units/UnitSpawnerVFX.h"
 #include "game/Visual/WorldAmbience.h"
 
 namespace Korvane::Scenes {
 namespace {
 
-// Keeps the scene's location catalogue alive exactly as long as the scene.
+// Keeps the scene's location catalogues (the normal one and tutorial mode's) alive exactly as
+// long as the scene.
 class SceneCatalogue : public Engine::Component {
 public:
     SceneCatalogue(ObstacleConfigs obstacles, Engine::Scene& scene, const Core::LevelsData& levels)
-        : Obstacles(std::move(obstacles)),
-          Config(BuildLocationCatalogue(scene, levels, "Main", &Obstacles)) {}
+        : Obstacles(std::move(obstacles)) {
+        LocationTemplateMap locations;
+        Config = BuildLocationCatalogue(scene, levels, "Main", &Obstacles, &locations);
+        Tutorial = BuildLocationCatalogue(scene, levels, "Tutorial", &Obstacles, &locations);
+    }
     ObstacleConfigs Obstacles;
     std::unique_ptr<Core::LevelLocationsConfig> Config;
+    std::unique_ptr<Core::LevelLocationsConfig> Tutorial;
 };
+
+// The falling bomb: a dark body with a fuse cap and tail fins, nose down.
+Engine::GameObject& BombTemplate(Engine::Scene& scene) {
+    using Visual::LookKit;
+    Engine::GameObject& bomb = scene.CreateTemplate("Bomb");
+    auto body = LookKit::Paint(Visual::Rgb(48, 52, 60));
+    auto brass = LookKit::Paint(Visual::Rgb(214, 170, 70));
+    LookKit::Part(bomb, "Body", Engine::PrimitiveKind::Capsule, {0, 0, 0}, {0.9f, 1.4f, 0.9f},
+                  body);
+    LookKit::Part(bomb, "Nose", Engine::PrimitiveKind::Sphere, {0, -0.62f, 0},
+                  {0.35f, 0.35f, 0.35f}, brass);
+    for (int i = 0; i < 4; ++i)
+        LookKit::Part(bomb, "Fin", Engine::PrimitiveKind::Box, {0, 0.85f, 0}, {1.2f, 0.5f, 0.08f},
+                      body, {0, 45.0f * static_cast<float>(i), 0});
+    LookKit::Part(bomb, "Band", Engine::PrimitiveKind::Cylinder, {0, 0.45f, 0},
+                  {0.95f, 0.1f, 0.95f}, brass);
+    bomb.GetTransform().SetLocalEulerAngles({0.0f, 0.0f, 12.0f});  // a slight tilt as it falls
+    bomb.GetTransform().SetLocalScale(glm::vec3(1.6f));  // big enough to read above the bar
+    return bomb;
+}
+
+Engine::GameObject& ExplosionTemplate(Engine::Scene& scene) {
+    Engine::GameObject& root = scene.CreateTemplate("BombExplosion");
+    Visual::EffectLooks::Explosion(root, 6.0f);
+    return root;
+}
 
 // The camera looks down the battlefield (+z) from behind the player's side.
 constexpr glm::vec3 CAMERA_START{0.0f, 24.0f, 0.0f};
@@ -113,6 +152,26 @@ void BuildBattleScene(Engine::Scene& scene, GameAssets& assets) {
         .AddComponent<_3::Scripts::Services::Analytics>()
         .LevelDispatcher = &dispatcher;
 
+    auto& bomb = systems.AddComponent<Core::BombService>();
+    bomb.playerWallet = &wallet;
+    bomb.bombConfig = &assets.Bomb;
+    bomb.levelDispatcher = &dispatcher;
+    bomb.BombTemplate = &BombTemplate(scene);
+    bomb.ExplosionEffect = &ExplosionTemplate(scene);
+    gameInit.BombService = &bomb;
+
+    // After the systems, so tutorial mode swaps their configurations once they are set up.
+    Engine::GameObject& tutorialObject = scene.CreateGameObject("Tutorial");
+    auto& tutorial = tutorialObject.AddComponent<Core::Tutorial>();
+    tutorial.LevelDispatcher = &dispatcher;
+    tutorial.PlayerEnergy = &energy;
+    tutorial.LevelFactory = level.GetComponent<Core::LevelFactory>();
+    tutorial.EnemySpawner = &enemies;
+    tutorial.EnergyConfig = &assets.TutorialEnergy;
+    tutorial.LevelLocationsConfig = catalogue.Tutorial.get();
+    tutorial.EnemySpawnerConfig = &assets.TutorialEnemySpawner;
+    gameInit.Tutorial = &tutorial;
+
     Engine::GameObject& cameraObject = scene.CreateGameObject("Main Camera");
     cameraObject.GetTransform().SetPosition(CAMERA_START);
     cameraObject.GetTransform().SetEulerAngles(CAMERA_ANGLES);
@@ -136,8 +195,16 @@ void BuildBattleScene(Engine::Scene& scene, GameAssets& assets) {
     spawnEffects.Effect = effects.Puff;
     spawnEffects.Offset = {0.0f, 0.2f, 0.0f};
 
-    BuildInterface(scene, {dispatcher, energy, killReward, enemies, spawner, unitsData, wallet,
-                           assets.Rewards, *cameraObject.GetComponent<Engine::Camera>()});
+    InterfaceParts ui =
+        BuildInterface(scene, {dispatcher, energy, killReward, enemies, spawner, unitsData, wallet,
+                               assets.Rewards, *cameraObject.GetComponent<Engine::Camera>()});
+    TweenAnimation& ninja = Panels::BuildSpecialUnitButton(ui.inGameMenu, spawner, dispatcher);
+    Visual::TutorialHand& hand = Panels::BuildTutorialHand(ui.canvas);
+    Panels::BuildTutorialPanel(ui.inGameMenu, ui.bar, hand, tutorial);
+    Panels::BuildBombPanel(ui.canvas, ui.inGameMenu, bomb, dispatcher, hand);
+    Panels::BuildEnemyIntroPanel(ui.canvas, dispatcher);
+    Panels::BuildUpgradeTutorial(ui.canvas, hand);
+    tutorial.DisabledUI = {&ninja};
 }
 
 Engine::Scene& LoadBattleScene(Engine::Runtime& runtime, GameAssets& assets) {

@@ -8,6 +8,7 @@
 #include "game/Visual/Looks/IconArt.h"
 #include "game/Visual/Looks/RewardArt.h"
 #include "game/Visual/Looks/ShopArt.h"
+#include "game/Visual/Looks/TutorialArt.h"
 
 namespace Korvane::Scenes {
 
@@ -17,6 +18,7 @@ inline void UseGameArt(Engine::RendererOptions& renderer) {
         Visual::IconArt::AddTo(atlas);
         Visual::RewardArt::AddTo(atlas);
         Visual::ShopArt::AddTo(atlas);
+        Visual::TutorialArt::AddTo(atlas);
     };
 }
 

@@ -39,6 +39,11 @@ std::unique_ptr<GameAssets> GameAssets::Load(const std::filesystem::path& assets
         Core::RewardConfig::Read(Core::ConfigReader::Load("rewards.json", assets).Root());
     loaded->Obstacles =
         ObstacleSpawnData::ReadAll(Core::ConfigReader::Load("obstacles.json", assets).Root());
+    loaded->Bomb = BombConfig::Read(Core::ConfigReader::Load("bomb.json", assets).Root());
+    loaded->TutorialEnergy =
+        Core::EnergyConfig::Read(Core::ConfigReader::Load("tutorial_energy.json", assets).Root());
+    loaded->TutorialEnemySpawner = EnemySpawnerConfig::Read(
+        Core::ConfigReader::Load("tutorial_enemy_spawner.json", assets).Root());
     return loaded;
 }
 

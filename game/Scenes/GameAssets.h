@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "game/Core/Bomb/BombConfig.h"
 #include "game/Core/Catalogue/UnitCatalogueAsset.h"
 #include "game/Core/Enemies/EnemySpawnerConfig.h"
 #include "game/Core/Energy/EnergyConfig.h"
@@ -24,6 +25,10 @@ struct GameAssets {
     EnemySpawnerConfig EnemySpawner;
     Core::RewardConfig Rewards;
     std::vector<ObstacleSpawnData> Obstacles;  // one per world
+    BombConfig Bomb;
+    // Tutorial mode's own tuning.
+    Core::EnergyConfig TutorialEnergy;
+    EnemySpawnerConfig TutorialEnemySpawner;
 
     /// Reads every file under `assetsDirectory`; throws Engine::DataError naming file and field.
     static std::unique_ptr<GameAssets> Load(const std::filesystem::path& assetsDirectory =

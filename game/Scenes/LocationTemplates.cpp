@@ -117,22 +117,29 @@ Core::LevelLocation& BuildLocationTemplate(Engine::Scene& scene, const Core::Loc
 
 std::unique_ptr<Core::LevelLocationsConfig> BuildLocationCatalogue(
     Engine::Scene& scene, const Core::LevelsData& levels, const std::string& name,
-    const ObstacleConfigs* obstacles) {
+    const ObstacleConfigs* obstacles, LocationTemplateMap* shared) {
     const Core::LocationCatalogueData& catalogue = levels.Catalogues.at(name);
     auto config = std::make_unique<Core::LevelLocationsConfig>();
     config->Name = catalogue.Name;
-    std::map<std::string, Engine::Ref<Core::LevelLocation>> built;
+    LocationTemplateMap own;
+    LocationTemplateMap& built = shared ? *shared : own;
     auto templateOf = [&](const std::string& location) {
         auto it = built.find(location);
-        if (it != built.end()) return it->second;
-        const Core::LocationData& data = levels.Find(location);
-        const ObstacleSpawnConfig* worldObstacles = nullptr;
-        if (obstacles)
-            if (auto world = obstacles->find(data.World); world != obstacles->end())
-                worldObstacles = world->second.get();
-        Engine::Ref<Core::LevelLocation> ref = &BuildLocationTemplate(scene, data, worldObstacles);
-        built.emplace(location, ref);
-        config->Locations.push_back(ref);
+        Engine::Ref<Core::LevelLocation> ref;
+        if (it != built.end()) {
+            ref = it->second;
+        } else {
+            const Core::LocationData& data = levels.Find(location);
+            const ObstacleSpawnConfig* worldObstacles = nullptr;
+            if (obstacles)
+                if (auto world = obstacles->find(data.World); world != obstacles->end())
+                    worldObstacles = world->second.get();
+            ref = &BuildLocationTemplate(scene, data, worldObstacles);
+            built.emplace(location, ref);
+        }
+        if (std::find(config->Locations.begin(), config->Locations.end(), ref) ==
+            config->Locations.end())
+            config->Locations.push_back(ref);
         return ref;
     };
     for (const auto& location : catalogue.BaseCityLocations)

@@ -1,6 +1,6 @@
 // The browser tests of the web build (./test --web): the site in headless Chromium, a 360 x 640
 // portrait phone with touch, played through real taps. The cases run in order on one profile,
-// as a player would: load, start, place, look, hide, lose, reload, restart.
+// as a player would: load, start, place, look, hide, lose, reload, restart, start offline.
 //
 //   node tests/web/run.mjs [--pictures DIR]
 // Pictures of the loading page, the main menu and the battle go to DIR (build/web-test unless
@@ -71,7 +71,8 @@ await test('the loading page shows its progress bar, then the game reaches its m
     }));
     check(loading.shown && loading.bar, 'no loading page with a progress bar');
     await picture('loading.png');
-    const s = await waitFor(page, 'main menu', (s) => s.game && s.game.mainMenu && s.game.startButton);
+    const s = await waitFor(page, 'main menu', (s) => s.game && s.game.mainMenu && s.game.startButton &&
+                                                   s.game.loading === false);
     check(s.storage.loaded, 'saved data was not loaded from IndexedDB');
     check(s.canvas.width === 720 && s.canvas.height === 1280,
           `canvas ${s.canvas.width}x${s.canvas.height}, expected 720x1280 at ratio 2`);
@@ -79,7 +80,7 @@ await test('the loading page shows its progress bar, then the game reaches its m
     check(hidden, 'the loading page stays over the game');
     figures.firstFrameMs = await page.evaluate(() => Module.korvane.firstFrameMs);
     // The main menu slides in: picture it once it has settled.
-    await waitFor(page, 'menu settled', (t) => t.time > 1.5);
+    await waitFor(page, 'menu settled', (t) => t.time > s.time + 0.5);
     await page.evaluate(() => Module.korvane.hold(true));
     await waitFor(page, 'held', (t) => t.held);
     await picture('menu.png');
@@ -151,7 +152,7 @@ await test('progress survives a reload and a browser restart', async () => {
     await other.close();
     await page.bringToFront();
     await page.reload({ waitUntil: 'domcontentloaded' });
-    let s = await waitFor(page, 'reloaded', (t) => t.game && t.game.mainMenu);
+    let s = await waitFor(page, 'reloaded', (t) => t.game && t.game.mainMenu && t.game.saved);
     check(s.game.saved.TotalLevelsLost === 1, `after a reload, levels lost: ${s.game.saved.TotalLevelsLost}`);
     await browser.close();
     browser = await launch(profile);
@@ -163,10 +164,25 @@ await test('progress survives a reload and a browser restart', async () => {
     check(warnings.length === 0, `storage warnings: ${warnings.join('; ')}`);
 });
 
+await test('once loaded, the game starts without a network', async () => {
+    // The service worker has cached the whole site by the time it controls the page.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.reload({ waitUntil: 'domcontentloaded' });
+    await page.waitForFunction(() => !!navigator.serviceWorker.controller, { timeout: 10000 });
+    await page.setOfflineMode(true);
+    try {
+        await page.reload({ waitUntil: 'domcontentloaded' });
+        const s = await waitFor(page, 'offline start', (t) => t.game && t.game.mainMenu && t.frames > 0);
+        check(s.game.saved.TotalLevelsLost === 1, 'offline, the saved progress is missing');
+    } finally {
+        await page.setOfflineMode(false);
+    }
+});
+
 await browser.close();
 server.close();
 removeProfile(profile);
-console.log(`\nfirst battle frame ${figures.firstFrameMs ? figures.firstFrameMs.toFixed(0) : '?'} ms after navigation;` +
+console.log(`\nfirst frame (the loading screen) ${figures.firstFrameMs ? figures.firstFrameMs.toFixed(0) : '?'} ms after navigation;` +
             ` pictures in ${pictures}`);
 if (figures.pixels)
     console.log(`pixels: ground ${(figures.pixels.ground * 100).toFixed(0)} % green, player ` +

@@ -3,10 +3,12 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
+#include "game/Core/Bomb/BombService.h"
 #include "game/Core/Catalogue/UnitsDataProvider.h"
 #include "game/Core/Enemies/EnemySpawner.h"
 #include "game/Core/Placement/PlayerUnitSpawner.h"
 #include "game/Core/States/UnitsGlobalState.h"
+#include "game/Core/Tutorial/Tutorial.h"
 #include "game/Core/Units/UnitFactory.h"
 
 namespace Korvane::Core {
@@ -20,12 +22,15 @@ void GameInit::Awake() {
 }
 
 void GameInit::InitSystems() {
-    if (!PlayerUnitSpawner || !EnemySpawner || !UnitsDataProvider || !UnitsGlobalState)
+    if (!PlayerUnitSpawner || !EnemySpawner || !UnitsDataProvider || !UnitsGlobalState ||
+        !Tutorial || !BombService)
         throw Engine::SetupError("GameInit: a system reference is missing");
     _factory = std::make_unique<UnitFactory>();
     PlayerUnitSpawner->Init(*_factory);
     EnemySpawner->Init(*_factory);
     UnitsGlobalState->Init(*_factory);
+    Tutorial->Init(*_factory);
+    BombService->Init(*_factory);
     UnitsDataProvider->Init();
 }
 

@@ -7,8 +7,10 @@
 
 namespace Korvane::Core {
 
+class BombService;
 class EnemySpawner;
 class PlayerUnitSpawner;
+class Tutorial;
 class UnitFactory;
 class UnitsDataProvider;
 class UnitsGlobalState;
@@ -23,6 +25,8 @@ public:
     Engine::Ref<Korvane::Core::EnemySpawner> EnemySpawner;
     Engine::Ref<Korvane::Core::UnitsDataProvider> UnitsDataProvider;
     Engine::Ref<Korvane::Core::UnitsGlobalState> UnitsGlobalState;
+    Engine::Ref<Korvane::Core::Tutorial> Tutorial;
+    Engine::Ref<Korvane::Core::BombService> BombService;
 
     /// The single unit registry of the scene.
     UnitFactory* Factory() const { return _factory.get(); }

@@ -4,13 +4,20 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/time/DelayedAction.h"
+#include "engine/ui/Button.h"
 #include "game/Animations/TweenAnimationsDispatcher.h"
+#include "game/Core/Bomb/BombService.h"
 #include "game/Core/Catalogue/UnitsDataProvider.h"
 #include "game/Core/Level/LevelDispatcher.h"
+#include "game/Core/Placement/UnitSelectButtonView.h"
 #include "game/Core/Rewards/RewardConfig.h"
+#include "game/Core/Tutorial/Tutorial.h"
 #include "game/Scenes/GameAssets.h"
 #include "game/Visual/BattleMenus.h"
+#include "game/Visual/BombPopupController.h"
 #include "game/Visual/DefeatScreenView.h"
+#include "game/Visual/EnemyPopupController.h"
 #include "game/Visual/Popups/NewWorldPopupController.h"
 #include "game/Visual/Popups/UnitPopupController.h"
 #include "game/Visual/ResultWindow.h"
@@ -63,6 +70,30 @@ T& Find(Engine::Scene& scene, const char* what) {
     return *found;
 }
 
+// The guided first level (a fresh profile): the hand and overlay come after about a second;
+// with `placing`, the Barricade button is pressed as soon as the hand points at it, so the dashed
+// marker, the hint and the resting hand show.
+void OpenGuidedLevel(Engine::Scene& scene, bool placing) {
+    auto& tutorial = Find<Core::Tutorial>(scene, "tutorial");
+    if (!tutorial.Enabled())
+        throw std::invalid_argument("the guided level needs a fresh profile (--fresh)");
+    Menus(scene).StartLevel();
+    if (!placing) return;
+    Engine::Ref<Core::Tutorial> ref = &tutorial;
+    tutorial.OnStepChanged.Add([ref](int step) {
+        if (step == 2 && ref && ref->BarricadeView) ref->BarricadeView->Button()->Press();
+    });
+}
+
+// A bomb on its way down, released once the camera has reached the field (about 2 s).
+void OpenBombFall(Engine::Scene& scene) {
+    Menus(scene).StartLevel();
+    Engine::Ref<Core::BombService> bomb = &Find<Core::BombService>(scene, "bomb service");
+    Engine::ExecuteAfterDelay(2.2f, [bomb] {
+        if (bomb) bomb->SpawnBomb();
+    });
+}
+
 // The popup of the selected unit of `type` as it stands (a profile with levels shows a later
 // skin), queued as the catalogue's events queue it.
 void OpenUnitPopup(Engine::Scene& scene, Visual::UnitPopupView::Type popup, Core::UnitType type) {
@@ -91,6 +122,19 @@ const std::vector<std::pair<std::string, Opener>>& Openers() {
          [](Engine::Scene& s) {
              Find<NewWorldPopupController>(s, "new-world popup")
                  .ShowNewWorldPopup(Core::LocationType::Winter, true);
+         }},
+        {"tutorial-hand", [](Engine::Scene& s) { OpenGuidedLevel(s, false); }},
+        {"tutorial-marker", [](Engine::Scene& s) { OpenGuidedLevel(s, true); }},
+        {"bomb-fall", OpenBombFall},
+        {"bomb-popup",
+         [](Engine::Scene& s) {
+             Menus(s).StartLevel();
+             Find<Visual::BombPopupController>(s, "bomb popup").ShowBombPopUp(false);
+         }},
+        {"enemy-intro",
+         [](Engine::Scene& s) {
+             Find<Visual::EnemyPopupController>(s, "enemy popup")
+                 .ShowEnemyPopup(Visual::EnemyImageType::Axe);
          }},
     };
     return openers;

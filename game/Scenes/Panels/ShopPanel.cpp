@@ -10,7 +10,6 @@
 #include "game/Core/Wallet/PlayerWallet.h"
 #include "game/Scenes/Panels/BalanceViews.h"
 #include "game/Scenes/Panels/SkinProgressWidget.h"
-#include "game/Visual/Shop/UnitLevelProgressView.h"
 #include "game/Visual/Looks/IconArt.h"
 #include "game/Visual/Looks/ShopArt.h"
 #include "game/Visual/Shop/ShopColumnView.h"

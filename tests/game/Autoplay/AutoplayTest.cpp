@@ -42,14 +42,16 @@ TEST(Autoplay, PlaysLevelsThroughTheInputAndKeepsTheProfile) {
     nlohmann::json level1 = nlohmann::json::parse(lines[0]);
     EXPECT_EQ(level1["level"], 1);
     EXPECT_EQ(level1["world"], "City");
-    EXPECT_EQ(level1["location"], "City_Avenue");
+    // A fresh profile plays the guided first level on the tutorial's own location.
+    EXPECT_EQ(level1["location"], "Tutorial_Field");
+    EXPECT_EQ(level1["tutorial"], nlohmann::json::array({"guided 1-13"}));
     EXPECT_EQ(level1["outcome"], first.levels[0].victory ? "victory" : "defeat");
     EXPECT_EQ(level1["placed"], first.levels[0].unitsPlaced);
     EXPECT_EQ(level1["killed"], first.levels[0].enemiesKilled);
     EXPECT_DOUBLE_EQ(level1["game_seconds"].get<double>(), first.levels[0].gameSeconds);
     EXPECT_EQ(nlohmann::json::parse(lines[1])["level"], 2);
     // The text lines go with the other text.
-    EXPECT_NE(text.str().find("Level 1 | City / City_Avenue | "), std::string::npos);
+    EXPECT_NE(text.str().find("Level 1 | City / Tutorial_Field | "), std::string::npos);
     EXPECT_NE(text.str().find(dir.Path().string()), std::string::npos);  // where it played
     ASSERT_EQ(first.levels.size(), 2u);
     for (const LevelReport& level : first.levels) {
@@ -160,4 +162,34 @@ TEST(Autoplay, SpendsCrystalsOnUnitsForSaleAndMoneyOnTheCheapestUpgradesThroughT
     EXPECT_EQ(line["purchases"].size(), level.purchases.size());
     EXPECT_EQ(line["unit_levels"]["Berserker"], 1);
     EXPECT_GT(spent, 0.0f);
+}
+
+// After a defeat and six won levels, the autoplay follows the upgrade tutorial's hand in the menu
+// and then the bomb tutorial's in level 7, and its line says so.
+TEST(Autoplay, FollowsTheUpgradeAndBombTutorialsWhereTheyPoint) {
+    Testing::TempDir dir;
+    Engine::DataDirectory(dir.Path())
+        .WriteTextAtomic("preferences.json",
+                         R"({"version":1,"values":{"TotalLevelsCompleted":{"int":6},)"
+                         R"("TotalLevelsLost":{"int":1},"losings_count":{"int":1}}})");
+    AutoplayOptions options;
+    options.levels = 1;
+    options.seed = 2;
+    options.dataDirectory = dir.Path();
+    std::ostringstream out;
+    AutoplaySummary summary = RunAutoplay(options, out);
+    ASSERT_EQ(summary.levels.size(), 1u);
+    const LevelReport& level = summary.levels[0];
+    EXPECT_EQ(level.levelNumber, 7);
+    std::vector<std::string> expected{"upgrade tutorial", "bomb tutorial"};
+    EXPECT_EQ(level.tutorials, expected) << out.str();
+    ASSERT_EQ(level.bombs.size(), 1u) << out.str();
+    EXPECT_NEAR(level.bombs[0], 12.0, 1.0);  // the free bomb, as soon as the hand shows
+    EXPECT_NE(out.str().find("| tutorial: upgrade tutorial, bomb tutorial | bomb at "),
+              std::string::npos)
+        << out.str();
+    auto stored = Engine::KeyValueStore::Parse(
+        Engine::DataDirectory(dir.Path()).ReadText("preferences.json").value_or("{}"));
+    EXPECT_EQ(std::get<int>(stored.at("tutorial_upgrade_finished")), 1);
+    EXPECT_EQ(std::get<int>(stored.at("tutorial_bomb_finished")), 1);
 }

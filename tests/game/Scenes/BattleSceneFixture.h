@@ -1,8 +1,14 @@
 #pragma once
 // The whole battle scene loaded headless, stepped past the camera's glide to the first location.
 
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/UiRect.h"
 #include "game/Core/Catalogue/UnitsDataProvider.h"
 #include "game/Core/Energy/PlayerEnergy.h"
@@ -21,10 +27,29 @@ namespace Testing {
 
 class BattleSceneFixture {
 public:
-    BattleSceneFixture()
-        : scene(rt.Load([](Engine::Scene& s) {
-              Korvane::Scenes::BuildBattleScene(s, Korvane::GameAssets::Shared());
-          })),
+    /// A player who has lost a level before plays outside tutorial mode; a fresh profile
+    /// (`tutorialMode`) gets the first-battle tutorial.
+    /// `stored` preferences are written first (once); `dataDir` keeps the profile across
+    /// fixtures (a restart).
+    explicit BattleSceneFixture(bool tutorialMode = false, std::map<std::string, int> stored = {},
+                                std::filesystem::path dataDir = {})
+        : rt(std::move(dataDir)),
+          scene(rt.Load(
+              [tutorialMode, stored, first = std::make_shared<bool>(true)](Engine::Scene& s) {
+                  // Only for the first load: a reload (a cleared profile, the first defeat) keeps
+                  // whatever the game stored.
+                  auto& store = Engine::KeyValueStore::Current();
+                  if (!std::exchange(*first, false)) {
+                      Korvane::Scenes::BuildBattleScene(s, Korvane::GameAssets::Shared());
+                      return;
+                  }
+                  if (!tutorialMode &&
+                      store.GetInt(Korvane::Core::LevelDispatcher::TOTAL_LOST_KEY) == 0)
+                      store.SetInt(Korvane::Core::LevelDispatcher::TOTAL_LOST_KEY, 1);
+                  for (const auto& [key, value] : stored)
+                      if (store.GetInt(key, -1) == -1) store.SetInt(key, value);
+                  Korvane::Scenes::BuildBattleScene(s, Korvane::GameAssets::Shared());
+              })),
           dispatcher(*scene.FindObjectOfType<Korvane::Core::LevelDispatcher>()),
           energy(*scene.FindObjectOfType<Korvane::Core::PlayerEnergy>()),
           spawner(*scene.FindObjectOfType<Korvane::Core::PlayerUnitSpawner>()),

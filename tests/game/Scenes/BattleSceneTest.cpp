@@ -17,8 +17,11 @@ using namespace Korvane;
 
 TEST(BattleScene, LoadsHeadlessAndPlaysALevelWithoutThePlayer) {
     Testing::TestRuntime rt;
-    Engine::Scene& scene =
-        rt.Load([](Engine::Scene& s) { Scenes::BuildBattleScene(s, GameAssets::Shared()); });
+    Engine::Scene& scene = rt.Load([](Engine::Scene& s) {
+        // Past the tutorial: nothing guides or freezes the battle.
+        Engine::KeyValueStore::Current().SetInt(Core::LevelDispatcher::TOTAL_LOST_KEY, 1);
+        Scenes::BuildBattleScene(s, GameAssets::Shared());
+    });
     auto* dispatcher = scene.FindObjectOfType<Core::LevelDispatcher>();
     ASSERT_NE(dispatcher, nullptr);
     rt.Step();
@@ -39,7 +42,7 @@ TEST(BattleScene, LoadsHeadlessAndPlaysALevelWithoutThePlayer) {
         rt.Step();
     Core::UnitBehaviour::OnDied.Remove(died);
     EXPECT_EQ(defeats, 1);
-    EXPECT_EQ(dispatcher->TotalLevelsLost(), 1);
+    EXPECT_EQ(dispatcher->TotalLevelsLost(), 2);
 }
 
 // A game killed between levels loses nothing: the counters, the streak and the unit data are on

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
 #include "engine/platform/SdlPlatform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/PixelBuffer.h"
 #include "game/Autoplay/AutoplayPlayer.h"
 #include "game/Core/Units/UnitClasses.h"
@@ -12,11 +14,15 @@ using namespace Korvane;
 
 namespace {
 
-// The first living figure of a team; barricades are sandbags and walls, not cloth.
+// The first living figure of a team that the interface does not cover; barricades are sandbags
+// and walls, not cloth.
 Core::UnitBehaviour* FirstOf(Core::UnitFactory& factory, Core::Team team) {
-    for (auto* unit : factory.Units())
-        if (unit->Team() == team && unit->IsAlive() && !dynamic_cast<Core::Barricade*>(unit))
+    for (auto* unit : factory.Units()) {
+        glm::vec3 screen = Engine::Camera::Main()->WorldToScreenPoint(unit->Position());
+        if (unit->Team() == team && unit->IsAlive() && !dynamic_cast<Core::Barricade*>(unit) &&
+            !Engine::Input::IsPointerOverInterface({screen.x, screen.y}))
             return unit;
+    }
     return nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/storage/KeyValueStore.h"
+
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
@@ -110,6 +112,7 @@ TEST_F(Hud, TheLevelCounterChangesAtLevelStartOnly) {
     auto* label = counter->GetComponent<Engine::TextLabel>();
     EXPECT_EQ(label->Text(), "Level 1");
     // A victory in tutorial mode builds the next location and closes the window at once.
+    Engine::KeyValueStore::Current().SetInt(Core::LevelDispatcher::TOTAL_LOST_KEY, 0);
     f.dispatcher.FinishLevel(true);
     f.rt.StepSeconds(2.0f);  // the main menu comes back
     EXPECT_EQ(label->Text(), "Level 1");

@@ -7,9 +7,12 @@
 
 #include "engine/storage/KeyValueStore.h"
 #include "game/Animations/TweenAnimationsDispatcher.h"
+#include "game/Core/Tutorial/Tutorial.h"
 #include "game/Core/Wallet/PlayerWallet.h"
 #include "game/Visual/BattleMenus.h"
+#include "game/Visual/BombPopupController.h"
 #include "game/Visual/DefeatScreenView.h"
+#include "game/Visual/EnemyPopupController.h"
 #include "game/Visual/Popups/NewWorldPopupController.h"
 #include "game/Visual/Popups/UnitPopupController.h"
 #include "game/Visual/ResultWindow.h"
@@ -32,6 +35,13 @@ std::string WhatIsUp(Testing::BattleSceneFixture& f) {
     if (f.scene.FindObjectOfType<NewWorldPopupController>()->newWorldPopup->IsShown())
         return "new-world";
     if (f.scene.FindObjectOfType<Visual::ShopScreen>()->IsOpen()) return "shop";
+    if (f.scene.FindObjectOfType<Visual::BombPopupController>()->IsOpen()) return "bomb-popup";
+    if (f.scene.FindObjectOfType<Visual::EnemyPopupController>()->IsShown()) return "enemy-intro";
+    if (f.scene.Find("Bomb(Clone)")) return "bomb-fall";
+    if (auto* tutorial = f.scene.FindObjectOfType<Core::Tutorial>();
+        tutorial && tutorial->Enabled())
+        if (tutorial->Step() == 2 || tutorial->Step() == 4)
+            return tutorial->Step() == 2 ? "tutorial-hand" : "tutorial-marker";
     for (auto* window : f.scene.FindObjectsOfType<Visual::ResultWindow>(true))
         if (window->IsOpen())
             return window->GetComponent<Visual::VictoryScreenView>() ? "victory" : "defeat";
@@ -45,9 +55,12 @@ std::string WhatIsUp(Testing::BattleSceneFixture& f) {
 TEST(PanelGallery, EachNameOpensItsScreenAndTouchesNoProgress) {
     for (const std::string& name : PanelGallery::Names()) {
         SCOPED_TRACE(name);
-        Testing::BattleSceneFixture f;
+        // The guided level needs a fresh profile; its hand comes after a second, the bomb after
+        // the camera's glide.
+        bool guided = name.rfind("tutorial-", 0) == 0;
+        Testing::BattleSceneFixture f(guided);
         PanelGallery::Open(f.scene, name);
-        f.rt.Step(30);
+        f.rt.Step(guided ? 80 : name == "bomb-fall" ? 150 : 30);
         EXPECT_EQ(WhatIsUp(f), name);
         auto* wallet = f.scene.FindObjectOfType<Core::PlayerWallet>();
         EXPECT_EQ(wallet->Balance(Core::Currencies::Soft), 0.0f);

@@ -69,6 +69,7 @@ protected:
 // No level lost yet: a victory shows no panel and pays nothing; the streak goes up and the next
 // level's location is built at once, and the finish window closes.
 TEST_F(ResultScreens, ATutorialVictoryPaysNothingAndGoesStraightOn) {
+    Engine::KeyValueStore::Current().SetInt(Core::LevelDispatcher::TOTAL_LOST_KEY, 0);
     ASSERT_TRUE(f.dispatcher.IsTutorialLevel());
     f.dispatcher.FinishLevel(true);
     EXPECT_EQ(f.dispatcher.Level(), 2);

@@ -1,0 +1,66 @@
+#pragma once
+// The autoplay's eyes for what the game asks of the player: it follows the tutorials' hand and
+// dashed marker, answers the battle popups, and drops a bomb when a level is about to be lost.
+
+#include <optional>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Random.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Scene.h"
+
+namespace Engine {
+class Button;
+}
+
+namespace Korvane::Core {
+class BombService;
+class LevelDispatcher;
+class Tutorial;
+class TutorialUpgrade;
+class UnitFactory;
+}  // namespace Korvane::Core
+
+namespace Korvane::Visual {
+class BombPopupController;
+class EnemyPopupController;
+class TutorialHand;
+}  // namespace Korvane::Visual
+
+namespace Korvane::Autoplay {
+
+class AutoplayGuide {
+public:
+    /// Enemies this close to the finish line (world units along the field) mean danger.
+    static constexpr float DANGER_DISTANCE = 7.0f;
+    static constexpr int DANGER_ENEMIES = 3;
+
+    enum class Decision {
+        None,  // nothing asked: play as usual
+        Tap,   // tap `tap` now
+        Wait,  // the game is guiding or showing something: do nothing else
+    };
+
+    AutoplayGuide(Engine::Scene& scene, std::uint64_t seed);
+
+    /// What to do this frame; `inMenu` is true while the main menu is up.
+    Decision Decide(bool inMenu, glm::vec2& tap);
+
+private:
+    bool Visible(Engine::Component* component) const;
+    bool TapButton(Engine::Button* button, glm::vec2& tap) const;
+    bool InDanger() const;
+
+    Engine::Ref<Core::LevelDispatcher> _dispatcher;
+    Engine::Ref<Core::Tutorial> _tutorial;
+    Engine::Ref<Core::TutorialUpgrade> _upgradeTutorial;
+    Engine::Ref<Visual::TutorialHand> _hand;
+    Engine::Ref<Visual::BombPopupController> _bombPopup;
+    Engine::Ref<Visual::EnemyPopupController> _enemyPopup;
+    Engine::Ref<Engine::Button> _enemyPopupOk;
+    Engine::Ref<Core::BombService> _bomb;
+    Engine::SeededRandom _random;
+};
+
+}  // namespace Korvane::Autoplay

@@ -1,0 +1,67 @@
+#include "game/Core/Tutorial/TutorialBomb.h"
+
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiRect.h"
+#include "game/Animations/TweenAnimation.h"
+#include "game/Core/Bomb/BombService.h"
+#include "game/Core/Level/LevelDispatcher.h"
+#include "game/Core/Units/UnitFactory.h"
+#include "game/Misc/DelayedAction.h"
+#include "game/Visual/TutorialHand.h"
+
+namespace Korvane::Core {
+
+bool TutorialBomb::IsPassed() const {
+    return Engine::KeyValueStore::Current().GetInt(TUTORIAL_BOMB_FINISHED, 0) > 0;
+}
+
+void TutorialBomb::ExecuteAfterDelay(float delay, std::function<void()> action) {
+    Misc::ExecuteAfterDelay(delay, std::move(action));
+}
+
+void TutorialBomb::Start() {
+    if (!levelDispatcher) throw Engine::SetupError("TutorialBomb: no LevelDispatcher");
+    // Kept for the component's life; every start of level 7 schedules the tutorial again.
+    _startedToken = levelDispatcher->OnLevelStarted.Add([this](LevelLocation&) {
+        if (levelDispatcher->TotalLevelsCompleted() != LEVELS_COMPLETED_BEFORE) return;
+        ExecuteAfterDelay(START_DELAY, [self = Engine::Ref<TutorialBomb>(this)] {
+            if (self) self->StartTutorial();
+        });
+    });
+}
+
+void TutorialBomb::OnDestroy() {
+    if (auto* dispatcher = levelDispatcher.Get()) dispatcher->OnLevelStarted.Remove(_startedToken);
+}
+
+void TutorialBomb::StartTutorial() {
+    if (!blackScreen || !activateBombButton || !handCursor || !handCursorPosition || !bombService)
+        throw Engine::SetupError("TutorialBomb: not set up");
+    blackScreen->Show();
+    handCursor->Show(*handCursorPosition);
+    handCursor->SetAnimation(Visual::TutorialHand::Animations::Click);
+    if (UnitFactory* factory = bombService->Factory()) factory->FreezeAll(true);
+    activateBombButton->gameObject().SetActive(true);
+    Engine::Ref<TutorialBomb> self = this;
+    activateBombButton->OnClick.AddListener([self] {
+        Engine::Log::Info("tutorial activate bomb click");
+        if (self) self->OnTutorialActivate.Raise();
+    });
+    bombService->OnBombSpawned.Add([self] {
+        if (self) self->FinishTutorial();
+    });
+    OnTutorialStarted.Raise();
+}
+
+void TutorialBomb::FinishTutorial() {
+    Engine::KeyValueStore::Current().SetInt(TUTORIAL_BOMB_FINISHED, 1);
+    Engine::KeyValueStore::Current().Save();  // a crash must not bring the tutorial back
+    handCursor->Hide();
+    blackScreen->Hide();
+    OnTutorialFinished.Raise();
+}
+
+}  // namespace Korvane::Core

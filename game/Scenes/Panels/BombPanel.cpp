@@ -1,0 +1,72 @@
+#include "game/Scenes/Panels/BombPanel.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/UiRect.h"
+#include "game/Animations/TweenAnimation.h"
+#include "game/Core/Bomb/BombService.h"
+#include "game/Core/Level/LevelDispatcher.h"
+#include "game/Core/Tutorial/TutorialBomb.h"
+#include "game/Scenes/Panels/PanelBuilder.h"
+#include "game/Scenes/Panels/TutorialPanel.h"
+#include "game/Visual/BombPopupController.h"
+#include "game/Visual/Looks/RewardArt.h"
+#include "game/Visual/TutorialHand.h"
+
+namespace Korvane::Scenes::Panels {
+namespace {
+
+const glm::vec2 BOMB_BUTTON_POSITION{410, -470};  // right, just above the selection bar
+
+Engine::Button& CloseButton(Engine::GameObject& card) {
+    Engine::Button& button = IconButton(card, "CloseButton", {380, 500}, {120, 120}, "button_wide");
+    Label(button.gameObject(), "X", {0, 4}, {100, 100}, "X", Title(72));
+    return button;
+}
+
+}  // namespace
+
+BombPanel BuildBombPanel(Engine::GameObject& canvas, Engine::GameObject& inGameMenu,
+                         Core::BombService& bombService, Core::LevelDispatcher& dispatcher,
+                         Visual::TutorialHand& hand) {
+    // The bomb tutorial dims everything but the bomb button, which is drawn after it.
+    TweenAnimation& overlay = BuildDimmingOverlay(inGameMenu, "BombTutorialOverlay");
+    Engine::Button& activate =
+        IconButton(inGameMenu, "ActivateBombButton", BOMB_BUTTON_POSITION, {190, 190}, "bomb");
+    Label(activate.gameObject(), "Caption", {0, -120}, {240, 60}, "Bomb",
+          {.fontSize = 44, .plate = true});
+
+    Panel panel = FullScreenPanel(canvas, "BombPopup");
+    Engine::GameObject& card = Card(panel.content, "Card", {0, 60}, {900, 1180});
+    Label(card, "Title", {0, 470}, {800, 150}, "Bomb strike", Title(104));
+    Picture(card, "Bomb", {0, 210}, {320, 320}, "bomb");
+    Label(card, "Text", {0, -10}, {800, 120}, "Wipes out every unit on the field,\nyours too",
+          Text(46, {0.2f, 0.22f, 0.3f, 1.0f}));
+    Engine::GameObject& price = Node(card, "Price", {0, -140}, {400, 100});
+    Picture(price, "Crystal", {-70, 0}, {90, 90}, Visual::RewardArt::ICON_CRYSTAL);
+    auto& priceText = Label(
+        price, "Amount", {90, 0}, {200, 100}, "0",
+        {.fontSize = 72, .color = {0.2f, 0.22f, 0.3f, 1.0f}, .align = Engine::TextAlignH::Left});
+
+    auto& popup = panel.root.AddComponent<Visual::BombPopupController>();
+    popup.activateBombButton = &activate;
+    popup.buyBombButton = &WideButton(card, "BuyBombButton", {0, -360}, "Buy");
+    popup.bombRewardedButton = &WideButton(card, "BombRewardedButton", {0, -360}, "Watch ad");
+    popup.bombTutorialButton = &WideButton(card, "BombTutorialButton", {0, -360}, "Free!");
+    popup.closeButton = &CloseButton(card);
+    popup.bombPopUp = &panel.dispatcher;
+    popup.bombPriceText = &priceText;
+    popup.bombService = &bombService;
+    popup.levelDispatcher = &dispatcher;
+
+    auto& tutorial = panel.root.AddComponent<Core::TutorialBomb>();
+    tutorial.blackScreen = &overlay;
+    tutorial.activateBombButton = &activate;
+    tutorial.handCursor = &hand;
+    tutorial.handCursorPosition = activate.GetComponent<Engine::UiRect>();
+    tutorial.bombService = &bombService;
+    tutorial.levelDispatcher = &dispatcher;
+    popup.bombTutorial = &tutorial;
+    return {popup, tutorial};
+}
+
+}  // namespace Korvane::Scenes::Panels

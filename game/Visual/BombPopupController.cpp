@@ -1,0 +1,131 @@
+#include "game/Visual/BombPopupController.h"
+
+#include <charconv>
+
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/TextLabel.h"
+#include "game/Animations/TweenAnimationsDispatcher.h"
+#include "game/Core/Bomb/BombService.h"
+#include "game/Core/Level/LevelDispatcher.h"
+#include "game/Core/Tutorial/TutorialBomb.h"
+#include "game/Core/Units/UnitFactory.h"
+#include "game/Services/Ads.h"
+
+namespace Korvane::Visual {
+namespace {
+
+// The shortest text that reads back as the same float: 15 stays "15", 12.5 is "12.5".
+std::string ShortestDecimal(float value) {
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+void ShowButton(Engine::Button* button, bool shown) {
+    if (button) button->gameObject().SetActive(shown);
+}
+
+}  // namespace
+
+void BombPopupController::Initialize() {
+    if (!activateBombButton || !buyBombButton || !bombRewardedButton || !bombTutorialButton ||
+        !closeButton || !bombPopUp || !bombService || !bombTutorial || !levelDispatcher)
+        throw Engine::SetupError("BombPopupController: not set up");
+    if (bombTutorial->IsPassed())
+        PrepareActivateButton();
+    else
+        ShowButton(activateBombButton.Get(), false);
+
+    Engine::Ref<BombPopupController> self = this;
+    closeButton->OnClick.AddListener([self] {
+        if (self) self->HideBombPopUp();
+    });
+    buyBombButton->OnClick.AddListener([self] {
+        if (!self) return;
+        // The button is only offered when the crystals were there; the bomb comes regardless.
+        self->bombService->TryBuyBomb();
+        self->GetBomb();
+    });
+    bombRewardedButton->OnClick.AddListener([self] {
+        auto* ads = _3::Scripts::Services::Ads::Instance();
+        if (!ads) return;
+        ads->ShowRewarded(
+            [self](bool) {
+                if (self) self->GetBomb();
+            },
+            _3::Scripts::Services::Ads::PLACEMENT_REWARDED_BOMB);
+    });
+    bombTutorialButton->OnClick.AddListener([self] {
+        if (self) self->GetBomb();
+    });
+    if (auto* label = bombPriceText.Get()) label->SetText(ShortestDecimal(bombService->BombCost()));
+
+    _activateToken = bombTutorial->OnTutorialActivate.Add([this] { ShowBombPopUp(true); });
+    _finishedToken = bombTutorial->OnTutorialFinished.Add([this] { PrepareActivateButton(); });
+    // One bomb per level: the button rests from the release until the next level start.
+    _spawnedToken =
+        bombService->OnBombSpawned.Add([this] { activateBombButton->SetInteractable(false); });
+    _startedToken = levelDispatcher->OnLevelStarted.Add(
+        [this](Core::LevelLocation&) { activateBombButton->SetInteractable(true); });
+}
+
+void BombPopupController::OnDestroy() {
+    if (auto* tutorial = bombTutorial.Get()) {
+        tutorial->OnTutorialActivate.Remove(_activateToken);
+        tutorial->OnTutorialFinished.Remove(_finishedToken);
+    }
+    if (auto* service = bombService.Get()) service->OnBombSpawned.Remove(_spawnedToken);
+    if (auto* dispatcher = levelDispatcher.Get()) dispatcher->OnLevelStarted.Remove(_startedToken);
+}
+
+void BombPopupController::PrepareActivateButton() {
+    Engine::Log::Info("initialize activate bomb button");
+    ShowButton(activateBombButton.Get(), true);
+    activateBombButton->OnClick.RemoveAllListeners();
+    activateBombButton->OnClick.AddListener([self = Engine::Ref<BombPopupController>(this)] {
+        if (self) self->ShowBombPopUp(false);
+    });
+}
+
+void BombPopupController::ShowBombPopUp(bool isTutorial) {
+    ShowButton(buyBombButton.Get(), false);
+    ShowButton(bombRewardedButton.Get(), false);
+    ShowButton(bombTutorialButton.Get(), false);
+    if (isTutorial)
+        ShowButton(bombTutorialButton.Get(), true);
+    else if (bombService->IsAbleToBuy())
+        ShowButton(buyBombButton.Get(), true);
+    else
+        ShowButton(bombRewardedButton.Get(), true);
+    if (Core::UnitFactory* factory = bombService->Factory()) factory->FreezeAll(true);
+    bombPopUp->Show();
+}
+
+void BombPopupController::HideBombPopUp() {
+    Engine::Log::Info("hide bomb popup");
+    bombPopUp->Hide();
+    if (Core::UnitFactory* factory = bombService->Factory()) factory->FreezeAll(false);
+}
+
+void BombPopupController::GetBomb() {
+    HideBombPopUp();
+    bombService->SpawnBomb();
+}
+
+bool BombPopupController::IsOpen() const {
+    return bombPopUp && bombPopUp->IsShown();
+}
+
+void BombPopupController::RemapReferences(const Engine::ReferenceMap& map) {
+    map.Remap(activateBombButton);
+    map.Remap(buyBombButton);
+    map.Remap(bombRewardedButton);
+    map.Remap(bombTutorialButton);
+    map.Remap(closeButton);
+    map.Remap(bombPopUp);
+    map.Remap(bombPriceText);
+}
+
+}  // namespace Korvane::Visual

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "engine/storage/KeyValueStore.h"
+#include "engine/ui/Button.h"
+#include "game/Animations/TweenAnimationsDispatcher.h"
+#include "game/Core/Bomb/BombService.h"
+#include "game/Core/Enemies/EnemySpawner.h"
+#include "game/Core/Tutorial/TutorialBomb.h"
+#include "game/Core/Wallet/PlayerWallet.h"
+#include "game/Visual/BattleMenus.h"
+#include "game/Visual/BombPopupController.h"
+#include "game/Visual/EnemyPopupController.h"
+#include "game/Visual/Popups/NewWorldPopupController.h"
+#include "game/Visual/SpecialUnitScreenView.h"
+#include "game/Visual/TutorialHand.h"
+#include "tests/game/Scenes/BattleSceneFixture.h"
+
+using namespace Korvane;
+
+namespace {
+
+constexpr float DT = 1.0f / 60.0f;
+
+// Past the tutorials, a level running with a unit of each team on the field.
+class BombPopup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        popup = f.scene.FindObjectOfType<Visual::BombPopupController>();
+        service = f.scene.FindObjectOfType<Core::BombService>();
+        wallet = f.scene.FindObjectOfType<Core::PlayerWallet>();
+        f.scene.FindObjectOfType<Visual::BattleMenus>()->StartLevel();
+        f.rt.Step(30);
+        glm::vec3 origin = f.dispatcher.CurrentLevel()->transform().Position();
+        f.factory.Create(*f.spawner.specialUnitNinja, origin + glm::vec3(0, 0, 12),
+                         Core::Team::Player, 1, 0);
+        f.factory.Create(*f.scene.FindObjectOfType<Core::EnemySpawner>()->Unit,
+                         origin + glm::vec3(0, 0, 30), Core::Team::Enemy, 1, 0);
+        f.rt.Step(2);
+    }
+    void Open() {
+        f.Tap(f.ScreenOf(*popup->activateBombButton));
+        f.rt.Step(30);  // the popup fades in
+    }
+    bool Shown(const Engine::Ref<Engine::Button>& button) const {
+        return button->gameObject().ActiveInHierarchy();
+    }
+    bool AllFrozen() const {
+        for (auto* unit : f.factory.Units())
+            if (unit->Enabled()) return false;  // a frozen unit's behaviour is switched off
+        return !f.factory.Units().empty();
+    }
+
+    Testing::BattleSceneFixture f{false, {{Core::TutorialBomb::TUTORIAL_BOMB_FINISHED, 1}}};
+    Visual::BombPopupController* popup = nullptr;
+    Core::BombService* service = nullptr;
+    Core::PlayerWallet* wallet = nullptr;
+};
+
+}  // namespace
+
+TEST_F(BombPopup, OffersTheRewardedBombWithoutCrystalsAndClosingReleasesTheUnits) {
+    wallet->TrySpend(Core::Currencies::Hard, wallet->Balance(Core::Currencies::Hard));
+    wallet->Add(Core::Currencies::Hard, service->BombCost() - 1.0f);
+    Open();
+    ASSERT_TRUE(popup->IsOpen());
+    EXPECT_TRUE(Shown(popup->bombRewardedButton));
+    EXPECT_FALSE(Shown(popup->buyBombButton));
+    EXPECT_FALSE(Shown(popup->bombTutorialButton));
+    EXPECT_TRUE(AllFrozen());
+    // No advertisement provider: the bomb never comes and the popup stays, units frozen.
+    f.Tap(f.ScreenOf(*popup->bombRewardedButton));
+    f.rt.Step(10);
+    EXPECT_TRUE(popup->IsOpen());
+    EXPECT_TRUE(AllFrozen());
+    f.Tap(f.ScreenOf(*popup->closeButton));
+    f.rt.Step(static_cast<int>(2.0f / DT));
+    EXPECT_FALSE(popup->IsOpen());
+    EXPECT_EQ(f.factory.Units().size(), 2u);  // no bomb
+    EXPECT_FALSE(f.factory.IsFrozen());
+    for (auto* unit : f.factory.Units())
+        EXPECT_TRUE(unit->Enabled());
+}
+
+TEST_F(BombPopup, BuyingPaysDropsOneBombAndRestsTheButtonUntilTheNextLevelStart) {
+    wallet->Add(Core::Currencies::Hard, service->BombCost() + 3.0f);
+    float crystals = wallet->Balance(Core::Currencies::Hard);
+    Open();
+    EXPECT_TRUE(Shown(popup->buyBombButton));
+    EXPECT_FALSE(Shown(popup->bombRewardedButton));
+    f.Tap(f.ScreenOf(*popup->buyBombButton));
+    EXPECT_FLOAT_EQ(wallet->Balance(Core::Currencies::Hard), crystals - service->BombCost());
+    EXPECT_FALSE(popup->IsOpen());
+    EXPECT_FALSE(f.factory.IsFrozen());
+    EXPECT_FALSE(popup->activateBombButton->Interactable());
+    f.rt.Step(static_cast<int>(1.6f / DT));
+    EXPECT_TRUE(f.factory.Units().empty());  // both teams
+
+    // Still inert after the level ends, until the next one starts.
+    Open();
+    EXPECT_FALSE(popup->IsOpen());
+    f.dispatcher.IsLevelFinished = true;
+    f.dispatcher.FinishLevel(false);
+    EXPECT_FALSE(popup->activateBombButton->Interactable());
+    f.dispatcher.StartLevel();
+    EXPECT_TRUE(popup->activateBombButton->Interactable());
+}
+
+TEST(BattlePopups, TheBombButtonIsHiddenUntilTheBombTutorialIsPassed) {
+    Testing::BattleSceneFixture f;
+    auto* popup = f.scene.FindObjectOfType<Visual::BombPopupController>();
+    EXPECT_FALSE(popup->activateBombButton->gameObject().ActiveSelf());
+}
+
+TEST(BattlePopups, EnemyIntroductionsAtLevelsFiveAndElevenOnly) {
+    for (int completed : {0, 3, 4, 5, 9, 10, 11}) {
+        Testing::BattleSceneFixture f(false,
+                                      {{Core::LevelDispatcher::TOTAL_COMPLETED_KEY, completed}});
+        auto* enemies = f.scene.FindObjectOfType<Visual::EnemyPopupController>();
+        int level = completed + 1;
+        EXPECT_EQ(enemies->IsShown(), level == 5) << level;
+        if (level == 5) {
+            EXPECT_TRUE(enemies->axeEnemyObject->ActiveSelf());
+        }
+        if (level != 11) continue;
+        // The new world is announced first; the chainsaw enemy follows its dismissal.
+        auto* world = f.scene.FindObjectOfType<NewWorldPopupController>();
+        ASSERT_TRUE(world->newWorldPopup->IsShown());
+        f.Tap(f.ScreenOf(*world->continueButton));
+        f.rt.Step(30);
+        EXPECT_TRUE(enemies->IsShown());
+        EXPECT_TRUE(enemies->chainsawEnemyObject->ActiveSelf());
+        EXPECT_FALSE(enemies->axeEnemyObject->ActiveSelf());
+    }
+    EXPECT_THROW(Testing::BattleSceneFixture()
+                     .scene.FindObjectOfType<Visual::EnemyPopupController>()
+                     ->ShowEnemyPopup(static_cast<Visual::EnemyImageType>(2)),
+                 Engine::ArgumentError);
+}
+
+TEST(BattlePopups, TheNinjaComesOncePerLevel) {
+    Testing::BattleSceneFixture f;
+    auto* view = f.scene.FindObjectOfType<Visual::SpecialUnitScreenView>(true);
+    f.scene.FindObjectOfType<Visual::BattleMenus>()->StartLevel();
+    f.rt.Step(30);
+    glm::vec2 button = f.ScreenOf(*view->specialUnitSpawnButton);
+    f.Tap(button);
+    EXPECT_EQ(f.PlayerUnits(), 1);
+    f.Tap(button);
+    EXPECT_EQ(f.PlayerUnits(), 1);
+    EXPECT_FALSE(view->specialUnitSpawnButton->Interactable());
+    f.dispatcher.StartLevel();  // the next level clears the field and readies the button
+    f.rt.Step();
+    f.Tap(button);
+    EXPECT_EQ(f.PlayerUnits(), 1);
+    EXPECT_FALSE(view->specialUnitSpawnButton->Interactable());
+}
