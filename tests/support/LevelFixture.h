@@ -28,10 +28,6 @@ public:
         for (int i = 0; i < 2; ++i)
             config.JapanLocations.push_back(Location("Japan_" + std::to_string(i)));
     }
-    /// The scene goes first: its components still hold the configuration (and its events)
-    /// when they are disabled at unload, and the configuration is ours, gone before the base's
-    /// runtime.
-    ~LevelFixture() { rt.runtime.Scenes().Unload(); }
 
     /// The scene goes before the location catalogue does: components still listening to it
     /// unsubscribe as the scene unloads.
