@@ -1,19 +1,28 @@
 #include "app/web/WebProbe.h"
 
+#include <algorithm>
+#include <memory>
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/platform/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiRect.h"
+#include "game/Autoplay/AutoplayGuide.h"
 #include "game/Core/Energy/PlayerEnergy.h"
-#include "game/Core/Loading/SceneLoaderScreen.h"
 #include "game/Core/Level/GameInit.h"
 #include "game/Core/Level/LevelDispatcher.h"
+#include "game/Core/Level/LevelLocation.h"
+#include "game/Core/Loading/SceneLoaderScreen.h"
+#include "game/Core/Placement/PlaceableArea.h"
 #include "game/Core/Placement/UnitGroupSelectView.h"
 #include "game/Core/Placement/UnitSelectButtonView.h"
 #include "game/Core/Units/UnitBehaviour.h"
+#include "game/Core/Units/UnitConfig.h"
 #include "game/Core/Units/UnitFactory.h"
 #include "game/Visual/BattleMenus.h"
 #include "game/Visual/ResultWindow.h"
@@ -23,6 +32,58 @@ namespace {
 
 nlohmann::json Point(glm::vec3 p) {
     return {{"x", p.x}, {"y", p.y}};
+}
+
+// What the game asks of the player right now (the tutorials' hand and marker, popups), so the
+// browser tests play a fresh profile as a player would. One guide per battle scene: the first
+// defeat reloads the scene, and the guide is made again for the new one.
+nlohmann::json GuideOf(Engine::Scene& scene, Core::LevelDispatcher* dispatcher, bool inMenu) {
+    static std::unique_ptr<Autoplay::AutoplayGuide> guide;
+    static Engine::Ref<Core::LevelDispatcher> guidedDispatcher;
+    if (!dispatcher) return nullptr;
+    if (!guide || guidedDispatcher.Get() != dispatcher) {
+        guide = std::make_unique<Autoplay::AutoplayGuide>(scene, 1);
+        guidedDispatcher = dispatcher;
+    }
+    glm::vec2 tap{};
+    switch (guide->Decide(inMenu, tap)) {
+        case Autoplay::AutoplayGuide::Decision::Tap:
+            return {{"tap", {{"x", tap.x}, {"y", tap.y}}}};
+        case Autoplay::AutoplayGuide::Decision::Wait:
+            return {{"wait", true}};
+        case Autoplay::AutoplayGuide::Decision::None:
+            break;
+    }
+    return nlohmann::json::object();
+}
+
+// The point of the placeable ground (its far half, on a grid inset from the edges) farthest from
+// every unit on the field.
+std::optional<glm::vec3> BareGround(Core::LevelLocation& location, Core::UnitFactory* factory) {
+    std::optional<glm::vec3> best;
+    float bestDistance = -1.0f;
+    for (auto* area : location.gameObject().GetComponentsInChildren<Core::PlaceableArea>(true)) {
+        auto* box = area->GetComponent<Engine::BoxCollider>();
+        if (!box) continue;
+        const Engine::OrientedBox world = box->WorldBox();
+        for (float u : {-0.85f, -0.6f, -0.3f, 0.0f, 0.3f, 0.6f, 0.85f})
+            for (float v :
+                 {0.3f, 0.6f, 0.85f}) {  // the far side: the unit buttons cover the near one
+                glm::vec3 p = world.center + world.axes[0] * (u * world.halfExtents.x) +
+                              world.axes[2] * (v * world.halfExtents.z);
+                p.y = world.center.y + world.halfExtents.y;
+                float nearest = 1e9f;
+                if (factory)
+                    for (auto* unit : factory->Units())
+                        if (unit->IsAlive())
+                            nearest = std::min(nearest, glm::distance(unit->Position(), p));
+                if (nearest > bestDistance) {
+                    bestDistance = nearest;
+                    best = p;
+                }
+            }
+    }
+    return best;
 }
 
 }  // namespace
@@ -48,16 +109,18 @@ std::string ProbeGame(Engine::Runtime& runtime) {
     for (auto* window : scene->FindObjectsOfType<Visual::ResultWindow>(true))
         resultOpen = resultOpen || window->IsOpen();
     out["result"] = resultOpen;
+    auto* init = scene->FindObjectOfType<Core::GameInit>(true);
     auto* dispatcher = scene->FindObjectOfType<Core::LevelDispatcher>(true);
+    out["guide"] = GuideOf(*scene, dispatcher, out.value("mainMenu", false));
     if (dispatcher) {
         out["levelFinished"] = dispatcher->IsLevelFinished;
         if (auto* location = dispatcher->CurrentLevel(); location && Engine::Camera::Main()) {
             // The middle of the first location's placeable strip.
             glm::vec3 ground = location->transform().Position() + glm::vec3(0.0f, 0.0f, 11.0f);
             out["ground"] = Point(Engine::Camera::Main()->WorldToScreenPoint(ground));
-            // Near the strip's far corner, where nothing is placed early on.
-            glm::vec3 edge = location->transform().Position() + glm::vec3(6.5f, 0.0f, 16.5f);
-            out["groundEdge"] = Point(Engine::Camera::Main()->WorldToScreenPoint(edge));
+            // A bare patch of placeable ground, for the picture's colour check.
+            if (auto bare = BareGround(*location, init ? init->Factory() : nullptr))
+                out["groundEdge"] = Point(Engine::Camera::Main()->WorldToScreenPoint(*bare));
         }
     }
     if (auto* bar = scene->FindObjectOfType<Core::UnitGroupSelectView>(true);
@@ -70,15 +133,22 @@ std::string ProbeGame(Engine::Runtime& runtime) {
     }
     if (auto* energy = scene->FindObjectOfType<Core::PlayerEnergy>(true))
         out["energy"] = energy->Amount();
-    if (auto* init = scene->FindObjectOfType<Core::GameInit>(true); init && init->Factory()) {
+    if (init && init->Factory()) {
         int player = 0, enemy = 0;
         Engine::Camera* camera = Engine::Camera::Main();
+        bool fighterSeen = false;
         for (auto* unit : init->Factory()->Units()) {
             if (!unit->IsAlive()) continue;
             const bool mine = unit->Team() == Core::Team::Player;
+            // A player's fighter wears the team colour; a barricade is sandbags and a flag.
+            const bool fighter =
+                mine && unit->Config && unit->Config->Class() != Core::UnitClass::Barricade;
             int& count = mine ? player : enemy;
-            // Where the first of each side stands on the screen: its body, above the feet.
-            if (count++ == 0 && camera)
+            // Where the first of each side stands on the screen (its body, above the feet),
+            // a player's fighter before any barricade.
+            const bool report = count++ == 0 || (fighter && !fighterSeen);
+            fighterSeen = fighterSeen || fighter;
+            if (report && camera)
                 out[mine ? "playerAt" : "enemyAt"] = Point(
                     camera->WorldToScreenPoint(unit->Position() + glm::vec3(0.0f, 0.9f, 0.0f)));
         }

@@ -1,6 +1,7 @@
 // The browser tests of the web build (./test --web): the site in headless Chromium, a 360 x 640
 // portrait phone with touch, played through real taps. The cases run in order on one profile,
-// as a player would: load, start, place, look, hide, lose, reload, restart, start offline, turn sideways.
+// as a player would: load, start, place where the tutorial points, look, hide, play the level out, reload,
+// restart, start offline, turn sideways.
 //
 //   node tests/web/run.mjs [--pictures DIR]
 // Pictures of the loading page, the main menu, the battle and the sideways phone go to DIR (build/web-test unless
@@ -25,6 +26,7 @@ const figures = {};
 const results = [];
 let failed = false;
 let reported = 0;
+let progress = null;  // the saved counters once a level has been played
 
 async function test(name, body) {
     if (failed) {
@@ -93,19 +95,46 @@ await test('a tap on Start begins the battle', async () => {
     await waitFor(page, 'battle', (t) => t.game.mainMenu === false && !t.game.levelFinished);
 });
 
+// Plays as a player of a fresh profile does: taps wherever the game's guide (the tutorial's hand
+// and dashed marker, a popup's button) asks, until `until(status)` holds. `onTap(status)` sees the
+// status each tap was made from.
+async function follow(what, until, timeoutMs = 60000, onTap = () => {}) {
+    const end = Date.now() + timeoutMs;
+    for (;;) {
+        const s = await status(page);
+        if (s && until(s)) return s;
+        if (page.errors.length) throw new Error(`${what}: page error: ${page.errors.join('; ')}`);
+        if (Date.now() > end)
+            throw new Error(`${what}: not reached in ${timeoutMs} ms; last status ${JSON.stringify(s)}`);
+        const tap = s && s.game && s.game.guide && s.game.guide.tap;
+        if (tap) {
+            onTap(s);
+            await tapAt(page, s, tap);
+            // The game sees the tap in its next frames; ask again only after them and a moment a
+            // player would take, so one request gets one tap.
+            await waitFor(page, `${what}: tap seen`, (t) => t.frames > s.frames + 3, 5000);
+            await new Promise((r) => setTimeout(r, 800));
+        } else {
+            await new Promise((r) => setTimeout(r, 100));
+        }
+    }
+}
+
 await test('a touch on placeable ground places a unit and the energy falls', async () => {
-    // A fighter (in the player's blue, for the picture below) rather than the first-chosen wall.
-    const bar = await waitFor(page, 'selection bar', (t) => t.game.unitButtons && t.game.unitButtons.length === 3);
-    await tapAt(page, bar, bar.game.unitButtons[1]);
-    const before = await waitFor(page, 'energy', (t) => t.game.energy >= 3 && t.time > bar.time + 0.3);
-    check(before.game.playerUnits === 0, 'units on the field before any touch');
-    await tapAt(page, before, before.game.ground);
-    const after = await waitFor(page, 'placed unit', (t) => t.game.playerUnits >= 1, 5000);
+    // A fresh profile starts in the guided first level: the touch goes where the tutorial points.
+    await waitFor(page, 'selection bar', (t) => t.game.unitButtons && t.game.unitButtons.length === 3);
+    let before = null;
+    const after = await follow('a guided placement', (t) => t.game.playerUnits >= 1, 60000,
+                               (s) => { before = s; });
+    check(before && before.game.playerUnits === 0, 'units on the field before any touch');
     check(after.game.energy < before.game.energy,
           `energy ${before.game.energy} before the touch, ${after.game.energy} after`);
 });
 
 await test('the canvas shows the field and both teams', async () => {
+    // Through the rest of the guided placements, then the first wave walks up to the fighters.
+    await follow('the guided placements', (t) => t.game.playerUnits >= 3 && !t.game.guide.tap &&
+                                               !t.game.guide.wait, 90000);
     await waitFor(page, 'both teams on screen',
                   (t) => onCanvas(t, t.game.playerAt) && onCanvas(t, t.game.enemyAt) &&
                          t.game.enemyAt.y < t.canvas.height * 0.8, 60000);
@@ -142,24 +171,26 @@ await test('hiding the page pauses the game and tells it of the focus loss', asy
 });
 
 await test('progress survives a reload and a browser restart', async () => {
-    // Nothing placed in the way of the waves: the level is lost when the first enemy comes through.
-    const lost = await waitFor(page, 'the level ends', (t) => t.game.levelFinished, 120000);
-    check(lost.game.saved.TotalLevelsLost === 1, `levels lost: ${lost.game.saved.TotalLevelsLost}`);
+    // The guided level plays out (won or lost, its end is saved progress).
+    const played = (t) => t.game.saved.TotalLevelsCompleted + t.game.saved.TotalLevelsLost;
+    const lost = await follow('the level ends', (t) => played(t) >= 1, 120000);
     // Leaving the page saves, and every save reaches IndexedDB.
     const other = await hide(browser);
-    await waitFor(page, 'saved', (t) => !t.focused && t.storage.flushed > lost.storage.flushed &&
-                                      !t.storage.unflushed, 10000);
+    const flushed = await waitFor(page, 'saved', (t) => !t.focused && t.storage.flushed > lost.storage.flushed &&
+                                                      !t.storage.unflushed, 10000);
+    const saved = JSON.stringify(flushed.game.saved);
     await other.close();
     await page.bringToFront();
     await page.reload({ waitUntil: 'domcontentloaded' });
     let s = await waitFor(page, 'reloaded', (t) => t.game && t.game.mainMenu && t.game.saved);
-    check(s.game.saved.TotalLevelsLost === 1, `after a reload, levels lost: ${s.game.saved.TotalLevelsLost}`);
+    check(JSON.stringify(s.game.saved) === saved, `after a reload ${JSON.stringify(s.game.saved)}, before ${saved}`);
     await browser.close();
     browser = await launch(profile);
     page = await openPhonePage(browser);
     await page.goto(url, { waitUntil: 'domcontentloaded' });
     s = await waitFor(page, 'restarted', (t) => t.game && t.game.mainMenu);
-    check(s.game.saved.TotalLevelsLost === 1, `after a restart, levels lost: ${s.game.saved.TotalLevelsLost}`);
+    check(JSON.stringify(s.game.saved) === saved, `after a restart ${JSON.stringify(s.game.saved)}, before ${saved}`);
+    progress = saved;
     const warnings = page.log.filter((line) => line.includes('[Storage] could not'));
     check(warnings.length === 0, `storage warnings: ${warnings.join('; ')}`);
 });
@@ -173,7 +204,7 @@ await test('once loaded, the game starts without a network', async () => {
     try {
         await page.reload({ waitUntil: 'domcontentloaded' });
         const s = await waitFor(page, 'offline start', (t) => t.game && t.game.mainMenu && t.frames > 0);
-        check(s.game.saved.TotalLevelsLost === 1, 'offline, the saved progress is missing');
+        check(JSON.stringify(s.game.saved) === progress, 'offline, the saved progress is missing');
     } finally {
         await page.setOfflineMode(false);
     }
