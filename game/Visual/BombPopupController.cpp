@@ -1,6 +1,7 @@
 #include "game/Visual/BombPopupController.h"
 
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
@@ -18,9 +19,13 @@ namespace {
 
 // The shortest text that reads back as the same float: 15 stays "15", 12.5 is "12.5".
 std::string ShortestDecimal(float value) {
+    // The fewest digits that read back exactly (the web build's libc++ has no float to_chars).
     char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(buffer, nullptr) == value) break;
+    }
+    return buffer;
 }
 
 void ShowButton(Engine::Button* button, bool shown) {

@@ -32,6 +32,10 @@ public:
             config.JapanLocations.push_back(Location("Japan_" + std::to_string(i)));
     }
 
+    /// The scene goes before the location catalogue does: components still listening to it
+    /// unsubscribe as the scene unloads.
+    ~LevelFixture() { rt.runtime.Scenes().Unload(); }
+
     /// Adds the dispatcher (inactive until Activate, so tests can subscribe first).
     Korvane::Core::LevelDispatcher& Dispatcher() {
         if (!_dispatcher) {

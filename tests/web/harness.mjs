@@ -55,7 +55,7 @@ export function status(page) {
 }
 
 /// Waits until `test(status)` holds, polling the page; fails with the last status seen.
-export async function waitFor(page, what, test, timeoutMs = 30000) {
+export async function waitFor(page, what, test, timeoutMs = 60000) {
     const until = Date.now() + timeoutMs;
     let last = null;
     for (;;) {

@@ -1,15 +1,15 @@
 // The browser tests of the web build (./test --web): the site in headless Chromium, a 360 x 640
 // portrait phone with touch, played through real taps. The cases run in order on one profile,
-// as a player would: load, start, place, look, hide, lose, reload, restart, start offline.
+// as a player would: load, start, place, look, hide, lose, reload, restart, start offline, turn sideways.
 //
 //   node tests/web/run.mjs [--pictures DIR]
-// Pictures of the loading page, the main menu and the battle go to DIR (build/web-test unless
+// Pictures of the loading page, the main menu, the battle and the sideways phone go to DIR (build/web-test unless
 // given).
 
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-    decodePng, distinctColours, freshProfile, hide, hueFraction, launch, openPhonePage,
+    decodePng, distinctColours, freshProfile, hide, hueFraction, launch, openPhonePage, PHONE,
     removeProfile, serveSite, SITE, status, tapAt, toPage, waitFor,
 } from './harness.mjs';
 
@@ -177,6 +177,18 @@ await test('once loaded, the game starts without a network', async () => {
     } finally {
         await page.setOfflineMode(false);
     }
+});
+
+await test('a phone turned sideways shows the whole game letterboxed', async () => {
+    await page.setViewport({ ...PHONE, width: 640, height: 360 });
+    const s = await waitFor(page, 'refitted', (t) => t.canvas.cssHeight === 360, 5000);
+    check(Math.abs(s.canvas.cssWidth - 270) < 0.5 && Math.abs(s.canvas.left - 185) < 0.5 && s.canvas.top === 0,
+          `canvas ${s.canvas.cssWidth}x${s.canvas.cssHeight} at ${s.canvas.left},${s.canvas.top}`);
+    check(s.canvas.width === 540 && s.canvas.height === 720, `buffer ${s.canvas.width}x${s.canvas.height}`);
+    await waitFor(page, 'drawn at the new size', (t) => t.frames > s.frames + 2, 5000);
+    await picture('landscape.png');
+    await page.setViewport(PHONE);
+    await waitFor(page, 'portrait again', (t) => t.canvas.cssWidth === 360 && t.canvas.left === 0, 5000);
 });
 
 await browser.close();

@@ -1,6 +1,7 @@
 #pragma once
 // The location templates of each world and the choice of template for a level number.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,11 +39,21 @@ public:
     LevelLocation& GetLevelLocation(int level);
     const std::string& GetSprite(LocationType type) const;
     int CurrentLevel() const { return currentLevel; }
+    /// Expires when the catalogue is destroyed: a listener that may outlive it (a component
+    /// disabled while the scene unloads) checks this before it unsubscribes.
+    std::weak_ptr<const void> Lifetime() const { return _lifetime.token; }
 
 private:
     static LevelLocation& PickRandom(const std::vector<Engine::Ref<LevelLocation>>& world,
                                      const char* worldName);
     int currentLevel = 0;
+    // Each catalogue's own: a copy gets a token of its own.
+    struct LifetimeToken {
+        std::shared_ptr<const void> token = std::make_shared<int>(0);
+        LifetimeToken() = default;
+        LifetimeToken(const LifetimeToken&) : LifetimeToken() {}
+        LifetimeToken& operator=(const LifetimeToken&) { return *this; }
+    } _lifetime;
 };
 
 }  // namespace Korvane::Core

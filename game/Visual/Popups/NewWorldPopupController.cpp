@@ -15,6 +15,7 @@ void NewWorldPopupController::OnEnable() {
         throw Engine::SetupError(
             "NewWorldPopupController: locationsConfig, continueButton or newWorldPopup unset");
     _subscribedConfig = locationsConfig;
+    _subscribedConfigLifetime = locationsConfig->Lifetime();
     _subscribedButton = continueButton;
     _spawnedToken = locationsConfig->OnNewWorldSpawned.Add(
         [this](Core::LocationType type, bool show) { ShowNewWorldPopup(type, show); });
@@ -22,7 +23,9 @@ void NewWorldPopupController::OnEnable() {
 }
 
 void NewWorldPopupController::OnDisable() {
-    if (_subscribedConfig) _subscribedConfig->OnNewWorldSpawned.Remove(_spawnedToken);
+    // While the scene unloads the catalogue may already be gone.
+    if (_subscribedConfig && !_subscribedConfigLifetime.expired())
+        _subscribedConfig->OnNewWorldSpawned.Remove(_spawnedToken);
     if (auto* button = _subscribedButton.Get()) button->OnClick.RemoveListener(_clickToken);
     _subscribedConfig = nullptr;
     _spawnedToken = _clickToken = {};

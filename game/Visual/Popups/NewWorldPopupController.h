@@ -1,6 +1,8 @@
 #pragma once
 // The popup shown the first time a level of the Winter or the Japan world is built.
 
+#include <memory>
+
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -43,6 +45,7 @@ protected:
 
 private:
     Core::LevelLocationsConfig* _subscribedConfig = nullptr;
+    std::weak_ptr<const void> _subscribedConfigLifetime;
     Engine::Ref<Engine::Button> _subscribedButton;
     Engine::EventToken _spawnedToken;
     Engine::EventToken _clickToken;

@@ -154,7 +154,7 @@ TEST(Autoplay, SpendsCrystalsOnUnitsForSaleAndMoneyOnTheCheapestUpgradesThroughT
         spent += level.purchases[i].price;
     }
     // Nothing affordable was left when the level started.
-    EXPECT_LT(level.crystals, 100.0f);
+    EXPECT_LT(level.crystals, 90.0f);
     nlohmann::json line;
     for (const std::string& each : Lines(out.str()))
         if (each.find("\"purchases\"") != std::string::npos) line = nlohmann::json::parse(each);

@@ -63,7 +63,7 @@ TEST(GameAssets, EveryKindOfAuthoredFaultNamesTheFileAndTheField) {
          "energy.json: Limit: must be at least 1"},
         {"config/enemy_spawner.json", "\"FirstWaveDelay\": 3.0", "\"FirstWaveDelay\": 1e9",
          "enemy_spawner.json: FirstWaveDelay: must be at most 600"},
-        {"config/enemy_spawner.json", "\"WinsInARowMultiplier\": 0.1",
+        {"config/enemy_spawner.json", "\"WinsInARowMultiplier\": 0.25",
          "\"WinsInARowMultiplier\": -0.5",
          "enemy_spawner.json: WinsInARowMultiplier: must not be negative"},
         {"config/enemy_spawner.json", "\"WaveCountProbability\": [0.0, 3.0, 4.0, 2.0]",

@@ -96,6 +96,8 @@ protected:
         object.SetActive(true);
         controller->OnPopUpHidden.Add([this] { ++hidden; });
     }
+    // The fixture's catalogue goes before its scene: the controller lets go of it first.
+    void TearDown() override { controller->gameObject().SetActive(false); }
     Engine::GameObject& Panel() { return controller->newWorldPopup->gameObject(); }
 
     Testing::LevelFixture f;
