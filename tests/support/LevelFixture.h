@@ -19,9 +19,6 @@ namespace Testing {
 class LevelFixture : public BattleFixture {
 public:
     /// Builds `cityCount` City, 2 Winter and 2 Japan templates, 40 units long each.
-    /// The scene goes first: its components may still be subscribed to the catalogue's events.
-    ~LevelFixture() { rt.runtime.Scenes().Unload(); }
-
     explicit LevelFixture(int cityCount = 2) {
         config.Name = "TestLocations";
         for (int i = 0; i < cityCount; ++i)
