@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/platform/QuitSignals.h"
@@ -119,7 +121,13 @@ int RunWindow(const LaunchOptions& o) {
         {window.fixedDt > 0.0f ? std::shared_ptr<Engine::Clock>(clock) : nullptr, profile});
     std::optional<Korvane::Autoplay::AutoplayPlayer> player;
     // The game starts through its loading screen, which brings the battle scene in.
-    window.onStart = [&](Engine::Runtime& rt) { Korvane::Scenes::StartThroughLoader(rt); };
+    window.onStart = [&](Engine::Runtime& rt) {
+        // A player at the window hears the game; pictures and timed runs stay silent.
+        if (o.screenshot.empty() && o.frames == 0)
+            if (auto device = Engine::SdlAudioDevice::TryCreate())
+                Engine::AudioMixer::Current().SetDevice(std::move(device));
+        Korvane::Scenes::StartThroughLoader(rt);
+    };
     std::uint64_t battleFrames = 0;
     // The first defeat reloads the battle: the player then starts again on the new scene.
     Engine::Ref<Korvane::Core::LevelDispatcher> played;
