@@ -115,9 +115,11 @@ Core::LevelLocation& BuildLocationTemplate(Engine::Scene& scene, const Core::Loc
     return location;
 }
 
-std::unique_ptr<Core::LevelLocationsConfig> BuildLocationCatalogue(
-    Engine::Scene& scene, const Core::LevelsData& levels, const std::string& name,
-    const ObstacleConfigs* obstacles, LocationTemplateMap* shared) {
+std::unique_ptr<Core::LevelLocationsConfig> BuildLocationCatalogue(Engine::Scene& scene,
+                                                                   const Core::LevelsData& levels,
+                                                                   const std::string& name,
+                                                                   const ObstacleConfigs* obstacles,
+                                                                   LocationTemplateMap* shared) {
     const Core::LocationCatalogueData& catalogue = levels.Catalogues.at(name);
     auto config = std::make_unique<Core::LevelLocationsConfig>();
     config->Name = catalogue.Name;
