@@ -52,6 +52,38 @@ public:
         return fallback;
     }
 
+    /// The comma-separated words after `name`, each one of `choices`; `fallback` when absent.
+    std::vector<std::string> Words(std::string_view name, std::vector<std::string> fallback,
+                                   const std::vector<std::string>& choices) {
+        for (auto it = _args.begin(); it != _args.end(); ++it) {
+            if (*it != name) continue;
+            if (it + 1 == _args.end()) Fail(std::string(name) + ": a value is missing");
+            std::string text = *(it + 1);
+            _args.erase(it, it + 2);
+            std::vector<std::string> words;
+            std::size_t pos = 0;
+            do {
+                std::size_t comma = text.find(',', pos);
+                std::string word = text.substr(pos, comma - pos);
+                bool known = false;
+                for (const std::string& choice : choices)
+                    known = known || word == choice;
+                if (!known) Fail(std::string(name) + ": unknown value: " + word);
+                words.push_back(word);
+                pos = comma == std::string::npos ? text.size() + 1 : comma + 1;
+            } while (pos <= text.size());
+            return words;
+        }
+        return fallback;
+    }
+
+    /// With --help: prints the usage and `details`, then ends the program (status 0).
+    void Help(const char* details) {
+        if (!Flag("--help")) return;
+        std::printf("usage: %s\n%s", _usage, details);
+        std::exit(0);
+    }
+
     /// Call after the last option: anything left over is an error.
     void Finish() {
         if (!_args.empty()) Fail("unknown option: " + _args.front());
