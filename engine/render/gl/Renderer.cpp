@@ -5,6 +5,7 @@
 #include <GLES3/gl3.h>
 
 #include "engine/core/Errors.h"
+#include "engine/core/StartupTrace.h"
 #include "engine/platform/Runtime.h"
 #include "engine/render/Font.h"
 #include "engine/render/RenderSettings.h"
@@ -25,12 +26,15 @@ Renderer::Renderer(Runtime& runtime, RendererOptions options) : _runtime(runtime
             fonts.emplace(entry.path().stem().string(), Font::Load(entry.path()));
     if (!fonts.count(options.defaultFont))
         throw DataError(options.fontsDirectory.string() + ": no " + options.defaultFont + ".ttf");
+    StartupTrace::Mark("renderer: fonts baked");
     UiArt::AddTo(_atlas);
     if (options.addSprites) options.addSprites(_atlas);
     for (const auto& [name, font] : fonts)
         UiRenderer::AddFont(_atlas, name, font);
     _atlas.Pack();
+    StartupTrace::Mark("renderer: sprites painted");
     _scene = std::make_unique<SceneRenderer>();
+    StartupTrace::Mark("renderer: scene shaders");
     _ui = std::make_unique<UiRenderer>(_atlas, std::move(fonts), options.defaultFont);
 }
 
@@ -54,6 +58,10 @@ void Renderer::Render(const RenderView& view) {
     _stats.interfaceDrawCalls =
         _ui->Draw(_runtime.Service<UiSystem>().DrawList(), view.viewportSize, view.viewportOrigin);
     _stats.drawCalls = _stats.sceneDrawCalls + _stats.interfaceDrawCalls;
+}
+
+void Renderer::Finish() const {
+    glFinish();
 }
 
 PixelBuffer Renderer::ReadPixels(glm::ivec2 size) const {

@@ -54,6 +54,8 @@ public:
     const FrameStats& LastFrame() const { return _stats; }
     /// The last drawn picture, top row first (flipped from GL's bottom-up rows).
     PixelBuffer ReadPixels(glm::ivec2 size) const;
+    /// Waits until everything drawn so far is in the picture (a software renderer may lag).
+    void Finish() const;
 
     const RenderQueue& Queue() const { return _queue; }
     const SpriteAtlas& Atlas() const { return _atlas; }
