@@ -2,7 +2,6 @@
 
 #include "engine/core/Errors.h"
 #include "game/Core/Level/LevelDispatcher.h"
-#include "game/Core/Level/LevelFactory.h"
 #include "game/Core/Level/LevelLocationsConfig.h"
 #include "game/Scenes/BattleHud.h"
 #include "game/Scenes/Panels/LevelStripPanel.h"
@@ -21,10 +20,9 @@ void BuildMenuScreens(const MainMenuPanel& menu, Engine::GameObject& canvas, con
 }
 
 void BuildProgressPopups(Engine::GameObject& canvas, const HudSystems& s) {
-    auto* factory = s.dispatcher.GetComponent<Core::LevelFactory>();
-    if (!factory || !factory->Config)
-        throw Engine::SetupError("progression screens: the level factory has no catalogue");
-    BuildNewWorldPopup(canvas, *factory->Config);
+    if (s.locationCatalogues.empty())
+        throw Engine::SetupError("progression screens: no location catalogue");
+    BuildNewWorldPopup(canvas, s.locationCatalogues);
     BuildUnitPopups(canvas);
 }
 
