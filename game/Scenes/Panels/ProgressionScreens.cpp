@@ -16,7 +16,7 @@ namespace Korvane::Scenes::Panels {
 void BuildMenuScreens(const MainMenuPanel& menu, Engine::GameObject& canvas, const HudSystems& s) {
     BuildLevelStrip(menu.progressRow, s.dispatcher);
     BuildUpgradeWindows(menu.upgradeRow, s.wallet, s.units, s.dispatcher);
-    BuildShop(canvas, menu.shopCorner, s.wallet, s.units);
+    BuildShop(canvas, menu.shopCorner, s.wallet, s.units, s.camera);
 }
 
 void BuildProgressPopups(Engine::GameObject& canvas, const HudSystems& s) {
