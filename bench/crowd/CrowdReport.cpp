@@ -9,22 +9,16 @@ namespace CrowdBench {
 
 namespace {
 
-std::string Number(double value, const char* format = "%.3f") {
+std::string Number(double value, const char* format) {
     char text[32];
     std::snprintf(text, sizeof text, format, value);
     return text;
 }
 
-/// A JSON value, or null when there is none.
-template <typename T, typename F>
-std::string OrNull(const std::optional<T>& value, F field) {
-    return value ? field(*value) : std::string("null");
-}
-
-/// "ours / bare" in a column, "-" for a missing bare.
-std::string Pair(const std::string& ours, const std::optional<std::string>& bare) {
+/// "ours / bare" in one column.
+std::string Pair(const std::string& ours, const std::string& bare) {
     char text[48];
-    std::snprintf(text, sizeof text, "%9s / %-9s", ours.c_str(), bare ? bare->c_str() : "-");
+    std::snprintf(text, sizeof text, "%9s / %-9s", ours.c_str(), bare.c_str());
     return text;
 }
 
@@ -39,73 +33,56 @@ void CrowdReport::RowHeader() const {
 
 void CrowdReport::Row(Engine::NavAvoidanceQuality quality, int agents, int threads,
                       const RowResult& r) const {
-    const std::optional<WorldFigures>& bare = r.bare;
+    const WorldFigures& ours = r.ours;
+    const WorldFigures& bare = r.bare;
     if (_json) {
         std::printf(
             "{\"mode\": \"frame\", \"quality\": \"%s\", \"agents\": %d, \"threads\": %d, "
-            "\"frames\": %d, \"quality_seconds\": %.2f, \"ms\": %.3f, \"bare_ms\": %s, "
-            "\"overlaps\": %.2f, "
-            "\"bare_overlaps\": %s, \"stuck\": %d, \"bare_stuck\": %s, \"goals_per_s\": %.2f, "
-            "\"bare_goals_per_s\": %s}\n",
-            QualityName(quality), agents, threads, r.ours.frames, r.ours.qualitySeconds, r.ours.ms,
-            OrNull(bare, [](const WorldFigures& b) { return Number(b.ms); }).c_str(),
-            r.ours.overlaps,
-            OrNull(bare, [](const WorldFigures& b) { return Number(b.overlaps, "%.2f"); }).c_str(),
-            r.ours.stuck,
-            OrNull(bare, [](const WorldFigures& b) { return std::to_string(b.stuck); }).c_str(),
-            r.ours.goalsPerSecond, OrNull(bare, [](const WorldFigures& b) {
-                                       return Number(b.goalsPerSecond, "%.2f");
-                                   }).c_str());
+            "\"frames\": %d, \"quality_seconds\": %.2f, \"ms\": %.3f, \"bare_ms\": %.3f, "
+            "\"overlaps\": %.2f, \"bare_overlaps\": %.2f, \"stuck\": %d, \"bare_stuck\": %d, "
+            "\"goals_per_s\": %.2f, \"bare_goals_per_s\": %.2f}\n",
+            QualityName(quality), agents, threads, ours.frames, ours.qualitySeconds, ours.ms,
+            bare.ms, ours.overlaps, bare.overlaps, ours.stuck, bare.stuck, ours.goalsPerSecond,
+            bare.goalsPerSecond);
     } else {
-        auto bareText = [&](auto field) -> std::optional<std::string> {
-            if (!bare) return std::nullopt;
-            return field(*bare);
-        };
-        std::printf("%-7s %7d %3d %9.3f %9s %6s  %s %s %s\n", QualityName(quality), agents, threads,
-                    r.ours.ms, bare ? Number(bare->ms).c_str() : "-",
-                    bare ? Number(r.ours.ms / bare->ms, "%.2f").c_str() : "-",
-                    Pair(Number(r.ours.overlaps, "%.1f"),
-                         bareText([](const WorldFigures& b) { return Number(b.overlaps, "%.1f"); }))
-                        .c_str(),
-                    Pair(std::to_string(r.ours.stuck),
-                         bareText([](const WorldFigures& b) { return std::to_string(b.stuck); }))
-                        .c_str(),
-                    Pair(Number(r.ours.goalsPerSecond, "%.1f"), bareText([](const WorldFigures& b) {
-                             return Number(b.goalsPerSecond, "%.1f");
-                         }))
-                        .c_str());
+        std::printf(
+            "%-7s %7d %3d %9.3f %9.3f %6.2f %6.1f  %s %s %s\n", QualityName(quality), agents,
+            threads, ours.ms, bare.ms, ours.ms / bare.ms, ours.qualitySeconds,
+            Pair(Number(ours.overlaps, "%.1f"), Number(bare.overlaps, "%.1f")).c_str(),
+            Pair(std::to_string(ours.stuck), std::to_string(bare.stuck)).c_str(),
+            Pair(Number(ours.goalsPerSecond, "%.1f"), Number(bare.goalsPerSecond, "%.1f")).c_str());
     }
     std::fflush(stdout);
 }
 
 void CrowdReport::CapacityHeader(double budgetMs, const std::vector<int>& threads) const {
     if (_json) return;
-    std::printf("agents within %.2f ms per frame (mean of the measured frames)\n", budgetMs);
-    std::printf("%-7s %14s", "quality", "bare (1 thr)");
+    std::printf(
+        "agents within %.2f ms per frame (mean frame ms in brackets; + : at --capacity-max)\n",
+        budgetMs);
+    std::printf("%-7s %16s", "quality", "bare (1 thr)");
     for (int t : threads)
-        std::printf(" %14s", ("ours " + std::to_string(t) + " thr").c_str());
+        std::printf(" %16s", ("ours " + std::to_string(t) + " thr").c_str());
     std::printf("\n");
 }
 
 void CrowdReport::CapacityLine(const CapacityRow& row) const {
     auto cell = [](const Capacity& c, double ms) {
-        return std::to_string(c.agents) + (c.atLimit ? "+" : "") + " (" + Number(ms, "%.1f") + ")";
+        return std::to_string(c.agents) + (c.atLimit ? "+" : "") + " (" + Number(ms, "%.2f") + ")";
     };
     if (_json) {
         for (std::size_t i = 0; i < row.threads.size(); ++i)
             std::printf(
                 "{\"mode\": \"capacity\", \"quality\": \"%s\", \"threads\": %d, \"agents\": %d, "
-                "\"ms\": %.3f, \"at_limit\": %s, \"bare_agents\": %s, \"bare_ms\": %s}\n",
+                "\"ms\": %.3f, \"at_limit\": %s, \"bare_agents\": %d, \"bare_ms\": %.3f, "
+                "\"bare_at_limit\": %s}\n",
                 QualityName(row.quality), row.threads[i], row.ours[i].agents, row.oursMs[i],
-                row.ours[i].atLimit ? "true" : "false",
-                OrNull(row.bare, [](const Capacity& c) { return std::to_string(c.agents); })
-                    .c_str(),
-                row.bare ? Number(row.bareMs).c_str() : "null");
+                row.ours[i].atLimit ? "true" : "false", row.bare.agents, row.bareMs,
+                row.bare.atLimit ? "true" : "false");
     } else {
-        std::printf("%-7s %14s", QualityName(row.quality),
-                    row.bare ? cell(*row.bare, row.bareMs).c_str() : "-");
+        std::printf("%-7s %16s", QualityName(row.quality), cell(row.bare, row.bareMs).c_str());
         for (std::size_t i = 0; i < row.threads.size(); ++i)
-            std::printf(" %14s", cell(row.ours[i], row.oursMs[i]).c_str());
+            std::printf(" %16s", cell(row.ours[i], row.oursMs[i]).c_str());
         std::printf("\n");
     }
     std::fflush(stdout);

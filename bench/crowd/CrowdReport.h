@@ -2,7 +2,6 @@
 // The benchmark's output: a text table with ours and bare dtCrowd side by side, or one JSON
 // object per line.
 
-#include <optional>
 #include <vector>
 
 #include "bench/crowd/CapacitySearch.h"
@@ -21,7 +20,7 @@ public:
 
     struct CapacityRow {
         Engine::NavAvoidanceQuality quality;
-        std::optional<Capacity> bare;
+        Capacity bare;
         double bareMs = 0.0;
         std::vector<int> threads;
         std::vector<Capacity> ours;  // one per thread count

@@ -4,7 +4,8 @@
 #include <chrono>
 #include <cstring>
 
-#include "bench/crowd/BareWorld.h"
+#include "bench/crowd/BareCrowdWorld.h"
+#include "bench/crowd/BareFollowerWorld.h"
 #include "bench/crowd/CrowdScenario.h"
 #include "bench/crowd/OursWorld.h"
 
@@ -59,38 +60,31 @@ struct Side {
 
 }  // namespace
 
-bool HasBare(NavAvoidanceQuality quality) {
-    return quality != NavAvoidanceQuality::None;
-}
-
 std::unique_ptr<CrowdWorld> MakeOurs(NavAvoidanceQuality quality, int count, int threads) {
     return std::make_unique<OursWorld>(quality, count, threads);
 }
 
 std::unique_ptr<CrowdWorld> MakeBare(NavAvoidanceQuality quality, int count) {
-    if (!HasBare(quality)) return nullptr;
-    return std::make_unique<BareWorld>(quality, count);
+    if (quality == NavAvoidanceQuality::None) return std::make_unique<BareFollowerWorld>(count);
+    return std::make_unique<BareCrowdWorld>(quality, count);
 }
 
 RowResult MeasureRow(const RunSettings& run, NavAvoidanceQuality quality, int count, int threads) {
     Side ours(MakeOurs(quality, count, threads));
-    std::optional<Side> bare;
-    if (HasBare(quality)) bare.emplace(MakeBare(quality, count));
+    Side bare(MakeBare(quality, count));
     const auto begin = SteadyClock::now();
     for (int i = 0; i < run.warmupFrames && Seconds(begin) < run.maxSeconds; ++i) {
         ours.Step(false, false);
-        if (bare) bare->Step(false, false);
+        bare.Step(false, false);
     }
     const int frames = std::max(run.measuredFrames, run.qualityFrames);
     for (int n = 0; n < frames; ++n) {
         const bool timing = n < run.measuredFrames;
         ours.Step(timing, true);
-        if (bare) bare->Step(timing, true);
+        bare.Step(timing, true);
         if (n + 1 >= MIN_CAPPED_FRAMES && Seconds(begin) > run.maxSeconds) break;
     }
-    RowResult result{ours.Figures(), std::nullopt};
-    if (bare) result.bare = bare->Figures();
-    return result;
+    return {ours.Figures(), bare.Figures()};
 }
 
 double TimeWorld(CrowdWorld& world, const RunSettings& run, std::optional<double> giveUpAboveMs) {

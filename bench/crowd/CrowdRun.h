@@ -38,16 +38,15 @@ struct WorldFigures {
 
 struct RowResult {
     WorldFigures ours;
-    /// None when there is no bare counterpart for the quality.
-    std::optional<WorldFigures> bare;
+    WorldFigures bare;
 };
 
-/// Whether a bare dtCrowd loop exists for the quality (dtCrowd has no steering-free mode).
-bool HasBare(Engine::NavAvoidanceQuality quality);
 std::unique_ptr<CrowdWorld> MakeOurs(Engine::NavAvoidanceQuality quality, int count, int threads);
+/// The reference: a bare dtCrowd loop for Low, Medium and High (dtCrowd always steers), bare
+/// Detour path corridors for None.
 std::unique_ptr<CrowdWorld> MakeBare(Engine::NavAvoidanceQuality quality, int count);
 
-/// Ours and (where it exists) bare step in turn, frame by frame, so a busy moment of the machine
+/// Ours and bare step in turn, frame by frame, so a busy moment of the machine
 /// weighs on both alike; only the frame calls are timed, the metrics read snapshots in between.
 RowResult MeasureRow(const RunSettings& run, Engine::NavAvoidanceQuality quality, int count,
                      int threads);

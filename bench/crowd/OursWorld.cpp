@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 
 #include "bench/crowd/CrowdScenario.h"
 #include "engine/core/Random.h"
@@ -16,22 +17,15 @@ namespace CrowdBench {
 using namespace Engine;
 using Korvane::BenchmarkScene;
 
-namespace {
-// Until the crowd's thread count lands: a crowd without it runs on one thread.
-template <typename Crowd>
-void UseThreads(Crowd& crowd, int threads) {
-    if constexpr (requires { crowd.SetThreads(threads); })
-        crowd.SetThreads(threads);
-    else if (threads != 1)
-        throw std::runtime_error("this crowd runs on one thread only");
-}
-}  // namespace
-
 OursWorld::OursWorld(NavAvoidanceQuality quality, int count, int threads)
     : _clock(std::make_shared<ManualClock>()),
       _runtime({_clock, std::filesystem::temp_directory_path() / "korvane-bench-crowd"}) {
     Random::Seed(WAYPOINT_SEED);
-    UseThreads(_runtime.Service<NavWorld>().Crowd(), threads);
+    NavCrowd& crowd = _runtime.Service<NavWorld>().Crowd();
+    crowd.SetThreads(threads);
+    if (crowd.Threads() != threads)
+        throw std::runtime_error("the crowd runs on " + std::to_string(crowd.Threads()) +
+                                 " threads, not " + std::to_string(threads));
     const std::vector<glm::vec3> starts = StartPositions(count);
     _agents.reserve(starts.size());
     _runtime.Scenes().RegisterScene("Crowd", [&](Scene& scene) {

@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "bench/BenchOptions.h"
@@ -64,7 +65,7 @@ void RunRows(const Options& o, const CrowdReport& report) {
 void RunCapacity(const Options& o, const CrowdReport& report) {
     report.CapacityHeader(BUDGET_MS, o.threads);
     for (NavAvoidanceQuality quality : o.qualities) {
-        CrowdReport::CapacityRow row{quality, std::nullopt, 0.0, o.threads, {}, {}};
+        CrowdReport::CapacityRow row{quality, {}, 0.0, o.threads, {}, {}};
         auto search = [&](auto make) {
             std::map<int, double> ms;
             const Capacity found = SearchCapacity(
@@ -76,11 +77,7 @@ void RunCapacity(const Options& o, const CrowdReport& report) {
                 CapacityStart(quality), 1, o.capacityMax, CAPACITY_PRECISION);
             return std::make_pair(found, found.agents ? ms[found.agents] : 0.0);
         };
-        if (HasBare(quality)) {
-            const auto [found, ms] = search([&](int n) { return MakeBare(quality, n); });
-            row.bare = found;
-            row.bareMs = ms;
-        }
+        std::tie(row.bare, row.bareMs) = search([&](int n) { return MakeBare(quality, n); });
         for (int threads : o.threads) {
             const auto [found, ms] = search([&](int n) { return MakeOurs(quality, n, threads); });
             row.ours.push_back(found);

@@ -1,4 +1,4 @@
-#include "bench/crowd/BareWorld.h"
+#include "bench/crowd/BareCrowdWorld.h"
 
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
@@ -54,17 +54,17 @@ void ConfigureBareAvoidance(dtCrowd& crowd) {
 
 }  // namespace
 
-BareWorld::BareWorld(NavAvoidanceQuality quality, int count)
+BareCrowdWorld::BareCrowdWorld(NavAvoidanceQuality quality, int count)
     : _params(AgentParams(quality)), _waypoints(WaypointPositions()), _rng(WAYPOINT_SEED) {
     if (quality == NavAvoidanceQuality::None)
-        throw std::invalid_argument("BareWorld: dtCrowd always steers");
+        throw std::invalid_argument("BareCrowdWorld: dtCrowd always steers");
     NavGeometry ground;
     ground.AddGround(glm::vec3(0.0f), glm::vec3(BenchmarkScene::GROUND_HALF_SIZE, 0.0f,
                                                 BenchmarkScene::GROUND_HALF_SIZE));
     _mesh.AddSurface(ground);
     _crowd = dtAllocCrowd();
     if (!_crowd || !_crowd->init(count, MAX_AGENT_RADIUS, &_mesh.Detour()))
-        throw std::runtime_error("BareWorld: dtCrowd could not be made");
+        throw std::runtime_error("BareCrowdWorld: dtCrowd could not be made");
     ConfigureBareAvoidance(*_crowd);
     dtCrowdAgentParams ap;
     FillBareParams(_params, ap);
@@ -72,17 +72,18 @@ BareWorld::BareWorld(NavAvoidanceQuality quality, int count)
         glm::vec3 on;
         _mesh.FindNearestPoly(p, PLACEMENT_EXTENTS, &on);
         _ids.push_back(_crowd->addAgent(&on.x, &ap));
-        if (_ids.back() < 0) throw std::runtime_error("BareWorld: an agent could not be added");
+        if (_ids.back() < 0)
+            throw std::runtime_error("BareCrowdWorld: an agent could not be added");
         _targets.push_back(Pick());
         _crowd->requestMoveTarget(_ids.back(), _targets.back().ref, &_targets.back().pos.x);
     }
 }
 
-BareWorld::~BareWorld() {
+BareCrowdWorld::~BareCrowdWorld() {
     dtFreeCrowd(_crowd);
 }
 
-void BareWorld::Frame() {
+void BareCrowdWorld::Frame() {
     // The wandering characters' own check, then the crowd step.
     for (std::size_t i = 0; i < _ids.size(); ++i) {
         const float* p = _crowd->getAgent(_ids[i])->npos;
@@ -94,7 +95,7 @@ void BareWorld::Frame() {
     _crowd->update(DT, nullptr);
 }
 
-void BareWorld::Snapshot(std::vector<AgentState>& out) const {
+void BareCrowdWorld::Snapshot(std::vector<AgentState>& out) const {
     out.resize(_ids.size());
     for (std::size_t i = 0; i < _ids.size(); ++i) {
         const float* p = _crowd->getAgent(_ids[i])->npos;
@@ -103,11 +104,11 @@ void BareWorld::Snapshot(std::vector<AgentState>& out) const {
     }
 }
 
-BareWorld::Target BareWorld::Pick() {
-    std::uniform_int_distribution<int> d(0, static_cast<int>(_waypoints.size()) - 1);
+BareCrowdWorld::Target BareCrowdWorld::Pick() {
     Target t;
-    t.ref = _mesh.FindNearestPoly(_waypoints[static_cast<std::size_t>(d(_rng))], PLACEMENT_EXTENTS,
-                                  &t.pos);
+    t.ref = _mesh.FindNearestPoly(
+        _waypoints[static_cast<std::size_t>(_rng.Next(static_cast<int>(_waypoints.size())))],
+        PLACEMENT_EXTENTS, &t.pos);
     return t;
 }
 

@@ -4,12 +4,12 @@
 // the dtCrowd steering flags and avoidance settings are the ones the engine used with dtCrowd,
 // kept here so the reference stays fixed while the engine's crowd changes.
 
-#include <random>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "bench/crowd/CrowdWorld.h"
+#include "engine/core/Random.h"
 #include "engine/nav/NavAgentParams.h"
 #include "engine/nav/NavMesh.h"
 
@@ -17,13 +17,13 @@ class dtCrowd;
 
 namespace CrowdBench {
 
-class BareWorld final : public CrowdWorld {
+class BareCrowdWorld final : public CrowdWorld {
 public:
     /// Low, Medium or High (dtCrowd has no crowd without steering).
-    BareWorld(Engine::NavAvoidanceQuality quality, int count);
-    ~BareWorld() override;
-    BareWorld(const BareWorld&) = delete;
-    BareWorld& operator=(const BareWorld&) = delete;
+    BareCrowdWorld(Engine::NavAvoidanceQuality quality, int count);
+    ~BareCrowdWorld() override;
+    BareCrowdWorld(const BareCrowdWorld&) = delete;
+    BareCrowdWorld& operator=(const BareCrowdWorld&) = delete;
 
     void Frame() override;
     void Snapshot(std::vector<AgentState>& out) const override;
@@ -39,7 +39,8 @@ private:
     dtCrowd* _crowd = nullptr;
     Engine::NavAgentParams _params;
     std::vector<glm::vec3> _waypoints;
-    std::mt19937 _rng;
+    /// Draws like the characters' Random::Range, from the same seed: the same first legs.
+    Engine::SeededRandom _rng;
     std::vector<int> _ids;
     std::vector<Target> _targets;
 };
