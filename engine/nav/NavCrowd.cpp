@@ -43,9 +43,15 @@ NavCrowd::NavCrowd(NavMesh& mesh, const NavCrowdSettings& settings)
       _settings(settings),
       _paths(mesh, MAX_PATH - 1),
       _pool(mesh.Detour(), settings.initialCapacity, settings.maxAgentRadius,
-            [this](std::uint32_t owner, int slot) { _agents[owner].crowdIndex = slot; }) {}
+            [this](std::uint32_t owner, int slot) { _agents[owner].crowdIndex = slot; }) {
+    SetThreads(settings.threads);
+}
 
 NavCrowd::~NavCrowd() = default;
+
+void NavCrowd::SetThreads(int threads) {
+    _settings.threads = std::max(1, threads);
+}
 
 NavAgentId NavCrowd::IdOf(std::size_t index) const {
     return MakeId(index, _agents[index].generation);

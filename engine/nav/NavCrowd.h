@@ -33,6 +33,9 @@ struct NavCrowdSettings {
     int followerRefreshUpdates = 8;
     /// How far from a requested point the walkable point may be, world units (x-z and y).
     glm::vec3 placementExtents{2.0f, 4.0f, 2.0f};
+    /// Worker threads for the crowd update (1: the calling thread only); results do not depend on
+    /// it.
+    int threads = 1;
 };
 
 class NavCrowd {
@@ -69,6 +72,10 @@ public:
 
     /// Paths, crowd steering and path following for `dt` seconds.
     void Update(float dt);
+
+    /// Worker threads for Update (clamped to at least 1); results do not depend on it.
+    void SetThreads(int threads);
+    int Threads() const { return _settings.threads; }
 
     int AgentCount() const { return _agentCount; }
     int CrowdCapacity() const { return _pool.Capacity(); }
