@@ -181,11 +181,9 @@ int RunWindow(const LaunchOptions& o) {
 int Run(LaunchOptions o) {
     if (o.scene == "benchmark") return RunBenchmark(o);
     if (o.headless) return RunHeadless(o);
-    if (o.IsOffscreen()) {
-        if (auto reason = Engine::SdlPlatform::VideoUnavailable("offscreen"))
-            throw std::runtime_error("cannot render offscreen: " + *reason);
-        return RunWindow(o);
-    }
+    // Offscreen needs no probe first (it would set up the GL driver twice): the window back end
+    // reports what is missing and ends with status 1.
+    if (o.IsOffscreen()) return RunWindow(o);
     if (auto reason = NoDisplay()) {
         std::cerr << "korvane: no display here (" << *reason
                   << "); playing headless with the autoplay\n";

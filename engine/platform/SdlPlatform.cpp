@@ -8,6 +8,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <stdexcept>
 
@@ -129,6 +130,10 @@ int SdlPlatform::Run(Runtime& runtime, const SdlOptions& options) {
     SdlSession sdl;
     int code = 0;
     try {
+        // The interface's art needs no GL: it is made on another thread while SDL, the window
+        // and the GL driver start up, which take about as long.
+        std::future<RendererArt> art = std::async(
+            std::launch::async, [&options] { return Renderer::PrepareArt(options.renderer); });
         KeepGlDriversLoaded();
         if (!options.videoDriver.empty())
             SDL_SetHint(SDL_HINT_VIDEODRIVER, options.videoDriver.c_str());
@@ -154,7 +159,7 @@ int SdlPlatform::Run(Runtime& runtime, const SdlOptions& options) {
         glm::ivec2 pixels = PixelSize(sdl.window);
         ViewportRect content = Letterbox(pixels, options.maxAspect);
         UiSystem::Current().SetScreenSize(glm::vec2(content.size));
-        Renderer renderer(runtime, options.renderer);
+        Renderer renderer(runtime, options.renderer, art.get());
         StartupTrace::Mark("renderer: interface and atlas upload");
         if (options.seed) Random::Seed(*options.seed);
         if (options.onStart) options.onStart(runtime);

@@ -90,7 +90,7 @@ void SpriteAtlas::PaintPending() {
     }
 }
 
-void SpriteAtlas::Pack(int maxSize) {
+void SpriteAtlas::Pack(int maxSize, bool mipmaps) {
     PaintPending();
     // Shelves of sprites sorted tallest first: simple and tight enough for a few hundred sprites.
     std::vector<Entry*> order;
@@ -135,6 +135,11 @@ void SpriteAtlas::Pack(int maxSize) {
         e->sprite.uvMax = max / size;
         e->placed = true;
     }
+    _mipmaps.clear();
+    if (mipmaps)
+        for (const PixelBuffer* level = &_pixels; level->Width() > 1 || level->Height() > 1;
+             level = &_mipmaps.back())
+            _mipmaps.push_back(level->HalfSize());
     ++_version;
 }
 

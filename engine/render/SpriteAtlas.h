@@ -42,12 +42,15 @@ public:
     /// checks then apply (a duplicate name is refused at once).
     void Add(const std::string& name, Painter painter, glm::vec4 border = glm::vec4(0.0f));
     bool Contains(const std::string& name) const { return _entries.count(name) != 0; }
-    /// Places every sprite; throws SetupError when they do not fit in `maxSize` squared.
-    void Pack(int maxSize = 4096);
+    /// Places every sprite; throws SetupError when they do not fit in `maxSize` squared. With
+    /// `mipmaps`, also makes the picture's smaller levels (PixelBuffer::HalfSize down to 1 x 1).
+    void Pack(int maxSize = 4096, bool mipmaps = false);
 
     /// Null when absent or before Pack().
     const Sprite* Find(const std::string& name) const;
     const PixelBuffer& Pixels() const { return _pixels; }
+    /// Levels 1, 2, ... of the last Pack(mipmaps = true); empty otherwise.
+    const std::vector<PixelBuffer>& Mipmaps() const { return _mipmaps; }
     std::vector<std::string> Names() const;
     /// Changes on every Pack(), so a texture knows to upload again.
     std::uint64_t Version() const { return _version; }
@@ -63,6 +66,7 @@ private:
     void PaintPending();
     std::map<std::string, Entry> _entries;
     PixelBuffer _pixels;
+    std::vector<PixelBuffer> _mipmaps;
     std::uint64_t _version = 0;
 };
 

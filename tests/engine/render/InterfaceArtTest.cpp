@@ -127,6 +127,42 @@ TEST(SpritePainter, ShapesPaintTheSamePixelsAsWithoutTheirBoxes) {
     }
 }
 
+// The atlas's smaller levels: each pixel the rounded mean of the 2 x 2 it covers.
+TEST(SpriteAtlas, PacksItsMipmapsDownToOnePixel) {
+    using Pixel = PixelBuffer::Pixel;
+    PixelBuffer picture(4, 2);
+    const Pixel values[] = {{0, 0, 0, 0},     {255, 0, 0, 255}, {10, 20, 30, 40}, {11, 21, 31, 41},
+                            {255, 0, 0, 255}, {255, 0, 0, 255}, {10, 20, 30, 40}, {12, 22, 32, 42}};
+    for (int i = 0; i < 8; ++i)
+        picture.Set(i % 4, i / 4, values[i]);
+    const PixelBuffer half = picture.HalfSize();
+    ASSERT_EQ(half.Width(), 2);
+    ASSERT_EQ(half.Height(), 1);
+    EXPECT_EQ(half.At(0, 0), Pixel(191, 0, 0, 191));  // (0 + 3 x 255 + 2) / 4
+    EXPECT_EQ(half.At(1, 0), Pixel(11, 21, 31, 41));  // 43 / 4 rounds to 11
+    // An odd last column or row is averaged with itself.
+    PixelBuffer odd(3, 1, Pixel(100, 100, 100, 100));
+    odd.Set(2, 0, Pixel(8, 8, 8, 8));
+    EXPECT_EQ(odd.HalfSize().Width(), 1);
+    EXPECT_EQ(odd.HalfSize().At(0, 0), Pixel(100, 100, 100, 100));
+
+    Engine::SpriteAtlas atlas;
+    atlas.Add("block", PixelBuffer(40, 30, Pixel(200, 100, 50, 255)));
+    atlas.Pack(4096, true);
+    const auto& levels = atlas.Mipmaps();
+    ASSERT_FALSE(levels.empty());
+    int size = atlas.Pixels().Width();
+    for (const PixelBuffer& level : levels) {
+        size /= 2;
+        EXPECT_EQ(level.Width(), size);
+        EXPECT_EQ(level.Height(), size);
+    }
+    EXPECT_EQ(size, 1);
+    EXPECT_EQ(levels.front().At(5, 5), Pixel(200, 100, 50, 255));
+    atlas.Pack();
+    EXPECT_TRUE(atlas.Mipmaps().empty());
+}
+
 TEST(Font, LaysOutLinesWithAdvancesAndKerning) {
     Engine::Font font = Engine::Font::Load(FONT, 40.0f);
     EXPECT_FLOAT_EQ(font.PixelHeight(), 40.0f);
