@@ -195,9 +195,16 @@ void BuildBattleScene(Engine::Scene& scene, GameAssets& assets) {
     spawnEffects.Effect = effects.Puff;
     spawnEffects.Offset = {0.0f, 0.2f, 0.0f};
 
-    InterfaceParts ui =
-        BuildInterface(scene, {dispatcher, energy, killReward, enemies, spawner, unitsData, wallet,
-                               assets.Rewards, *cameraObject.GetComponent<Engine::Camera>()});
+    InterfaceParts ui = BuildInterface(scene, {dispatcher,
+                                               energy,
+                                               killReward,
+                                               enemies,
+                                               spawner,
+                                               unitsData,
+                                               wallet,
+                                               assets.Rewards,
+                                               *cameraObject.GetComponent<Engine::Camera>(),
+                                               {catalogue.Config.get(), catalogue.Tutorial.get()}});
     TweenAnimation& ninja = Panels::BuildSpecialUnitButton(ui.inGameMenu, spawner, dispatcher);
     Visual::TutorialHand& hand = Panels::BuildTutorialHand(ui.canvas);
     Panels::BuildTutorialPanel(ui.inGameMenu, ui.bar, hand, tutorial);

@@ -11,7 +11,7 @@ import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import {
     decodePng, distinctColours, freshProfile, hide, hueFraction, launch, openPhonePage, PHONE,
-    removeProfile, serveSite, SITE, status, tapAt, toPage, waitFor,
+    pressAt, removeProfile, serveSite, SITE, status, tapAt, toPage, waitFor,
 } from './harness.mjs';
 
 const args = process.argv.slice(2);
@@ -107,7 +107,16 @@ async function follow(what, until, timeoutMs = 60000, onTap = () => {}) {
         if (Date.now() > end)
             throw new Error(`${what}: not reached in ${timeoutMs} ms; last status ${JSON.stringify(s)}`);
         const tap = s && s.game && s.game.guide && s.game.guide.tap;
-        if (tap) {
+        if (tap && s.game.guide.hold) {
+            // A guided placement: the finger stays down (one unit a frame) until it is done.
+            onTap(s);
+            const lift = await pressAt(page, s, tap);
+            await waitFor(page, `${what}: placed`, (t) => !(t.game && t.game.guide && t.game.guide.hold),
+                          30000);
+            await lift();
+            const lifted = await status(page);
+            await waitFor(page, `${what}: lift seen`, (t) => t.frames > lifted.frames + 3, 5000);
+        } else if (tap) {
             onTap(s);
             await tapAt(page, s, tap);
             // The game sees the tap in its next frames; ask again only after them and a moment a
