@@ -29,7 +29,7 @@ namespace {
 
 /// One frame at 120 frames per second.
 constexpr double BUDGET_MS = 1000.0 / 120.0;
-/// A probe averaging this far above the budget after 30 frames stops early.
+/// A probe this far above the budget after its first blocks stops early.
 constexpr double GIVE_UP_FACTOR = 1.5;
 constexpr double CAPACITY_PRECISION = 0.05;
 constexpr int DT_PER_SECOND = 120;
