@@ -24,7 +24,8 @@ using NavAgentId = std::uint64_t;
 struct NavCrowdSettings {
     /// Crowd slots at first; the crowd doubles whenever it is full.
     int initialCapacity = 128;
-    /// Largest agent radius the crowd is laid out for; a larger agent grows it.
+    /// The agent radius a bare dtCrowd compared with this one is laid out for (ours needs no
+    /// layout: any radius fits).
     float maxAgentRadius = 1.0f;
     /// Node expansions of path searches per Update, shared by all agents.
     int pathNodesPerUpdate = 4096;
@@ -75,7 +76,7 @@ public:
 
     /// Worker threads for Update (clamped to at least 1); results do not depend on it.
     void SetThreads(int threads);
-    int Threads() const { return _settings.threads; }
+    int Threads() const;
 
     int AgentCount() const { return _agentCount; }
     int CrowdCapacity() const { return _pool.Capacity(); }
@@ -108,6 +109,7 @@ private:
     std::vector<unsigned int> _splice;
     int _agentCount = 0;
     std::uint64_t _meshRevision = 0;
+    bool _groundStale = false;  // tiles were rebuilt since the crowd last stepped
 };
 
 }  // namespace Engine
