@@ -52,6 +52,37 @@ public:
         return fallback;
     }
 
+    /// A comma-separated list of words after `name`, each one of `allowed`.
+    std::vector<std::string> Words(std::string_view name, std::vector<std::string> fallback,
+                                   const std::vector<std::string>& allowed) {
+        for (auto it = _args.begin(); it != _args.end(); ++it) {
+            if (*it != name) continue;
+            if (it + 1 == _args.end()) Fail(std::string(name) + ": a value is missing");
+            std::string text = *(it + 1);
+            _args.erase(it, it + 2);
+            std::vector<std::string> words;
+            std::size_t pos = 0;
+            do {
+                std::size_t comma = text.find(',', pos);
+                std::string word = text.substr(pos, comma - pos);
+                bool known = false;
+                for (const std::string& a : allowed)
+                    known = known || a == word;
+                if (!known) {
+                    std::string choices;
+                    for (const std::string& a : allowed)
+                        choices += (choices.empty() ? "" : ", ") + a;
+                    Fail(std::string(name) + ": unknown value '" + word + "' (one of " + choices +
+                         ")");
+                }
+                words.push_back(word);
+                pos = comma == std::string::npos ? text.size() + 1 : comma + 1;
+            } while (pos <= text.size());
+            return words;
+        }
+        return fallback;
+    }
+
     /// Call after the last option: anything left over is an error.
     void Finish() {
         if (!_args.empty()) Fail("unknown option: " + _args.front());

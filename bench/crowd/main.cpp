@@ -1,245 +1,158 @@
-// Frame cost of wandering crowds: our navigation layer with the benchmark's own components
-// against the same agents driven by a bare dtCrowd loop with the same parameters.
+// Frame cost and walking quality of wandering crowds: our navigation layer with the benchmark
+// scene's own components against the same agents driven by a bare dtCrowd loop.
 //
-//   bench_crowd [--json] [--counts 250,500,...] [--warmup-frames N] [--frames N]
-
-#include <DetourCrowd.h>
-#include <DetourNavMesh.h>
-#include <DetourNavMeshQuery.h>
+//   bench_crowd [--json] [--counts 250,500,...] [--qualities none,low,medium,high]
+//               [--threads 1,2,...] [--warmup-frames N] [--frames N] [--quality-seconds S]
+//               [--max-seconds S]
+//   bench_crowd --capacity [--threads 1,2,4,15] [--qualities ...] [--capacity-max N]
+//   bench_crowd --determinism [--threads N,...] [--counts N,...] [--qualities ...]
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <memory>
-#include <optional>
-#include <random>
+#include <map>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 #include "bench/BenchOptions.h"
-#include "engine/core/Clock.h"
+#include "bench/crowd/CapacitySearch.h"
+#include "bench/crowd/CrowdReport.h"
+#include "bench/crowd/CrowdRun.h"
+#include "bench/crowd/CrowdScenario.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/nav/NavCrowd.h"
-#include "engine/nav/NavCrowdPool.h"
-#include "engine/nav/NavMesh.h"
-#include "engine/nav/NavWorld.h"
-#include "engine/platform/Runtime.h"
-#include "engine/scene/SceneManager.h"
-#include "game/Benchmark/StickmanMovement.h"
-#include "game/Scenes/BenchmarkScene.h"
 
-using namespace Engine;
-using Korvane::BenchmarkScene;
-using SteadyClock = std::chrono::steady_clock;
+using namespace CrowdBench;
+using Engine::NavAvoidanceQuality;
 
 namespace {
 
-constexpr float DT = 1.0f / 120.0f;
+/// One frame at 120 frames per second.
+constexpr double BUDGET_MS = 1000.0 / 120.0;
+/// A probe averaging this far above the budget after 30 frames stops early.
+constexpr double GIVE_UP_FACTOR = 1.5;
+constexpr double CAPACITY_PRECISION = 0.05;
+constexpr int DT_PER_SECOND = 120;
 
 struct Options {
     bool json = false;
-    std::vector<int> counts{250, 500, 1000, 2000, 4000, 8000, 16000};
-    int warmupFrames = 240;
-    int frames = 240;
-    double maxSecondsPerRun = 30.0;
+    bool capacity = false;
+    bool determinism = false;
+    std::vector<int> counts;
+    std::vector<NavAvoidanceQuality> qualities;
+    std::vector<int> threads;
+    RunSettings run;
+    int capacityMax = 262144;
 };
 
-std::vector<glm::vec3> StartPositions(int count, std::uint32_t seed) {
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<float> d(-BenchmarkScene::GROUND_HALF_SIZE + 2.0f,
-                                            BenchmarkScene::GROUND_HALF_SIZE - 2.0f);
-    std::vector<glm::vec3> out;
-    for (int i = 0; i < count; ++i)
-        out.emplace_back(d(rng), 0.0f, d(rng));
-    return out;
+int AllCores() {
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
-std::vector<glm::vec3> WaypointPositions() {
-    // The scene's grid of waypoints, read from a scene built for the purpose.
-    std::vector<glm::vec3> out;
-    const float half = BenchmarkScene::GROUND_HALF_SIZE;
-    const float step = 2.0f * (half - 6.0f) / 7.0f;
-    for (int row = 0; row < 8; ++row)
-        for (int col = 0; col < 8; ++col)
-            out.emplace_back(-half + 6.0f + step * static_cast<float>(col), 0.0f,
-                             -half + 6.0f + step * static_cast<float>(row));
-    return out;
+/// The count a capacity search starts from: near where each quality is expected to end.
+int CapacityStart(NavAvoidanceQuality quality) {
+    return quality == NavAvoidanceQuality::None ? 8000 : 1000;
 }
 
-/// Our navigation layer and the benchmark's own components, in a runtime of their own.
-class OursWorld {
-public:
-    OursWorld(NavAvoidanceQuality quality, int count)
-        : _clock(std::make_shared<ManualClock>()),
-          _runtime({_clock, std::filesystem::temp_directory_path() / "korvane-bench-crowd"}) {
-        Random::Seed(7);
-        const std::vector<glm::vec3> starts = StartPositions(count, 11);
-        _runtime.Scenes().RegisterScene("Crowd", [&](Scene& scene) {
-            BenchmarkScene::CreateGround(scene);
-            auto waypoints = BenchmarkScene::CreateWaypoints(scene);
-            auto& stickman = BenchmarkScene::CreateStickmanTemplate(scene, quality);
-            for (const glm::vec3& p : starts) {
-                auto& copy = Instantiate(stickman, p, glm::quat(1, 0, 0, 0));
-                copy.Init(waypoints);
-            }
-        });
-        _runtime.Scenes().LoadScene(0);
-    }
-    void Frame() {
-        _clock->AdvanceSeconds(DT);
-        _runtime.Frame(DT);
-    }
+void RunRows(const Options& o, const CrowdReport& report) {
+    report.RowHeader();
+    for (NavAvoidanceQuality quality : o.qualities)
+        for (int count : o.counts)
+            for (int threads : o.threads)
+                report.Row(quality, count, threads, MeasureRow(o.run, quality, count, threads));
+}
 
-private:
-    std::shared_ptr<ManualClock> _clock;
-    Runtime _runtime;
-};
-
-/// The same agents on the same mesh (built the same way), with the same start points,
-/// waypoints and agent and avoidance parameters, driven by dtCrowd directly.
-class BareWorld {
-public:
-    BareWorld(NavAvoidanceQuality quality, int count) : _waypoints(WaypointPositions()), _rng(7) {
-        NavGeometry ground;
-        ground.AddGround(glm::vec3(0.0f), glm::vec3(BenchmarkScene::GROUND_HALF_SIZE, 0.0f,
-                                                    BenchmarkScene::GROUND_HALF_SIZE));
-        _mesh.AddSurface(ground);
-        _crowd = dtAllocCrowd();
-        _crowd->init(count, NavCrowdSettings{}.maxAgentRadius, &_mesh.Detour());
-        NavCrowdPool::ConfigureAvoidance(*_crowd);
-        NavAgentParams params;
-        params.radius = BenchmarkScene::AGENT_RADIUS;
-        params.speed = BenchmarkScene::AGENT_SPEED;
-        params.quality = quality;
-        dtCrowdAgentParams ap;
-        NavCrowdPool::FillCrowdParams(params, ap);
-        for (const glm::vec3& p : StartPositions(count, 11)) {
-            glm::vec3 on;
-            _mesh.FindNearestPoly(p, EXTENTS, &on);
-            _ids.push_back(_crowd->addAgent(&on.x, &ap));
-            _targets.push_back(Pick());
-            _crowd->requestMoveTarget(_ids.back(), _targets.back().ref, &_targets.back().pos.x);
+void RunCapacity(const Options& o, const CrowdReport& report) {
+    report.CapacityHeader(BUDGET_MS, o.threads);
+    for (NavAvoidanceQuality quality : o.qualities) {
+        CrowdReport::CapacityRow row{quality, {}, 0.0, o.threads, {}, {}};
+        auto search = [&](auto make) {
+            std::map<int, double> ms;
+            const Capacity found = SearchCapacity(
+                [&](int count) {
+                    auto world = make(count);
+                    ms[count] = TimeWorld(*world, o.run, BUDGET_MS * GIVE_UP_FACTOR);
+                    return ms[count] <= BUDGET_MS;
+                },
+                CapacityStart(quality), 1, o.capacityMax, CAPACITY_PRECISION);
+            return std::make_pair(found, found.agents ? ms[found.agents] : 0.0);
+        };
+        std::tie(row.bare, row.bareMs) = search([&](int n) { return MakeBare(quality, n); });
+        for (int threads : o.threads) {
+            const auto [found, ms] = search([&](int n) { return MakeOurs(quality, n, threads); });
+            row.ours.push_back(found);
+            row.oursMs.push_back(ms);
         }
+        report.CapacityLine(row);
     }
-    ~BareWorld() { dtFreeCrowd(_crowd); }
-    BareWorld(const BareWorld&) = delete;
-    BareWorld& operator=(const BareWorld&) = delete;
+}
 
-    void Frame() {
-        // The wandering characters' own check, then the crowd step.
-        for (std::size_t i = 0; i < _ids.size(); ++i) {
-            const float* p = _crowd->getAgent(_ids[i])->npos;
-            if (glm::distance(glm::vec3(p[0], p[1], p[2]), _targets[i].pos) < 1.0f) {
-                _targets[i] = Pick();
-                _crowd->requestMoveTarget(_ids[i], _targets[i].ref, &_targets[i].pos.x);
+/// Exit status 1 when any thread count changed the outcome.
+int RunDeterminism(const Options& o, const CrowdReport& report) {
+    const int frames = o.run.warmupFrames + o.run.measuredFrames;
+    bool identical = true;
+    for (NavAvoidanceQuality quality : o.qualities)
+        for (int count : o.counts)
+            for (int threads : o.threads) {
+                if (threads == 1) continue;
+                const DeterminismResult r = CompareThreadCounts(quality, count, frames, threads);
+                report.Determinism(quality, frames, threads, r);
+                identical = identical && r.differing == 0;
             }
-        }
-        _crowd->update(DT, nullptr);
-    }
-
-private:
-    struct Target {
-        dtPolyRef ref = 0;
-        glm::vec3 pos{0.0f};
-    };
-    static constexpr glm::vec3 EXTENTS{2.0f, 4.0f, 2.0f};
-    Target Pick() {
-        std::uniform_int_distribution<int> d(0, static_cast<int>(_waypoints.size()) - 1);
-        Target t;
-        t.ref =
-            _mesh.FindNearestPoly(_waypoints[static_cast<std::size_t>(d(_rng))], EXTENTS, &t.pos);
-        return t;
-    }
-
-    NavMesh _mesh;
-    dtCrowd* _crowd = nullptr;
-    std::vector<glm::vec3> _waypoints;
-    std::mt19937 _rng;
-    std::vector<int> _ids;
-    std::vector<Target> _targets;
-};
-
-struct RowResult {
-    double ours;
-    std::optional<double> bare;
-};
-
-/// Both worlds step in turn, frame by frame, so a busy moment of the machine weighs on both
-/// alike; each gets the mean of its own measured frames (after the warm-up).
-RowResult MeasureRow(const Options& o, NavAvoidanceQuality quality, int count, bool withBare) {
-    OursWorld ours(quality, count);
-    std::unique_ptr<BareWorld> bare;
-    if (withBare) bare = std::make_unique<BareWorld>(quality, count);
-    for (int i = 0; i < o.warmupFrames; ++i) {
-        ours.Frame();
-        if (bare) bare->Frame();
-    }
-    double oursMs = 0.0, bareMs = 0.0;
-    const auto begin = SteadyClock::now();
-    int n = 0;
-    auto timed = [](auto& world) {
-        const auto t0 = SteadyClock::now();
-        world.Frame();
-        return std::chrono::duration<double, std::milli>(SteadyClock::now() - t0).count();
-    };
-    while (n < o.frames) {
-        oursMs += timed(ours);
-        if (bare) bareMs += timed(*bare);
-        ++n;
-        if (n >= 20 &&
-            std::chrono::duration<double>(SteadyClock::now() - begin).count() > o.maxSecondsPerRun)
-            break;
-    }
-    RowResult r{oursMs / n, std::nullopt};
-    if (bare) r.bare = bareMs / n;
-    return r;
+    return identical ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     Options o;
-    Bench::BenchOptions args("bench_crowd",
-                             "bench_crowd [--json] [--counts 250,500,...] [--warmup-frames N] "
-                             "[--frames N]",
-                             argc, argv);
+    Bench::BenchOptions args(
+        "bench_crowd",
+        "bench_crowd [--json] [--counts 250,500,...] [--qualities none,low,medium,high]\n"
+        "                   [--threads 1,2,...] [--warmup-frames N] [--frames N]\n"
+        "                   [--quality-seconds S] [--max-seconds S]\n"
+        "                   [--capacity [--capacity-max N]] [--determinism]",
+        argc, argv);
     o.json = args.Flag("--json");
-    o.counts = args.Counts("--counts", o.counts, 1, 100000);
-    o.warmupFrames = args.Count("--warmup-frames", o.warmupFrames, 0, 1000000);
-    o.frames = args.Count("--frames", o.frames, 1, 1000000);
+    o.capacity = args.Flag("--capacity");
+    o.determinism = args.Flag("--determinism");
+    o.counts = args.Counts("--counts", {}, 1, 1000000);
+    for (const std::string& name : args.Words("--qualities", {"none", "low", "medium", "high"},
+                                              {"none", "low", "medium", "high"}))
+        o.qualities.push_back(*QualityFromName(name));
+    o.threads = args.Counts("--threads", {}, 1, 1024);
+    o.run.warmupFrames = args.Count("--warmup-frames", o.run.warmupFrames, 0, 1000000);
+    o.run.measuredFrames = args.Count("--frames", o.run.measuredFrames, 1, 1000000);
+    o.run.qualityFrames =
+        static_cast<int>(DT_PER_SECOND * args.Count("--quality-seconds", 10, 0, 3600));
+    o.run.maxSeconds = args.Count("--max-seconds", 60, 1, 86400);
+    o.capacityMax = args.Count("--capacity-max", o.capacityMax, 1, 10000000);
     args.Finish();
-    Log::SetConsoleEnabled(false);
-    if (!o.json)
-        std::printf("%-8s %7s %12s %12s %8s\n", "quality", "agents", "ours ms", "bare ms", "ratio");
-    const struct {
-        const char* name;
-        NavAvoidanceQuality quality;
-        bool bare;
-    } rows[] = {{"none", NavAvoidanceQuality::None, false},
-                {"low", NavAvoidanceQuality::Low, true},
-                {"high", NavAvoidanceQuality::High, true}};
-    for (const auto& row : rows) {
-        for (int count : o.counts) {
-            const RowResult result = MeasureRow(o, row.quality, count, row.bare);
-            const double ours = result.ours;
-            const std::optional<double> bare = result.bare;
-            if (o.json) {
-                char bareText[32] = "null";
-                if (bare) std::snprintf(bareText, sizeof bareText, "%.3f", *bare);
-                std::printf(
-                    "{\"quality\": \"%s\", \"agents\": %d, \"ms\": %.3f, \"bare_ms\": %s}\n",
-                    row.name, count, ours, bareText);
-            } else if (bare) {
-                std::printf("%-8s %7d %12.3f %12.3f %8.2f\n", row.name, count, ours, *bare,
-                            ours / *bare);
-            } else {
-                std::printf("%-8s %7d %12.3f %12s %8s\n", row.name, count, ours, "-", "-");
-            }
-            std::fflush(stdout);
-        }
+    if (o.capacity && o.determinism) {
+        std::fprintf(stderr, "bench_crowd: --capacity and --determinism are separate runs\n");
+        return 2;
     }
+    if (o.threads.empty()) {
+        if (o.capacity)
+            o.threads = {1, 2, 4, AllCores()};
+        else if (o.determinism)
+            o.threads = {AllCores()};
+        else
+            o.threads = {1};
+        std::sort(o.threads.begin(), o.threads.end());
+        o.threads.erase(std::unique(o.threads.begin(), o.threads.end()), o.threads.end());
+    }
+    if (o.counts.empty())
+        o.counts = o.determinism ? std::vector<int>{2000}
+                                 : std::vector<int>{250, 500, 1000, 2000, 4000, 8000, 16000};
+
+    Engine::Log::SetConsoleEnabled(false);
+    const CrowdReport report(o.json);
+    if (o.capacity)
+        RunCapacity(o, report);
+    else if (o.determinism)
+        return RunDeterminism(o, report);
+    else
+        RunRows(o, report);
     return 0;
 }

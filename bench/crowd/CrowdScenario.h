@@ -1,0 +1,32 @@
+#pragma once
+// The scenario every world of the benchmark runs: wandering characters on the benchmark scene's
+// flat ground, walking between random points of its 8 x 8 grid of waypoints.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/nav/NavAgentParams.h"
+
+namespace CrowdBench {
+
+/// The game's fixed step at 120 frames per second.
+constexpr float DT = 1.0f / 120.0f;
+/// Seed of the start points; the characters' choice of waypoints has seeds of its own.
+constexpr std::uint32_t START_SEED = 11;
+constexpr std::uint32_t WAYPOINT_SEED = 7;
+
+/// `count` start points spread uniformly over the ground, 2 units in from its edges.
+std::vector<glm::vec3> StartPositions(int count);
+/// The scene's waypoints, in the scene's order.
+std::vector<glm::vec3> WaypointPositions();
+/// The parameters every character runs with (the scene's template's).
+Engine::NavAgentParams AgentParams(Engine::NavAvoidanceQuality quality);
+
+const char* QualityName(Engine::NavAvoidanceQuality quality);
+std::optional<Engine::NavAvoidanceQuality> QualityFromName(std::string_view name);
+
+}  // namespace CrowdBench
