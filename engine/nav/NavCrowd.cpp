@@ -241,6 +241,19 @@ glm::vec3 NavCrowd::Velocity(NavAgentId id) const {
     return a->crowdIndex >= 0 ? _pool.Velocity(a->crowdIndex) : a->velocity;
 }
 
+void NavCrowd::Motion(NavAgentId id, glm::vec3& position, glm::vec3& velocity) const {
+    const Agent* a = Find(id);
+    if (!a) {
+        position = velocity = glm::vec3(0.0f);
+    } else if (a->crowdIndex >= 0) {
+        position = _pool.Position(a->crowdIndex);
+        velocity = _pool.Velocity(a->crowdIndex);
+    } else {
+        position = a->position;
+        velocity = a->velocity;
+    }
+}
+
 glm::vec3 NavCrowd::Destination(NavAgentId id) const {
     const Agent* a = Find(id);
     return a && a->hasDestination ? a->destination : Position(id);
@@ -336,13 +349,13 @@ void NavCrowd::ApplyPath(const NavPathQueue::Result& r) {
     } else {
         NavPathFollower& f = *_followers[static_cast<std::size_t>(a->followerIndex)];
         f.Start();
-        RefreshFollower(f);
+        RefreshFollower(f, true);
     }
 }
 
-void NavCrowd::RefreshFollower(NavPathFollower& f) {
+void NavCrowd::RefreshFollower(NavPathFollower& f, bool findCorner) {
     Agent& a = _agents[f.Owner()];
-    switch (f.Update(_mesh, _settings.followerRefreshUpdates, a.position, a.velocity)) {
+    switch (f.Update(_mesh, _settings.followerRefreshUpdates, findCorner, a.position, a.velocity)) {
         case NavPathFollower::Refresh::Walking:
         case NavPathFollower::Refresh::Stopped:
             break;
@@ -370,7 +383,8 @@ void NavCrowd::UpdateFollowers(float dt) {
         Agent& a = _agents[f.Owner()];
         const NavPathFollower::Step step =
             f.Advance(dt, a.params.speed, _settings.followerRefreshUpdates, a.position, a.velocity);
-        if (step != NavPathFollower::Step::Walking) RefreshFollower(f);
+        if (step != NavPathFollower::Step::Walking)
+            RefreshFollower(f, step != NavPathFollower::Step::Refresh);
     }
 }
 
@@ -396,8 +410,11 @@ void NavCrowd::Update(float dt) {
         _groundStale = true;
         RevalidatePaths();
     }
+    // A backlog (hundreds of agents sent off at once) gets a larger budget until it clears, up
+    // to 16 times the usual, so the last of them do not wait for seconds.
+    const int backlog = static_cast<int>(std::min<std::size_t>(_paths.PendingCount() / 256, 15));
     _paths.Update(
-        _settings.pathNodesPerUpdate,
+        _settings.pathNodesPerUpdate * (1 + backlog),
         [this](std::uint64_t key, dtPolyRef& ref, glm::vec3& pos) {
             return PathStart(key, ref, pos);
         },

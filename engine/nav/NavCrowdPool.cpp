@@ -18,31 +18,30 @@ namespace Engine {
 
 namespace {
 
-constexpr int MAX_NEIGHBOURS = 10;
+constexpr int MAX_NEIGHBOURS = 8;
 constexpr int CORRIDOR_POLYS = 256;
 constexpr int AGENTS_PER_JOB = 128;
 constexpr float SEPARATION_WEIGHT = 2.0f;
 constexpr float COLLISION_RESOLVE_FACTOR = 0.7f;
 constexpr int COLLISION_ITERATIONS = 4;
-// Neighbours and corners are looked for anew every this many steps, shortcuts along the
-// corridor every VISIBILITY_EVERY (both staggered over agents).
-constexpr int NEIGHBOURS_EVERY = 4;
-constexpr int CORNERS_EVERY = 4;
+// Shortcuts along the corridor are looked for every this many steps (staggered over agents).
 constexpr int VISIBILITY_EVERY = 8;
 constexpr float TOPOLOGY_SECONDS = 0.5f;
 
-/// What each quality spends on avoidance: more neighbours, a longer look ahead, walls.
+/// What each quality spends on avoidance. Longer horizons and more neighbours were measured
+/// too: in dense crowds they over-constrain the solver and leave more agents stuck.
 struct QualityTuning {
     int neighbours;
     float horizon;      // seconds ahead other agents are avoided
     float wallHorizon;  // seconds ahead walls are
     bool walls;
+    int refreshEvery;  // steps between neighbour and corner searches (staggered)
 };
 constexpr QualityTuning TUNING[] = {
-    {0, 1.0f, 0.5f, false},  // None: not in this pool
-    {6, 1.0f, 0.5f, false},  // Low
-    {8, 1.5f, 0.75f, true},  // Medium
-    {10, 2.0f, 1.0f, true},  // High
+    {0, 1.0f, 0.5f, false, 4},  // None: not in this pool
+    {6, 1.0f, 0.5f, false, 4},  // Low: walls only by the mesh's edge
+    {6, 1.0f, 0.5f, true, 4},   // Medium: also steers clear of walls
+    {6, 1.0f, 0.5f, true, 2},   // High: and looks around twice as often
 };
 
 const QualityTuning& TuningOf(NavAvoidanceQuality q) {
@@ -68,8 +67,8 @@ struct NavCrowdPool::Slot {
     dtPolyRef targetRef = 0;
     dtPathCorridor corridor;
     dtLocalBoundary boundary;
-    float cornerVerts[6] = {};
-    unsigned char cornerFlags[2] = {};
+    float cornerVerts[9] = {};  // three: standing on one, the corridor prunes it with the start
+    unsigned char cornerFlags[3] = {};
     int cornerCount = 0;
     double topologyTime = -1e9;  // when it last looked for a shorter corridor
 };
@@ -283,7 +282,7 @@ void NavCrowdPool::Plan(std::size_t i, Worker& w, float dt) {
     // steps (staggered); in between the same neighbours are followed where they are now.
     int* nei = &_neighbours[i * MAX_NEIGHBOURS];
     int count = _neighbourCount[i];
-    if (s.fresh || (_frame + i) % NEIGHBOURS_EVERY == 0) {
+    if (s.fresh || (_frame + i) % static_cast<std::uint64_t>(tune.refreshEvery) == 0) {
         float distSq[MAX_NEIGHBOURS];
         const float height = p.height;
         count = _grid.Nearest(
@@ -306,14 +305,14 @@ void NavCrowdPool::Plan(std::size_t i, Worker& w, float dt) {
     // they are looked for every few steps (staggered) and whenever that corner is near.
     glm::vec3 dvel(0.0f);
     if (s.hasTarget) {
-        const float nearCorner = std::max(p.radius, p.speed * dt * 2.0f * CORNERS_EVERY);
-        if (s.fresh || s.cornerCount == 0 || (_frame + i) % CORNERS_EVERY == 0 ||
+        const float nearCorner =
+            std::max(p.radius, p.speed * dt * 2.0f * static_cast<float>(tune.refreshEvery));
+        if (s.fresh || s.cornerCount == 0 ||
+            (_frame + i) % static_cast<std::uint64_t>(tune.refreshEvery) == 0 ||
             dtVdist2DSqr(&pos.x, s.cornerVerts) < nearCorner * nearCorner) {
-            unsigned char flags[2];
-            dtPolyRef polys[2];
-            s.cornerCount = s.corridor.findCorners(s.cornerVerts, flags, polys, 2, &q, &filter);
-            s.cornerFlags[0] = flags[0];
-            s.cornerFlags[1] = flags[1];
+            dtPolyRef polys[3];
+            s.cornerCount =
+                s.corridor.findCorners(s.cornerVerts, s.cornerFlags, polys, 3, &q, &filter);
             if (s.cornerCount > 0 && (_frame + i) % VISIBILITY_EVERY == 0) {
                 const float* target = &s.cornerVerts[std::min(1, s.cornerCount - 1) * 3];
                 s.corridor.optimizePathVisibility(target, p.radius * 30.0f, &q, &filter);
