@@ -38,10 +38,10 @@ struct QualityTuning {
     int refreshEvery;  // steps between neighbour and corner searches (staggered)
 };
 constexpr QualityTuning TUNING[] = {
-    {0, 1.0f, 0.5f, false, 4},  // None: not in this pool
-    {6, 1.0f, 0.5f, false, 4},  // Low: walls only by the mesh's edge
-    {6, 1.0f, 0.5f, true, 4},   // Medium: also steers clear of walls
-    {6, 1.0f, 0.5f, true, 2},   // High: and looks around twice as often
+    {0, 1.0f, 0.5f, true, 4},  // None: not in this pool
+    {6, 1.0f, 0.5f, true, 4},  // Low
+    {8, 1.0f, 0.5f, true, 4},  // Medium: more neighbours
+    {8, 1.0f, 0.5f, true, 2},  // High: and looks around twice as often
 };
 
 const QualityTuning& TuningOf(NavAvoidanceQuality q) {

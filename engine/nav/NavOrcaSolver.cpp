@@ -15,6 +15,14 @@ float Det(const glm::vec2& a, const glm::vec2& b) {
 
 using OrcaLine = NavOrcaSolver::Line;
 
+/// Turns a direction by a few degrees, the same way for every agent. Two agents meeting exactly
+/// head-on would otherwise only slow down until both stand still; turned alike (each seeing
+/// the other mirrored), they sidestep to opposite sides and pass.
+glm::vec2 KeepRight(const glm::vec2& d) {
+    constexpr float C = 0.9950042f, S = 0.0998334f;  // 0.1 radians
+    return {C * d.x + S * d.y, -S * d.x + C * d.y};
+}
+
 /// Best point on line `i` that keeps lines [0, i); false when none does.
 bool SolveOnLine(const OrcaLine* lines, int i, float radius, const glm::vec2& opt, bool dirOpt,
                  glm::vec2& result) {
@@ -151,7 +159,7 @@ void NavOrcaSolver::AddAgent(const glm::vec2& position, const glm::vec2& velocit
         if (dot1 < 0.0f && dot1 * dot1 > rSq * wLenSq) {
             // Nearest the cut-off circle.
             const float wLen = std::sqrt(wLenSq);
-            const glm::vec2 unitW = w / wLen;
+            const glm::vec2 unitW = KeepRight(w / wLen);
             line.direction = glm::vec2(unitW.y, -unitW.x);
             u = (r * invTau - wLen) * unitW;
         } else {
@@ -173,7 +181,7 @@ void NavOrcaSolver::AddAgent(const glm::vec2& position, const glm::vec2& velocit
         const glm::vec2 w = relVel - inv * relPos;
         const float wLen = glm::length(w);
         if (wLen <= ORCA_EPSILON) return;
-        const glm::vec2 unitW = w / wLen;
+        const glm::vec2 unitW = KeepRight(w / wLen);
         line.direction = glm::vec2(unitW.y, -unitW.x);
         u = (r * inv - wLen) * unitW;
     }

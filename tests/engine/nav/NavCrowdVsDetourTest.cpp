@@ -18,7 +18,7 @@ using namespace Engine;
 
 namespace {
 
-constexpr float STEP = 1.0f / 120.0f;
+constexpr float STEP = 1.0f / 60.0f;  // the battle's step
 constexpr float RADIUS = 0.4f;
 
 struct Scenario {
@@ -193,7 +193,8 @@ TEST_P(NavCrowdVsDetourTest, ReachesAsManyGoalsWithNoMoreOverlapsAndNoOneStuck) 
 }
 
 TEST_P(NavCrowdVsDetourTest, TheOutcomeIsTheSameOnOneAndFourThreads) {
-    const Scenario s = Crossing();
+    Scenario s = Crossing();
+    s.seconds = 8.0f;  // mid-crossing, where the most agents steer round each other
     const Outcome one = RunOurs(s, GetParam(), 1);
     const Outcome four = RunOurs(s, GetParam(), 4);
     ASSERT_EQ(one.final.size(), four.final.size());
