@@ -16,6 +16,7 @@
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/StartupTrace.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/SdlPlatform.h"
@@ -68,6 +69,8 @@ int RunHeadless(const LaunchOptions& o) {
     options.dataDirectory = o.dataDirectory;
     options.fresh = o.fresh;
     options.json = o.json;
+    // Start-up timings end with the battle's first frame.
+    if (o.startupTimings) options.maxFrames = 1;
     auto summary = Korvane::Autoplay::RunAutoplay(options, std::cout, std::cerr);
     if (!summary.saveFailure.empty()) {
         std::cerr << "korvane: the progress could not be saved: " << summary.saveFailure << '\n';
@@ -106,12 +109,15 @@ int RunWindow(const LaunchOptions& o) {
     window.screenshotPath = o.screenshot;
     window.frames = o.frames;
     window.fixedDt = o.fixedDt;
+    // A timed frame is one whose pixels are done.
+    window.finishEachFrame = o.startupTimings;
     if (o.seedGiven) window.seed = o.seed;
     // A picture is one frame unless told; pictures and frame counts step 1/60 s unless told.
     if (!o.screenshot.empty() && o.frames == 0) window.frames = 1;
     if ((!o.screenshot.empty() || o.frames > 0) && o.fixedDt == 0.0f) window.fixedDt = 1.0f / 60.0f;
-    // Pictures need no display: Mesa draws them offscreen unless a driver was asked for.
-    if (!o.screenshot.empty() && !std::getenv("SDL_VIDEODRIVER")) window.videoDriver = "offscreen";
+    // Pictures and timings need no display: Mesa draws them offscreen unless a driver was asked
+    // for.
+    if (o.IsOffscreen() && !std::getenv("SDL_VIDEODRIVER")) window.videoDriver = "offscreen";
     const fs::path profile = PrepareProfile(o);
     Korvane::Scenes::UseGameArt(window.renderer);
 
@@ -122,8 +128,8 @@ int RunWindow(const LaunchOptions& o) {
     std::optional<Korvane::Autoplay::AutoplayPlayer> player;
     // The game starts through its loading screen, which brings the battle scene in.
     window.onStart = [&](Engine::Runtime& rt) {
-        // A player at the window hears the game; pictures and timed runs stay silent.
-        if (o.screenshot.empty() && o.frames == 0)
+        // A player at the window hears the game; pictures, timed runs and timings stay silent.
+        if (o.screenshot.empty() && o.frames == 0 && !o.startupTimings)
             if (auto device = Engine::SdlAudioDevice::TryCreate())
                 Engine::AudioMixer::Current().SetDevice(std::move(device));
         Korvane::Scenes::StartThroughLoader(rt);
@@ -142,6 +148,11 @@ int RunWindow(const LaunchOptions& o) {
         }
         // After the battle's first frame, once it has opened on its main menu.
         if (++battleFrames == 2) {
+            Engine::StartupTrace::Mark("first battle frame");
+            if (o.startupTimings) {
+                rt.Quit();
+                return;
+            }
             if (!o.panel.empty()) Korvane::Scenes::Panels::PanelGallery::Open(scene, o.panel);
             if (o.AutoplayPlays()) {
                 player.emplace(scene, o.seed);
@@ -170,11 +181,9 @@ int RunWindow(const LaunchOptions& o) {
 int Run(LaunchOptions o) {
     if (o.scene == "benchmark") return RunBenchmark(o);
     if (o.headless) return RunHeadless(o);
-    if (!o.screenshot.empty()) {
-        if (auto reason = Engine::SdlPlatform::VideoUnavailable("offscreen"))
-            throw std::runtime_error("cannot render offscreen: " + *reason);
-        return RunWindow(o);
-    }
+    // Offscreen needs no probe first (it would set up the GL driver twice): the window back end
+    // reports what is missing and ends with status 1.
+    if (o.IsOffscreen()) return RunWindow(o);
     if (auto reason = NoDisplay()) {
         std::cerr << "korvane: no display here (" << *reason
                   << "); playing headless with the autoplay\n";
@@ -204,6 +213,10 @@ int main(int argc, char** argv) {
         std::fputs(Korvane::Launch::LaunchUsage().c_str(), stdout);
         return 0;
     }
+    if (options.startupTimings) {
+        Engine::StartupTrace::Enable();
+        Engine::StartupTrace::Mark("main");
+    }
     // A signal asks the loop to stop; the quit that follows saves, as closing the window does.
     Engine::QuitSignals::Install();
     int code = 0;
@@ -213,6 +226,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "korvane: %s\n", e.what());
         code = 1;
     }
+    if (options.startupTimings) std::fputs(Engine::StartupTrace::Report().c_str(), stderr);
     if (int signal = Engine::QuitSignals::Received()) {
         std::fprintf(stderr, "korvane: stopped by %s; progress saved\n", SignalName(signal));
         return code != 0 ? code : 128 + signal;

@@ -83,6 +83,13 @@ public:
         return fallback;
     }
 
+    /// With --help: prints the usage and `details`, then ends the program (status 0).
+    void Help(const char* details) {
+        if (!Flag("--help")) return;
+        std::printf("usage: %s\n%s", _usage, details);
+        std::exit(0);
+    }
+
     /// Call after the last option: anything left over is an error.
     void Finish() {
         if (!_args.empty()) Fail("unknown option: " + _args.front());

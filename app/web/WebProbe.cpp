@@ -49,6 +49,8 @@ nlohmann::json GuideOf(Engine::Scene& scene, Core::LevelDispatcher* dispatcher, 
     switch (guide->Decide(inMenu, tap)) {
         case Autoplay::AutoplayGuide::Decision::Tap:
             return {{"tap", {{"x", tap.x}, {"y", tap.y}}}};
+        case Autoplay::AutoplayGuide::Decision::Hold:
+            return {{"tap", {{"x", tap.x}, {"y", tap.y}}}, {"hold", true}};
         case Autoplay::AutoplayGuide::Decision::Wait:
             return {{"wait", true}};
         case Autoplay::AutoplayGuide::Decision::None:

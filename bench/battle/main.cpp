@@ -2,7 +2,7 @@
 // search beside a scan of the registry), the CPU cost of animating the game's figures, and
 // whole autoplayed levels against real time.
 //
-//   bench_battle [--json] [--frames N]
+//   bench_battle --help for the options
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +13,9 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "bench/BenchOptions.h"
 #include "engine/anim/Animator.h"
@@ -40,6 +43,39 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+// A flat walkable field 2 (half + 10) wide and 2 (depth + 10) deep, built at once.
+void AddGround(Engine::Scene& scene, float half, float depth) {
+    Engine::GameObject& ground = scene.CreateGameObject("Ground");
+    ground.SetActive(false);
+    ground.AddComponent<Engine::NavSurface>().Geometry.AddGround({0, -0.5f, 0},
+                                                                 {half + 10, 0.5f, depth + 10});
+    ground.SetActive(true);
+    Engine::NavWorld::Current().Mesh().Flush();
+}
+
+// Mean cost per frame of the battle systems, which run from the start of the frame to the tween
+// phase: Starts, Updates (unit timers, states, foe search, attacks, damage, events) and
+// routines. A second of warm-up first, so everyone has found a foe.
+double MeanSystemsMs(Engine::Runtime& runtime, Engine::ManualClock& clock, int frames) {
+    Clock::time_point begin;
+    double total = 0.0;
+    bool measuring = false;
+    runtime.AddPhaseHandler(Engine::FramePhase::Input, [&] { begin = Clock::now(); });
+    runtime.AddPhaseHandler(Engine::FramePhase::Tweens, [&] {
+        if (measuring)
+            total += std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+    });
+    constexpr float dt = 1.0f / 60.0f;
+    for (int i = 0; i < 60; ++i)
+        runtime.Frame(dt);
+    measuring = true;
+    for (int i = 0; i < frames; ++i) {
+        clock.AdvanceSeconds(dt);
+        runtime.Frame(dt);
+    }
+    return total / frames;
+}
+
 struct Fight {
     double ms;  // mean battle-systems cost per frame
 };
@@ -56,12 +92,7 @@ Fight MeasureFight(int units, bool scan, int frames) {
     Engine::Scene& scene = *runtime.Scenes().ActiveScene();
     float half = 20.0f;
     float depth = 10.0f + static_cast<float>(units) / 40.0f;
-    Engine::GameObject& ground = scene.CreateGameObject("Ground");
-    ground.SetActive(false);
-    ground.AddComponent<Engine::NavSurface>().Geometry.AddGround({0, -0.5f, 0},
-                                                                 {half + 10, 0.5f, depth + 10});
-    ground.SetActive(true);
-    Engine::NavWorld::Current().Mesh().Flush();
+    AddGround(scene, half, depth);
 
     Core::UnitBattleStatsConfig stats;
     stats.BaseHealth = 1e12f;
@@ -100,25 +131,7 @@ Fight MeasureFight(int units, bool scan, int frames) {
         unit.SetFinalDestination(p);  // ranks hold their ground: the field stays the same
     }
 
-    // The battle systems run from the start of the frame to the tween phase: Starts, Updates
-    // (unit timers, states, foe search, attacks, damage, events) and routines.
-    Clock::time_point begin;
-    double total = 0.0;
-    bool measuring = false;
-    runtime.AddPhaseHandler(Engine::FramePhase::Input, [&] { begin = Clock::now(); });
-    runtime.AddPhaseHandler(Engine::FramePhase::Tweens, [&] {
-        if (measuring)
-            total += std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
-    });
-    constexpr float dt = 1.0f / 60.0f;
-    for (int i = 0; i < 60; ++i)
-        runtime.Frame(dt);  // warm up: everyone has found a foe
-    measuring = true;
-    for (int i = 0; i < frames; ++i) {
-        clock->AdvanceSeconds(dt);
-        runtime.Frame(dt);
-    }
-    return {total / frames};
+    return {MeanSystemsMs(runtime, *clock, frames)};
 }
 
 struct Animation {
@@ -153,12 +166,7 @@ double MeasureFigures(int units, bool animated, int frames) {
     runtime.Scenes().LoadScene(index);
     Engine::Scene& scene = *runtime.Scenes().ActiveScene();
     const float half = 20.0f, depth = 10.0f + static_cast<float>(units) / 40.0f;
-    Engine::GameObject& ground = scene.CreateGameObject("Ground");
-    ground.SetActive(false);
-    ground.AddComponent<Engine::NavSurface>().Geometry.AddGround({0, -0.5f, 0},
-                                                                 {half + 10, 0.5f, depth + 10});
-    ground.SetActive(true);
-    Engine::NavWorld::Current().Mesh().Flush();
+    AddGround(scene, half, depth);
 
     const char* players[] = {"Melee_1",  "Melee_2", "Melee_3",    "Ranged_1",
                              "Ranged_2", "Tank",    "Barricade_1"};
@@ -181,23 +189,7 @@ double MeasureFigures(int units, bool animated, int frames) {
                     c->SetEnabled(false);
         }
     }
-    Clock::time_point begin;
-    double total = 0.0;
-    bool measuring = false;
-    runtime.AddPhaseHandler(Engine::FramePhase::Input, [&] { begin = Clock::now(); });
-    runtime.AddPhaseHandler(Engine::FramePhase::Tweens, [&] {
-        if (measuring)
-            total += std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
-    });
-    constexpr float dt = 1.0f / 60.0f;
-    for (int i = 0; i < 60; ++i)
-        runtime.Frame(dt);
-    measuring = true;
-    for (int i = 0; i < frames; ++i) {
-        clock->AdvanceSeconds(dt);
-        runtime.Frame(dt);
-    }
-    return total / frames;
+    return MeanSystemsMs(runtime, *clock, frames);
 }
 
 Animation MeasureAnimation(int units, int frames) {
@@ -211,10 +203,17 @@ Animation MeasureAnimation(int units, int frames) {
     return best;
 }
 
+struct LevelRun {
+    double speedup;      // game seconds per wall second
+    double wallSeconds;  // from the first frame to the end of the shopping after the level
+};
+
 // One autoplayed level L from a profile that has won L - 1 levels in a row.
-double MeasureLevel(int level) {
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("korvane-bench-level-" + std::to_string(level));
+LevelRun MeasureLevel(int level) {
+    // A folder of this process's own: other runs of the benchmark may be playing beside it.
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("korvane-bench-level-" + std::to_string(level) + "-" +
+                                 std::to_string(static_cast<long>(getpid())));
     std::filesystem::remove_all(dir);
     {
         Engine::Runtime runtime({std::make_shared<Engine::ManualClock>(), dir});
@@ -230,54 +229,90 @@ double MeasureLevel(int level) {
     options.seed = static_cast<std::uint64_t>(level);
     options.dataDirectory = dir;
     std::ostringstream quiet;
-    Autoplay::AutoplaySummary summary = Autoplay::RunAutoplay(options, quiet);
+    Autoplay::AutoplaySummary summary = Autoplay::RunAutoplay(options, quiet, quiet);
     std::filesystem::remove_all(dir);
-    return summary.gameSeconds / summary.wallSeconds;
+    return {summary.gameSeconds / summary.wallSeconds, summary.wallSeconds};
+}
+
+// The same level played `repeat` times (it plays the same way each time): the median run.
+LevelRun MeasureLevelMedian(int level, int repeat) {
+    std::vector<LevelRun> runs;
+    for (int i = 0; i < repeat; ++i)
+        runs.push_back(MeasureLevel(level));
+    std::sort(runs.begin(), runs.end(),
+              [](const LevelRun& a, const LevelRun& b) { return a.wallSeconds < b.wallSeconds; });
+    return runs[runs.size() / 2];
+}
+
+constexpr const char* USAGE =
+    "bench_battle [--json] [--frames N] [--only fight,figures,levels] [--levels L,...] "
+    "[--repeat N]";
+constexpr const char* DETAILS =
+    "  fight    battle systems' frame cost with 100 to 2,000 fighting units, grid foe search\n"
+    "           beside a scan of the registry (--frames frames each)\n"
+    "  figures  what animating the game's figures costs per frame\n"
+    "  levels   whole autoplayed levels (default 1,10,30) at the 60 fps step, game seconds\n"
+    "           per wall second, the median of --repeat runs (default 3)\n";
+
+bool Has(const std::vector<std::string>& parts, const char* part) {
+    return std::find(parts.begin(), parts.end(), part) != parts.end();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    Bench::BenchOptions args("bench_battle", "bench_battle [--json] [--frames N]", argc, argv);
+    Bench::BenchOptions args("bench_battle", USAGE, argc, argv);
+    args.Help(DETAILS);
     const bool json = args.Flag("--json");
     const int frames = args.Count("--frames", 600, 1, 1000000);
+    const std::vector<std::string> parts =
+        args.Words("--only", {"fight", "figures", "levels"}, {"fight", "figures", "levels"});
+    const std::vector<int> levels = args.Counts("--levels", {1, 10, 30}, 1, 1000);
+    const int repeat = args.Count("--repeat", 3, 1, 100);
     args.Finish();
     Engine::Log::SetConsoleEnabled(false);
-    if (!json) std::printf("%8s %12s %12s\n", "units", "grid ms", "scan ms");
-    for (int units : {100, 500, 1000, 2000}) {
-        Fight grid = MeasureFight(units, false, frames);
-        Fight scan = MeasureFight(units, true, frames);
-        if (json)
-            std::printf("{\"units\": %d, \"ms\": %.4f, \"brute_ms\": %.4f}\n", units, grid.ms,
-                        scan.ms);
-        else
-            std::printf("%8d %12.4f %12.4f\n", units, grid.ms, scan.ms);
-        std::fflush(stdout);
+    if (Has(parts, "fight")) {
+        if (!json) std::printf("%8s %12s %12s\n", "units", "grid ms", "scan ms");
+        for (int units : {100, 500, 1000, 2000}) {
+            Fight grid = MeasureFight(units, false, frames);
+            Fight scan = MeasureFight(units, true, frames);
+            if (json)
+                std::printf("{\"units\": %d, \"ms\": %.4f, \"brute_ms\": %.4f}\n", units, grid.ms,
+                            scan.ms);
+            else
+                std::printf("%8d %12.4f %12.4f\n", units, grid.ms, scan.ms);
+            std::fflush(stdout);
+        }
     }
-    if (!json)
-        std::printf("%8s %14s %12s %14s %16s\n", "figures", "animated ms", "still ms",
-                    "animation ms", "per unit us");
-    for (int units : {10, 100, 500}) {
-        Animation a = MeasureAnimation(units, frames);
-        const double cost = a.animatedMs - a.stillMs;
-        if (json)
-            std::printf(
-                "{\"figures\": %d, \"animated_ms\": %.4f, \"still_ms\": %.4f, "
-                "\"animation_ms\": %.4f, \"animation_us_per_unit\": %.3f}\n",
-                units, a.animatedMs, a.stillMs, cost, cost * 1000.0 / units);
-        else
-            std::printf("%8d %14.4f %12.4f %14.4f %16.3f\n", units, a.animatedMs, a.stillMs, cost,
-                        cost * 1000.0 / units);
-        std::fflush(stdout);
+    if (Has(parts, "figures")) {
+        if (!json)
+            std::printf("%8s %14s %12s %14s %16s\n", "figures", "animated ms", "still ms",
+                        "animation ms", "per unit us");
+        for (int units : {10, 100, 500}) {
+            Animation a = MeasureAnimation(units, frames);
+            const double cost = a.animatedMs - a.stillMs;
+            if (json)
+                std::printf(
+                    "{\"figures\": %d, \"animated_ms\": %.4f, \"still_ms\": %.4f, "
+                    "\"animation_ms\": %.4f, \"animation_us_per_unit\": %.3f}\n",
+                    units, a.animatedMs, a.stillMs, cost, cost * 1000.0 / units);
+            else
+                std::printf("%8d %14.4f %12.4f %14.4f %16.3f\n", units, a.animatedMs, a.stillMs,
+                            cost, cost * 1000.0 / units);
+            std::fflush(stdout);
+        }
     }
-    if (!json) std::printf("%8s %20s\n", "level", "game s per wall s");
-    for (int level : {1, 10, 30}) {
-        double speed = MeasureLevel(level);
-        if (json)
-            std::printf("{\"level\": %d, \"speedup\": %.1f}\n", level, speed);
-        else
-            std::printf("%8d %20.1f\n", level, speed);
-        std::fflush(stdout);
+    if (Has(parts, "levels")) {
+        if (!json) std::printf("%8s %20s %12s\n", "level", "game s per wall s", "wall s");
+        for (int level : levels) {
+            LevelRun run = MeasureLevelMedian(level, repeat);
+            if (json)
+                std::printf("{\"level\": %d, \"speedup\": %.1f, \"wall_s\": %.4f}\n", level,
+                            run.speedup, run.wallSeconds);
+            else
+                std::printf("%8d %20.1f %12.4f\n", level, run.speedup, run.wallSeconds);
+            std::fflush(stdout);
+        }
     }
     return 0;
 }

@@ -66,20 +66,28 @@ void RunCapacity(const Options& o, const CrowdReport& report) {
     report.CapacityHeader(BUDGET_MS, o.threads);
     for (NavAvoidanceQuality quality : o.qualities) {
         CrowdReport::CapacityRow row{quality, {}, 0.0, o.threads, {}, {}};
-        auto search = [&](auto make) {
+        // Each search starts where the last one ended: nearby, so few probes are needed.
+        int start = CapacityStart(quality);
+        auto search = [&](const char* who, int threads, auto make) {
             std::map<int, double> ms;
             const Capacity found = SearchCapacity(
                 [&](int count) {
                     auto world = make(count);
                     ms[count] = TimeWorld(*world, o.run, BUDGET_MS * GIVE_UP_FACTOR);
+                    // The trail of probes, apart from the report.
+                    std::fprintf(stderr, "capacity %s %s %d thr: %d agents %.3f ms\n",
+                                 QualityName(quality), who, threads, count, ms[count]);
                     return ms[count] <= BUDGET_MS;
                 },
-                CapacityStart(quality), 1, o.capacityMax, CAPACITY_PRECISION);
+                start, 1, o.capacityMax, CAPACITY_PRECISION);
+            if (found.agents) start = found.agents;
             return std::make_pair(found, found.agents ? ms[found.agents] : 0.0);
         };
-        std::tie(row.bare, row.bareMs) = search([&](int n) { return MakeBare(quality, n); });
+        std::tie(row.bare, row.bareMs) =
+            search("bare", 1, [&](int n) { return MakeBare(quality, n); });
         for (int threads : o.threads) {
-            const auto [found, ms] = search([&](int n) { return MakeOurs(quality, n, threads); });
+            const auto [found, ms] =
+                search("ours", threads, [&](int n) { return MakeOurs(quality, n, threads); });
             row.ours.push_back(found);
             row.oursMs.push_back(ms);
         }

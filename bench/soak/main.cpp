@@ -1,15 +1,24 @@
-// Soak: one long autoplayed game (1,000 levels by default) in one process, built with the
-// sanitizers (`cmake --preset soak && cmake --build --preset soak`), reporting resident memory
-// after 100, 500 and the last level. Memory that grows with the levels played fails the run:
-// from the 100th level on it must stay within 5 %.
-//   bench_soak [--json] [--levels N] [--seed S]
+// Soak: 1,000 autoplayed levels (by default) in one process, built with the sanitizers
+// (`cmake --preset soak && cmake --build --preset soak`), reporting resident memory after 100,
+// 500 and the last level. Memory that grows with the levels played fails the run: from the 100th
+// level on it must stay within 5 %.
+//
+// Battles grow with the level number (a level past 60 brings up to 300 enemies), so 1,000 levels
+// in a row take most of a day under the sanitizers. `--cycle N` (20 by default) plays levels 1..N
+// again and again instead: after every N-th level the profile's level counter and streak go back
+// to the start, while everything else stays as it was (the process, its scene, the unit levels,
+// money, the tutorials' flags). `--cycle 0` never goes back.
+//   bench_soak [--json] [--levels N] [--cycle N] [--seed S]
 
 #include <unistd.h>
 
+#include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,16 +28,25 @@
 #include "engine/core/Random.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/Runtime.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/time/Time.h"
 #include "game/Autoplay/AutoplayPlayer.h"
 #include "game/Core/Level/LevelDispatcher.h"
 #include "game/Scenes/BattleScene.h"
 #include "game/Scenes/GameAssets.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// From the sanitizer's allocator interface (GCC ships no header for it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace {
 
 constexpr double LEVEL_TIMEOUT_SECONDS = 900.0;  // game seconds; then the level counts as lost
 constexpr double ALLOWED_GROWTH = 0.05;
+constexpr int PROGRESS_EVERY = 50;  // levels between progress lines on standard error
 
 long ResidentKilobytes() {
     std::ifstream status("/proc/self/status");
@@ -44,13 +62,30 @@ long ResidentKilobytes() {
     return -1;
 }
 
+// Bytes the program holds on the heap, in KB: under the address sanitizer its own count, which
+// leaves out the freed memory it keeps in quarantine (part of the resident figure); -1 elsewhere.
+long HeapKilobytes() {
+#if defined(__SANITIZE_ADDRESS__)
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+    return -1;
+#endif
+}
+
+struct Sample {
+    int level;
+    long residentKb;
+    long heapKb;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    Bench::BenchOptions args("bench_soak", "bench_soak [--json] [--levels N] [--seed S]", argc,
-                             argv);
+    Bench::BenchOptions args("bench_soak",
+                             "bench_soak [--json] [--levels N] [--cycle N] [--seed S]", argc, argv);
     const bool json = args.Flag("--json");
     const int levels = args.Count("--levels", 1000, 100, 1000000);
+    const int cycle = args.Count("--cycle", 20, 0, 1000000);
     const int seed = args.Count("--seed", 1, 0, 1 << 30);
     args.Finish();
 
@@ -58,38 +93,65 @@ int main(int argc, char** argv) {
     Engine::Log::SetConsoleEnabled(false);
     Engine::Random::Seed(static_cast<std::uint64_t>(seed));
     auto clock = std::make_shared<Engine::ManualClock>();
-    std::vector<std::pair<int, long>> samples;
+    std::vector<Sample> samples;
     int finished = 0;
+    bool backToTheStart = false;
+    const auto wallStart = std::chrono::steady_clock::now();
     {
         Engine::Runtime runtime({clock, dataDir});
-        Engine::Scene& scene =
-            Korvane::Scenes::LoadBattleScene(runtime, Korvane::GameAssets::Shared());
-        auto* dispatcher = scene.FindObjectOfType<Korvane::Core::LevelDispatcher>();
-        Korvane::Autoplay::AutoplayPlayer player(scene, static_cast<std::uint64_t>(seed));
+        Korvane::Scenes::LoadBattleScene(runtime, Korvane::GameAssets::Shared());
         double startedAt = 0.0;
         bool running = false;
-        dispatcher->OnLevelStarted.Add([&](Korvane::Core::LevelLocation&) {
-            startedAt = Engine::Time::TimeSinceStart();
-            running = true;
-        });
-        dispatcher->OnLevelFinished.Add([&](bool) {
-            running = false;
-            ++finished;
-            if (finished == 100 || finished == 500 || finished == levels) {
-                samples.emplace_back(finished, ResidentKilobytes());
-                if (!json)
-                    std::printf("%6d levels: %8ld KB resident\n", finished, samples.back().second);
-                std::fflush(stdout);
-            }
-        });
+        // The first defeat reloads the scene: what the soak plays with is found again then.
+        Engine::Ref<Korvane::Core::LevelDispatcher> dispatcher;
+        std::optional<Korvane::Autoplay::AutoplayPlayer> player;
+        auto bind = [&] {
+            Engine::Scene& scene = *runtime.Scenes().ActiveScene();
+            dispatcher = scene.FindObjectOfType<Korvane::Core::LevelDispatcher>();
+            player.emplace(scene, static_cast<std::uint64_t>(seed));
+            dispatcher->OnLevelStarted.Add([&](Korvane::Core::LevelLocation&) {
+                startedAt = Engine::Time::TimeSinceStart();
+                running = true;
+            });
+            dispatcher->OnLevelFinished.Add([&](bool) {
+                if (!running) return;
+                running = false;
+                ++finished;
+                backToTheStart = cycle > 0 && finished % cycle == 0;
+                if (finished % PROGRESS_EVERY == 0) {
+                    std::chrono::duration<double> wall =
+                        std::chrono::steady_clock::now() - wallStart;
+                    std::fprintf(stderr,
+                                 "bench_soak: %d levels, %ld KB resident, %ld KB heap, %.0f s\n",
+                                 finished, ResidentKilobytes(), HeapKilobytes(), wall.count());
+                }
+                if (finished == 100 || finished == 500 || finished == levels) {
+                    samples.push_back({finished, ResidentKilobytes(), HeapKilobytes()});
+                    if (!json)
+                        std::printf("%6d levels: %8ld KB resident, %8ld KB heap\n", finished,
+                                    samples.back().residentKb, samples.back().heapKb);
+                    std::fflush(stdout);
+                }
+            });
+        };
+        bind();
         Engine::HeadlessOptions loop;
         loop.clock = clock.get();
         loop.beforeFrame = [&](std::uint64_t) {
+            if (!dispatcher) bind();
             if (running && Engine::Time::TimeSinceStart() - startedAt > LEVEL_TIMEOUT_SECONDS) {
                 dispatcher->IsLevelFinished = true;
                 dispatcher->FinishLevel(false);
             }
-            player.BeforeFrame();
+            // A frame after the level's end, once its rewards are in and before Continue builds
+            // the next location.
+            if (backToTheStart && !running) {
+                backToTheStart = false;
+                Engine::KeyValueStore::Current().SetInt(
+                    Korvane::Core::LevelDispatcher::TOTAL_COMPLETED_KEY, 0);
+                dispatcher->SetFirstLevel();
+            }
+            player->BeforeFrame();
         };
         loop.afterFrame = [&] { return finished < levels; };
         Engine::HeadlessPlatform::Run(runtime, loop);
@@ -97,12 +159,13 @@ int main(int argc, char** argv) {
     std::error_code ignored;
     std::filesystem::remove_all(dataDir, ignored);
 
-    const long first = samples.front().second, last = samples.back().second;
+    const long first = samples.front().residentKb, last = samples.back().residentKb;
     const double growth = static_cast<double>(last - first) / static_cast<double>(first);
     if (json) {
-        std::printf("{\"levels\": %d", levels);
-        for (const auto& [level, kb] : samples)
-            std::printf(", \"rss_kb_at_%d\": %ld", level, kb);
+        std::printf("{\"levels\": %d, \"cycle\": %d", levels, cycle);
+        for (const Sample& sample : samples)
+            std::printf(", \"rss_kb_at_%d\": %ld, \"heap_kb_at_%d\": %ld", sample.level,
+                        sample.residentKb, sample.level, sample.heapKb);
         std::printf(", \"growth\": %.4f}\n", growth);
     } else {
         std::printf("growth from level 100 to %d: %+.1f %%\n", levels, growth * 100.0);

@@ -27,9 +27,9 @@ bool MainThreadQueue::Empty() const {
     return _work.empty();
 }
 
-void RunReportingErrors(const std::function<void()>& work) {
+void ReportUnhandledException() {
     try {
-        work();
+        throw;
     } catch (const std::exception& e) {
         Log::Error(std::string("Unhandled exception: ") + e.what());
     } catch (...) {

@@ -21,7 +21,17 @@ private:
     std::vector<std::function<void()>> _work;
 };
 
+/// Logs the exception being handled as an unhandled error; call it only inside a catch block.
+void ReportUnhandledException();
+
 /// Runs `work`, logging an exception as an unhandled error instead of letting it escape.
-void RunReportingErrors(const std::function<void()>& work);
+template <typename F>
+void RunReportingErrors(F&& work) {
+    try {
+        work();
+    } catch (...) {
+        ReportUnhandledException();
+    }
+}
 
 }  // namespace Engine

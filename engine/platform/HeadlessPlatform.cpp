@@ -1,6 +1,7 @@
 #include "engine/platform/HeadlessPlatform.h"
 
 #include "engine/core/Clock.h"
+#include "engine/core/StartupTrace.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/platform/Runtime.h"
 
@@ -12,6 +13,7 @@ std::uint64_t HeadlessPlatform::Run(Runtime& runtime, const HeadlessOptions& opt
         if (options.beforeFrame) options.beforeFrame(ran);
         if (options.clock) options.clock->AdvanceSeconds(options.dt);
         runtime.Frame(options.dt);
+        if (ran == 0) StartupTrace::Mark("first frame");
         ++ran;
         if (options.afterFrame && !options.afterFrame()) break;
     }

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/StartupTrace.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/time/RoutineScheduler.h"
 
@@ -18,6 +19,7 @@ Runtime::Runtime(RuntimeOptions options)
       _routines(std::make_unique<RoutineScheduler>()) {
     if (g_current) throw std::logic_error("Runtime: only one runtime may exist at a time");
     g_current = this;
+    StartupTrace::Mark("runtime");
 }
 
 Runtime::~Runtime() {

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <stdexcept>
 
@@ -15,6 +16,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/StartupTrace.h"
 #include "engine/input/Input.h"
 #include "engine/platform/AppLoop.h"
 #include "engine/platform/Runtime.h"
@@ -128,6 +130,10 @@ int SdlPlatform::Run(Runtime& runtime, const SdlOptions& options) {
     SdlSession sdl;
     int code = 0;
     try {
+        // The interface's art needs no GL: it is made on another thread while SDL, the window
+        // and the GL driver start up, which take about as long.
+        std::future<RendererArt> art = std::async(
+            std::launch::async, [&options] { return Renderer::PrepareArt(options.renderer); });
         KeepGlDriversLoaded();
         if (!options.videoDriver.empty())
             SDL_SetHint(SDL_HINT_VIDEODRIVER, options.videoDriver.c_str());
@@ -148,11 +154,13 @@ int SdlPlatform::Run(Runtime& runtime, const SdlOptions& options) {
             throw SetupError(Format("SDL: no OpenGL ES 3.0 context ({0})", SDL_GetError()));
         // Timing is ours (fixed steps or the frame-rate cap), not the display's.
         SDL_GL_SetSwapInterval(0);
+        StartupTrace::Mark("window and GL context");
 
         glm::ivec2 pixels = PixelSize(sdl.window);
         ViewportRect content = Letterbox(pixels, options.maxAspect);
         UiSystem::Current().SetScreenSize(glm::vec2(content.size));
-        Renderer renderer(runtime, options.renderer);
+        Renderer renderer(runtime, options.renderer, art.get());
+        StartupTrace::Mark("renderer: interface and atlas upload");
         if (options.seed) Random::Seed(*options.seed);
         if (options.onStart) options.onStart(runtime);
 
@@ -224,6 +232,8 @@ int SdlPlatform::Run(Runtime& runtime, const SdlOptions& options) {
             const bool lastFrame = !running || (options.frames != 0 && frame + 1 >= options.frames);
             unswapped = screenshot && lastFrame;
             if (!unswapped) SDL_GL_SwapWindow(sdl.window);
+            if (options.finishEachFrame) renderer.Finish();
+            if (frame == 0) StartupTrace::Mark("first frame");
         }
         if (screenshot) {
             // Closed after the last picture went to the screen: draw the final state again.

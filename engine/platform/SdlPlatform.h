@@ -39,6 +39,10 @@ struct SdlOptions {
     float fixedDt = 0.0f;
     /// When set, the last frame's picture is written there as PNG.
     std::filesystem::path screenshotPath;
+    /// Waits for each frame's pixels before the next frame, as a display's refresh would: a
+    /// software renderer without one otherwise queues frames faster than it draws them, and a
+    /// frame's time would not include its drawing.
+    bool finishEachFrame = false;
     /// Seeds the engine's shared random source before onStart.
     std::optional<std::uint64_t> seed;
     /// The video driver to ask SDL for ("offscreen" for tests); empty: SDL's choice or the

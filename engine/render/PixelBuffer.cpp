@@ -69,6 +69,27 @@ void PixelBuffer::FlipRows() {
                          _bytes.begin() + static_cast<std::ptrdiff_t>(bottom * row));
 }
 
+PixelBuffer PixelBuffer::HalfSize() const {
+    PixelBuffer out(std::max(1, _width / 2), std::max(1, _height / 2));
+    const std::size_t row = static_cast<std::size_t>(_width) * 4;
+    for (int y = 0; y < out._height; ++y) {
+        const std::uint8_t* top =
+            &_bytes[static_cast<std::size_t>(std::min(2 * y, _height - 1)) * row];
+        const std::uint8_t* bottom =
+            &_bytes[static_cast<std::size_t>(std::min(2 * y + 1, _height - 1)) * row];
+        std::uint8_t* d = &out._bytes[static_cast<std::size_t>(y) * out._width * 4];
+        for (int x = 0; x < out._width; ++x) {
+            const std::size_t left = static_cast<std::size_t>(std::min(2 * x, _width - 1)) * 4;
+            const std::size_t right = static_cast<std::size_t>(std::min(2 * x + 1, _width - 1)) * 4;
+            for (std::size_t c = 0; c < 4; ++c)
+                *d++ = static_cast<std::uint8_t>(
+                    (top[left + c] + top[right + c] + bottom[left + c] + bottom[right + c] + 2) /
+                    4);
+        }
+    }
+    return out;
+}
+
 PixelBuffer PixelBuffer::LoadPng(const std::filesystem::path& path) {
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = stbi_load(path.string().c_str(), &w, &h, &channels, 4);

@@ -43,6 +43,10 @@ public:
     /// Copies `source` with its top-left corner at (x, y); throws ArgumentError if it sticks out.
     void Blit(const PixelBuffer& source, int x, int y);
     void FlipRows();
+    /// The next mipmap level: half as wide and high (at least 1), each pixel the rounded mean of
+    /// the 2 x 2 it covers (an odd last column or row is averaged with itself). Meant for
+    /// premultiplied colours, which average without dark fringes.
+    PixelBuffer HalfSize() const;
 
     /// Throws DataError naming the file when it cannot be read or decoded.
     static PixelBuffer LoadPng(const std::filesystem::path& path);

@@ -1,6 +1,9 @@
 #include "engine/render/SpriteAtlas.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <thread>
 
 #include "engine/core/Errors.h"
 #include "engine/core/Format.h"
@@ -15,14 +18,22 @@ SpriteAtlas::SpriteAtlas() {
     Add(WHITE, PixelBuffer(8, 8, PixelBuffer::Pixel(255)));
 }
 
-void SpriteAtlas::Add(const std::string& name, PixelBuffer pixels, glm::vec4 border) {
-    if (name.empty()) throw ArgumentError("SpriteAtlas::Add: empty sprite name");
-    if (_entries.count(name)) throw ArgumentError("SpriteAtlas::Add: '" + name + "' twice");
+namespace {
+
+void CheckSprite(const std::string& name, const PixelBuffer& pixels, glm::vec4 border) {
     if (pixels.Empty()) throw ArgumentError("SpriteAtlas::Add: '" + name + "' has no pixels");
     if (glm::any(glm::lessThan(border, glm::vec4(0.0f))) ||
         border.x + border.z > static_cast<float>(pixels.Width()) ||
         border.y + border.w > static_cast<float>(pixels.Height()))
         throw ArgumentError("SpriteAtlas::Add: borders of '" + name + "' do not fit");
+}
+
+}  // namespace
+
+void SpriteAtlas::Add(const std::string& name, PixelBuffer pixels, glm::vec4 border) {
+    if (name.empty()) throw ArgumentError("SpriteAtlas::Add: empty sprite name");
+    if (_entries.count(name)) throw ArgumentError("SpriteAtlas::Add: '" + name + "' twice");
+    CheckSprite(name, pixels, border);
     Entry entry;
     entry.sprite.size = {pixels.Width(), pixels.Height()};
     entry.sprite.border = border;
@@ -30,7 +41,57 @@ void SpriteAtlas::Add(const std::string& name, PixelBuffer pixels, glm::vec4 bor
     _entries.emplace(name, std::move(entry));
 }
 
-void SpriteAtlas::Pack(int maxSize) {
+void SpriteAtlas::Add(const std::string& name, Painter painter, glm::vec4 border) {
+    if (name.empty()) throw ArgumentError("SpriteAtlas::Add: empty sprite name");
+    if (_entries.count(name)) throw ArgumentError("SpriteAtlas::Add: '" + name + "' twice");
+    if (!painter) throw ArgumentError("SpriteAtlas::Add: '" + name + "' has no painter");
+    Entry entry;
+    entry.sprite.border = border;
+    entry.painter = std::move(painter);
+    _entries.emplace(name, std::move(entry));
+}
+
+void SpriteAtlas::PaintPending() {
+    std::vector<std::pair<const std::string*, Entry*>> pending;
+    for (auto& [name, entry] : _entries)
+        if (entry.painter) pending.emplace_back(&name, &entry);
+    if (pending.empty()) return;
+    // Each worker takes the next sprite; what a painter throws is kept with its sprite, and the
+    // first in name order is the one reported, whichever thread met it first.
+    std::vector<std::exception_ptr> errors(pending.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < pending.size();) {
+            try {
+                pending[i].second->pixels = pending[i].second->painter();
+            } catch (...) {
+                errors[i] = std::current_exception();
+            }
+        }
+    };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    work();  // a browser build without threads paints them in turn
+#else
+    const std::size_t workers = std::min<std::size_t>(
+        pending.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    std::vector<std::thread> threads;
+    for (std::size_t i = 1; i < workers; ++i)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads)
+        t.join();
+#endif
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        if (errors[i]) std::rethrow_exception(errors[i]);
+        Entry& entry = *pending[i].second;
+        CheckSprite(*pending[i].first, entry.pixels, entry.sprite.border);
+        entry.sprite.size = {entry.pixels.Width(), entry.pixels.Height()};
+        entry.painter = nullptr;
+    }
+}
+
+void SpriteAtlas::Pack(int maxSize, bool mipmaps) {
+    PaintPending();
     // Shelves of sprites sorted tallest first: simple and tight enough for a few hundred sprites.
     std::vector<Entry*> order;
     for (auto& [name, entry] : _entries)
@@ -74,6 +135,11 @@ void SpriteAtlas::Pack(int maxSize) {
         e->sprite.uvMax = max / size;
         e->placed = true;
     }
+    _mipmaps.clear();
+    if (mipmaps)
+        for (const PixelBuffer* level = &_pixels; level->Width() > 1 || level->Height() > 1;
+             level = &_mipmaps.back())
+            _mipmaps.push_back(level->HalfSize());
     ++_version;
 }
 

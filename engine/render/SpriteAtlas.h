@@ -2,6 +2,7 @@
 // Named interface sprites packed into one picture, so the whole interface draws from one texture.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,16 +31,26 @@ public:
 
     SpriteAtlas();
 
+    /// Paints one sprite: premultiplied RGBA. Called once, possibly on a worker thread, so it
+    /// must touch nothing shared.
+    using Painter = std::function<PixelBuffer()>;
+
     /// Adds premultiplied RGBA art under `name`; throws ArgumentError on a duplicate name, an
     /// empty picture or borders that do not fit. Pack() must run again before drawing.
     void Add(const std::string& name, PixelBuffer pixels, glm::vec4 border = glm::vec4(0.0f));
+    /// Adds art that Pack() paints, several sprites at a time on the machine's cores; the same
+    /// checks then apply (a duplicate name is refused at once).
+    void Add(const std::string& name, Painter painter, glm::vec4 border = glm::vec4(0.0f));
     bool Contains(const std::string& name) const { return _entries.count(name) != 0; }
-    /// Places every sprite; throws SetupError when they do not fit in `maxSize` squared.
-    void Pack(int maxSize = 4096);
+    /// Places every sprite; throws SetupError when they do not fit in `maxSize` squared. With
+    /// `mipmaps`, also makes the picture's smaller levels (PixelBuffer::HalfSize down to 1 x 1).
+    void Pack(int maxSize = 4096, bool mipmaps = false);
 
     /// Null when absent or before Pack().
     const Sprite* Find(const std::string& name) const;
     const PixelBuffer& Pixels() const { return _pixels; }
+    /// Levels 1, 2, ... of the last Pack(mipmaps = true); empty otherwise.
+    const std::vector<PixelBuffer>& Mipmaps() const { return _mipmaps; }
     std::vector<std::string> Names() const;
     /// Changes on every Pack(), so a texture knows to upload again.
     std::uint64_t Version() const { return _version; }
@@ -48,10 +59,14 @@ private:
     struct Entry {
         PixelBuffer pixels;
         Sprite sprite;
+        Painter painter;  // until painted
         bool placed = false;
     };
+    /// Runs the painters still waiting and checks what they painted.
+    void PaintPending();
     std::map<std::string, Entry> _entries;
     PixelBuffer _pixels;
+    std::vector<PixelBuffer> _mipmaps;
     std::uint64_t _version = 0;
 };
 

@@ -2,6 +2,7 @@
 // A small vector painter for interface art: shapes given by signed distances, anti-aliased,
 // composited in premultiplied alpha, so every sprite can be redrawn from code.
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -13,8 +14,28 @@ namespace Engine {
 
 class SpritePainter {
 public:
-    /// Signed distance in pixels from a point (pixel centres, y down) to a shape: < 0 inside.
-    using Shape = std::function<float(glm::vec2)>;
+    /// Signed distance in pixels from a point (pixel centres, y down) to a shape: < 0 inside,
+    /// with a box it lies in. Outside the box the distance is at least the point's distance to
+    /// the box along its farther axis, so painting skips the pixels well outside (they would get
+    /// no coverage) and paints the same picture. The shapes below keep that promise.
+    class Shape {
+    public:
+        using Distance = std::function<float(glm::vec2)>;
+        Shape(Distance distance, glm::vec2 min, glm::vec2 max)
+            : _distance(std::move(distance)), _min(min), _max(max) {}
+        /// Any distance function, without a box: painted over the whole picture.
+        explicit Shape(Distance distance)
+            : _distance(std::move(distance)), _min(-UNBOUNDED), _max(UNBOUNDED) {}
+
+        float operator()(glm::vec2 p) const { return _distance(p); }
+        glm::vec2 Min() const { return _min; }
+        glm::vec2 Max() const { return _max; }
+
+    private:
+        static constexpr float UNBOUNDED = 1e30f;
+        Distance _distance;
+        glm::vec2 _min, _max;
+    };
 
     SpritePainter(int width, int height);
 
@@ -48,6 +69,9 @@ public:
 
 private:
     void Blend(int x, int y, glm::vec4 color, float coverage);
+    /// The pixels whose centres lie within `reach` of the box from `min` to `max`, clipped to the
+    /// picture: first and one-past-last column and row.
+    glm::ivec4 Span(glm::vec2 min, glm::vec2 max, float reach) const;
 
     int _width;
     int _height;

@@ -13,6 +13,10 @@ Component::Component(const Component& other)
 
 Component::~Component() = default;
 
+void Component::Update() {
+    _updates = false;
+}
+
 Transform& Component::transform() const {
     return _owner->GetTransform();
 }

@@ -48,7 +48,10 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    /// Every frame while active and enabled. A class that does not override it leaves the update
+    /// list after its first call (do not call this base version from an override), so the many
+    /// components with no per-frame work (renderers, colliders, lights) cost the loop nothing.
+    virtual void Update();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
@@ -71,7 +74,9 @@ private:
     bool _enabledCalled = false;  // OnEnable ran and OnDisable has not since
     bool _started = false;
     bool _destroyed = false;
-    std::size_t _liveIndex = 0;  // place in the scene manager's update list once awoken
+    bool _updates = true;          // false once the base Update ran: the class has none of its own
+    std::size_t _liveIndex = 0;    // place in the scene manager's list of awoken components
+    std::size_t _updateIndex = 0;  // and in its update list
 };
 
 /// Old-to-new object pairs of one Instantiate.

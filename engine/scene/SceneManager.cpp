@@ -313,21 +313,36 @@ void SceneManager::Awake(Component& c) {
     c._awoken = true;
     c._liveIndex = _live.size();
     _live.push_back(&c);
+    c._updateIndex = _updating.size();
+    _updating.push_back(&c);
     Guarded([&] { LifecycleCalls::Awake(c); });
 }
 
 void SceneManager::ForgetLive(Component& c) {
-    if (!c._awoken || c._liveIndex >= _live.size() || _live[c._liveIndex] != &c) return;
+    if (!c._awoken) return;
+    if (c._updateIndex < _updating.size() && _updating[c._updateIndex] == &c) {
+        _updating[c._updateIndex] = nullptr;
+        _listsHaveHoles = true;
+    }
+    if (c._liveIndex >= _live.size() || _live[c._liveIndex] != &c) return;
     _live[c._liveIndex] = nullptr;
-    _liveHasHoles = true;
+    _listsHaveHoles = true;
 }
 
 void SceneManager::CompactLive() {
-    if (!_liveHasHoles) return;
+    if (!_listsHaveHoles) return;
     std::erase(_live, nullptr);
     for (std::size_t i = 0; i < _live.size(); ++i)
         _live[i]->_liveIndex = i;
-    _liveHasHoles = false;
+    std::erase(_updating, nullptr);
+    for (std::size_t i = 0; i < _updating.size(); ++i)
+        _updating[i]->_updateIndex = i;
+    _listsHaveHoles = false;
+}
+
+std::size_t SceneManager::UpdatingCount() const {
+    return _updating.size() -
+           static_cast<std::size_t>(std::count(_updating.begin(), _updating.end(), nullptr));
 }
 
 void SceneManager::Enable(Component& c) {
@@ -359,12 +374,18 @@ void SceneManager::RunPendingStarts() {
 
 void SceneManager::RunUpdates() {
     // Components that arrive during the loop wait for their Start next frame.
-    const std::size_t count = _live.size();
+    const std::size_t count = _updating.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = _live[i];
+        Component* c = _updating[i];
         if (!c || !c->_started || !c->_enabled || c->_destroyed || !c->_owner->ActiveInHierarchy())
             continue;
         Guarded([&] { LifecycleCalls::Update(*c); });
+        // The base Update ran: nothing to do per frame, ever. An Update that destroyed its own
+        // component has already left the list.
+        if (_updating[i] == c && !c->_updates) {
+            _updating[i] = nullptr;
+            _listsHaveHoles = true;
+        }
     }
 }
 

@@ -65,6 +65,10 @@ public:
     void OnDeactivated(GameObject& object);
     void OnComponentEnabledChanged(Component& component);
 
+    /// Components the update loop still visits: awoken ones whose class has an Update of its own
+    /// (plus, until their first frame, those that have yet to show they have none).
+    std::size_t UpdatingCount() const;
+
     /// True while a scene's assembly runs: hooks wait until it has finished.
     bool IsLoading() const { return _loading; }
     /// True between the start and the end of a frame.
@@ -88,14 +92,15 @@ private:
     void Awake(Component& component);
     void Enable(Component& component);
     void Disable(Component& component);
-    /// Takes a destroyed component out of the update list in O(1); the list closes up later.
+    /// Takes a destroyed component out of both lists in O(1); the lists close up later.
     void ForgetLive(Component& component);
     void CompactLive();
 
     std::vector<Build> _builds;
     std::unique_ptr<Scene> _active;
     std::optional<int> _pendingLoad;
-    std::vector<Component*> _live;  // in creation order; null where destroyed
+    std::vector<Component*> _live;      // awoken, in creation order; null where destroyed
+    std::vector<Component*> _updating;  // the same order, less those without an Update
     std::vector<Component*> _pendingStart;
     std::vector<ObjectHandle> _destroyQueue;
     struct Delayed {
@@ -103,7 +108,7 @@ private:
         float remaining;
     };
     std::vector<Delayed> _delayedDestroy;
-    bool _liveHasHoles = false;
+    bool _listsHaveHoles = false;
     bool _loading = false;
     bool _inFrame = false;
     bool _flushing = false;

@@ -32,9 +32,14 @@ void TweenFadeOutAnimation::Show() {
         Engine::Tweens::LocalMove(transform(), _initialPosition, Duration).SetEase(Ease);
     }
     group.SetOpacity(0.0f);
-    Engine::Ref<Engine::OpacityGroup> groupRef(&group);
-    Engine::Tweens::Fade(group, 1.0f, Duration).SetEase(Ease).OnComplete([groupRef] {
-        if (Engine::OpacityGroup* g = groupRef.Get()) g->SetInteractable(true);
+    Engine::Ref<TweenFadeOutAnimation> self(this);
+    const unsigned hides = _hides;
+    Engine::Tweens::Fade(group, 1.0f, Duration).SetEase(Ease).OnComplete([self, hides] {
+        // A panel hidden before its fade-in ended stays closed to taps: a tap on its way out
+        // would otherwise press its buttons a second time.
+        TweenFadeOutAnimation* animation = self.Get();
+        if (!animation || animation->_hides != hides) return;
+        if (Engine::OpacityGroup* g = animation->_opacityGroup.Get()) g->SetInteractable(true);
     });
 }
 
@@ -42,6 +47,7 @@ void TweenFadeOutAnimation::Hide() {
     if (!gameObject().ActiveSelf()) return;
     Engine::OpacityGroup& group = Group();
     Engine::Ease e = GetOppositeEase(Ease);
+    ++_hides;
     group.SetInteractable(false);
     Engine::Ref<Engine::GameObject> object(&gameObject());
     Engine::Tweens::Fade(group, 0.0f, Duration).SetEase(e).OnComplete([object] {

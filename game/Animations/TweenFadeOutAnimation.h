@@ -17,7 +17,8 @@ public:
     glm::vec3 Offset{0.0f};
     Engine::Ease Ease = Engine::Ease::OutQuad;
 
-    /// Activates, slides in from the offset and fades in; interactable once the fade has ended.
+    /// Activates, slides in from the offset and fades in; interactable once the fade has ended,
+    /// unless a Hide came first.
     /// Throws SetupError when the object has no opacity group.
     void Show() override;
     /// On an active object: non-interactable at once, fades out (then deactivates) and slides to
@@ -35,6 +36,7 @@ private:
 
     glm::vec3 _initialPosition{0.0f};
     Engine::Ref<Engine::OpacityGroup> _opacityGroup;
+    unsigned _hides = 0;  // Hides so far: a fade-in overtaken by one leaves the group closed
 };
 
 }  // namespace Korvane

@@ -103,7 +103,7 @@ AutoplayGuide::Decision AutoplayGuide::Decide(bool inMenu, glm::vec2& tap) {
             glm::vec2 u{static_cast<float>(_random.NextDouble()),
                         static_cast<float>(_random.NextDouble())};
             tap = lo + (hi - lo) * (0.15f + 0.7f * u);
-            return Decision::Tap;
+            return Decision::Hold;
         }
         return Decision::Wait;
     }

@@ -39,6 +39,7 @@ public:
     enum class Decision {
         None,  // nothing asked: play as usual
         Tap,   // tap `tap` now
+        Hold,  // keep a finger down at `tap` (a guided placement, held as its hint asks)
         Wait,  // the game is guiding or showing something: do nothing else
     };
 

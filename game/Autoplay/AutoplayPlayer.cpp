@@ -70,25 +70,30 @@ bool AutoplayPlayer::TapControl(Engine::Object* control) {
     return true;
 }
 
+bool AutoplayPlayer::Lift() {
+    if (!_fingerDown) return false;
+    Engine::Input::InjectTouchEnded(FINGER, Engine::Input::TouchCount() > 0
+                                                ? Engine::Input::GetTouch(0).position
+                                                : glm::vec2(0.0f));
+    _fingerDown = _holding = false;
+    return true;
+}
+
 void AutoplayPlayer::BeforeFrame() {
-    // Every touch lasts one frame: lift the finger first.
-    if (_fingerDown) {
-        Engine::Input::InjectTouchEnded(FINGER, Engine::Input::TouchCount() > 0
-                                                    ? Engine::Input::GetTouch(0).position
-                                                    : glm::vec2(0.0f));
-        _fingerDown = false;
-        return;
-    }
+    // A tap lasts one frame: lift the finger first.
+    if (!_holding && Lift()) return;
     double now = Engine::Time::TimeSinceStart();
     // The daily gift greets a new day's first start: take it, then play.
     if (Visual::ExtraCrystalsPopup* gift = _gift.Get();
         gift && gift->IsOffered() && gift->Tween && gift->Tween->IsShown()) {
+        if (Lift()) return;
         if (gift->ClaimButton && gift->ClaimButton->IsInteractable())
             TapControl(gift->ClaimButton.Get());
         return;
     }
     for (Visual::ResultWindow* window : _resultWindows) {
         if (!window->IsOpen()) continue;
+        if (Lift()) return;
         if (_resultSeen < 0.0) _resultSeen = now;
         // The plain claim pays and leaves the window; the wheel's claim never pays here.
         if (now - _resultSeen >= RESULT_PAUSE) TapControl(window->ClaimButton.Get());
@@ -97,7 +102,18 @@ void AutoplayPlayer::BeforeFrame() {
     _resultSeen = -1.0;
     bool inMenu = _menus->IsMainMenuShown();
     glm::vec2 guided;
-    switch (_guide.Decide(inMenu, guided)) {
+    AutoplayGuide::Decision decision = _guide.Decide(inMenu, guided);
+    if (decision == AutoplayGuide::Decision::Hold) {
+        if (!_fingerDown) {
+            Tap(guided);
+            _holding = true;
+        }
+        return;
+    }
+    if (Lift()) return;  // the guide no longer asks to hold
+    switch (decision) {
+        case AutoplayGuide::Decision::Hold:
+            return;
         case AutoplayGuide::Decision::Tap:
             if (now >= _nextGuideTap) {
                 _nextGuideTap = now + THINK_INTERVAL;

@@ -57,6 +57,8 @@ public:
 
 private:
     void Tap(glm::vec2 screen);
+    /// Lifts a finger left down (a tap's, or a held one); false when none was.
+    bool Lift();
     bool TapControl(Engine::Object* control);
     void PlayBattle();
     Core::UnitType ChooseKind();
@@ -75,6 +77,7 @@ private:
     Engine::SeededRandom _random;
     Engine::Ref<Visual::ExtraCrystalsPopup> _gift;
     bool _fingerDown = false;
+    bool _holding = false;  // the finger stays down until the guide stops asking to hold
     double _nextThink = 0.0;
     double _resultSeen = -1.0;
     std::optional<Core::UnitType> _wanted;

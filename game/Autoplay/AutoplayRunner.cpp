@@ -234,6 +234,7 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, s
     auto wallStart = std::chrono::steady_clock::now();
     Engine::HeadlessOptions loop;
     loop.dt = FRAME_STEP;
+    if (options.maxFrames > 0) loop.frames = options.maxFrames;
     loop.clock = clock.get();
     loop.beforeFrame = [&](std::uint64_t) {
         if (!dispatcher) bind();

@@ -25,6 +25,8 @@ struct AutoplayOptions {
     bool json = false;
     /// Game seconds after which a level that has not ended is given up as lost.
     double levelTimeout = 900.0;
+    /// Frames after which the run stops whatever it has played; 0: no limit.
+    std::uint64_t maxFrames = 0;
 };
 
 struct LevelReport {

@@ -99,6 +99,10 @@ const std::vector<Option>& Options() {
          "headless: standard output carries only JSON, one object per level and the summary "
          "last; text goes to standard error",
          [](O& o, S, P) { o.json = true; }},
+        {"--startup-timings", nullptr,
+         "print where the time from start to the battle's first frame went, phase by phase, "
+         "and stop there (headless with --headless, else offscreen)",
+         [](O& o, S, P) { o.startupTimings = true; }},
         {"--screenshot", "FILE.png",
          "render offscreen with the autoplay and write the last frame as a PNG",
          [](O& o, S v, P cwd) { o.screenshot = Path("--screenshot", v, cwd); }},

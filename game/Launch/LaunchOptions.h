@@ -32,6 +32,8 @@ struct LaunchOptions {
     std::filesystem::path dataDirectory;
     bool fresh = false;
     bool json = false;
+    /// Report where the time from start to the battle's first frame went, then stop there.
+    bool startupTimings = false;
 
     // The window.
     std::filesystem::path screenshot;
@@ -49,7 +51,11 @@ struct LaunchOptions {
 
     /// Whether the autoplay plays (headless, --autoplay or a screenshot): it then uses a profile
     /// of its own unless --data-dir names one.
-    bool IsAutoplay() const { return headless || autoplay || !screenshot.empty(); }
+    bool IsAutoplay() const {
+        return headless || autoplay || !screenshot.empty() || startupTimings;
+    }
+    /// Whether it draws offscreen: a picture or start-up timings that are not headless.
+    bool IsOffscreen() const { return !headless && (!screenshot.empty() || startupTimings); }
     /// Whether the autoplay player takes the input (not while a named screen is shown).
     bool AutoplayPlays() const { return IsAutoplay() && panel.empty(); }
 };

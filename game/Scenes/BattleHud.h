@@ -2,6 +2,8 @@
 // The battle scene's interface: canvas, in-game menu (HUD and selection bar), main menu, victory
 // and defeat panels, wave warning and the floating reward label.
 
+#include <vector>
+
 #include "engine/scene/GameObject.h"
 #include "game/Scenes/Panels/PanelBuilder.h"
 
@@ -12,6 +14,7 @@ class Camera;
 namespace Korvane::Core {
 class EnemySpawner;
 class LevelDispatcher;
+class LevelLocationsConfig;
 class PlayerEnergy;
 class PlayerEnergyKillReward;
 class PlayerUnitSpawner;
@@ -37,6 +40,8 @@ struct HudSystems {
     Core::PlayerWallet& wallet;
     const Core::RewardConfig& rewards;
     Engine::Camera& camera;
+    /// Every location catalogue levels may be built from: the normal one and tutorial mode's.
+    std::vector<Core::LevelLocationsConfig*> locationCatalogues;
 };
 
 /// What later screens are built into.

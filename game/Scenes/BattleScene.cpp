@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Errors.h"
+#include "engine/core/StartupTrace.h"
 #include "engine/platform/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
@@ -195,9 +196,16 @@ void BuildBattleScene(Engine::Scene& scene, GameAssets& assets) {
     spawnEffects.Effect = effects.Puff;
     spawnEffects.Offset = {0.0f, 0.2f, 0.0f};
 
-    InterfaceParts ui =
-        BuildInterface(scene, {dispatcher, energy, killReward, enemies, spawner, unitsData, wallet,
-                               assets.Rewards, *cameraObject.GetComponent<Engine::Camera>()});
+    InterfaceParts ui = BuildInterface(scene, {dispatcher,
+                                               energy,
+                                               killReward,
+                                               enemies,
+                                               spawner,
+                                               unitsData,
+                                               wallet,
+                                               assets.Rewards,
+                                               *cameraObject.GetComponent<Engine::Camera>(),
+                                               {catalogue.Config.get(), catalogue.Tutorial.get()}});
     TweenAnimation& ninja = Panels::BuildSpecialUnitButton(ui.inGameMenu, spawner, dispatcher);
     Visual::TutorialHand& hand = Panels::BuildTutorialHand(ui.canvas);
     Panels::BuildTutorialPanel(ui.inGameMenu, ui.bar, hand, tutorial);
@@ -205,12 +213,14 @@ void BuildBattleScene(Engine::Scene& scene, GameAssets& assets) {
     Panels::BuildEnemyIntroPanel(ui.canvas, dispatcher);
     Panels::BuildUpgradeTutorial(ui.canvas, hand);
     tutorial.DisabledUI = {&ninja};
+    Engine::StartupTrace::Mark("battle scene assembled");
 }
 
 Engine::Scene& LoadBattleScene(Engine::Runtime& runtime, GameAssets& assets) {
     int battle = runtime.Scenes().RegisterScene(
         BATTLE_SCENE_NAME, [&assets](Engine::Scene& scene) { BuildBattleScene(scene, assets); });
     runtime.Scenes().LoadScene(battle);
+    Engine::StartupTrace::Mark("battle scene awake");
     return *runtime.Scenes().ActiveScene();
 }
 

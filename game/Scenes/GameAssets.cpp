@@ -1,6 +1,7 @@
 #include "game/Scenes/GameAssets.h"
 
 #include "engine/core/Errors.h"
+#include "engine/core/StartupTrace.h"
 #include "game/Visual/Looks/PropLooks.h"
 #include "game/Visual/Looks/UnitLooks.h"
 
@@ -48,7 +49,11 @@ std::unique_ptr<GameAssets> GameAssets::Load(const std::filesystem::path& assets
 }
 
 GameAssets& GameAssets::Shared() {
-    static std::unique_ptr<GameAssets> shared = Load();
+    static std::unique_ptr<GameAssets> shared = [] {
+        auto loaded = Load();
+        Engine::StartupTrace::Mark("assets and configs");
+        return loaded;
+    }();
     return *shared;
 }
 

@@ -50,7 +50,8 @@ void BombPopupController::Initialize() {
     buyBombButton->OnClick.AddListener([self] {
         if (!self) return;
         // The button is only offered when the crystals were there; the bomb comes regardless.
-        self->bombService->TryBuyBomb();
+        // A level's bomb already fell: nothing more to pay for.
+        if (!self->_bombDropped) self->bombService->TryBuyBomb();
         self->GetBomb();
     });
     bombRewardedButton->OnClick.AddListener([self] {
@@ -70,10 +71,14 @@ void BombPopupController::Initialize() {
     _activateToken = bombTutorial->OnTutorialActivate.Add([this] { ShowBombPopUp(true); });
     _finishedToken = bombTutorial->OnTutorialFinished.Add([this] { PrepareActivateButton(); });
     // One bomb per level: the button rests from the release until the next level start.
-    _spawnedToken =
-        bombService->OnBombSpawned.Add([this] { activateBombButton->SetInteractable(false); });
-    _startedToken = levelDispatcher->OnLevelStarted.Add(
-        [this](Core::LevelLocation&) { activateBombButton->SetInteractable(true); });
+    _spawnedToken = bombService->OnBombSpawned.Add([this] {
+        _bombDropped = true;
+        activateBombButton->SetInteractable(false);
+    });
+    _startedToken = levelDispatcher->OnLevelStarted.Add([this](Core::LevelLocation&) {
+        _bombDropped = false;
+        activateBombButton->SetInteractable(true);
+    });
 }
 
 void BombPopupController::OnDestroy() {
@@ -116,7 +121,8 @@ void BombPopupController::HideBombPopUp() {
 
 void BombPopupController::GetBomb() {
     HideBombPopUp();
-    bombService->SpawnBomb();
+    // The popup's own buttons answer a second tap too, until it has faded out.
+    if (!_bombDropped) bombService->SpawnBomb();
 }
 
 bool BombPopupController::IsOpen() const {

@@ -50,6 +50,7 @@ private:
     void GetBomb();
 
     Engine::EventToken _activateToken, _finishedToken, _spawnedToken, _startedToken;
+    bool _bombDropped = false;  // this level's bomb has fallen
 };
 
 }  // namespace Korvane::Visual

@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/scene/Component.h"
+#include "engine/ui/TextLabel.h"
 
 namespace Engine {
 class TextLabel;

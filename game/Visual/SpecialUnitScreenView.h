@@ -3,6 +3,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/Button.h"
 
 namespace Engine {
 class Button;

@@ -4,6 +4,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/tween/Sequence.h"
+#include "engine/ui/UiRect.h"
 
 namespace Engine {
 class UiRect;

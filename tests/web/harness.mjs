@@ -80,6 +80,13 @@ export async function tapAt(page, s, point) {
     await page.touchscreen.tap(p.x, p.y);
 }
 
+/// Puts a finger down at an engine screen point and keeps it there; returns what lifts it.
+export async function pressAt(page, s, point) {
+    const p = toPage(s, point);
+    await page.touchscreen.touchStart(p.x, p.y);
+    return () => page.touchscreen.touchEnd();
+}
+
 // A PNG screenshot decoded to RGB(A) rows (8-bit, the only kind Chromium writes).
 export function decodePng(buffer) {
     let at = 8, width = 0, height = 0, channels = 0;

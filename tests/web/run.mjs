@@ -4,14 +4,14 @@
 // restart, start offline, turn sideways.
 //
 //   node tests/web/run.mjs [--pictures DIR]
-// Pictures of the loading page, the main menu, the battle and the sideways phone go to DIR (build/web-test unless
+// Pictures of the loading page, the game's loading screen, the main menu, the battle and the sideways phone go to DIR (build/web-test unless
 // given).
 
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import {
     decodePng, distinctColours, freshProfile, hide, hueFraction, launch, openPhonePage, PHONE,
-    removeProfile, serveSite, SITE, status, tapAt, toPage, waitFor,
+    pressAt, removeProfile, serveSite, SITE, status, tapAt, toPage, waitFor,
 } from './harness.mjs';
 
 const args = process.argv.slice(2);
@@ -65,7 +65,7 @@ function inPicture(s, point) {
 
 const onCanvas = (s, p) => p && p.x >= 0 && p.y >= 0 && p.x < s.canvas.width && p.y < s.canvas.height;
 
-await test('the loading page shows its progress bar, then the game reaches its main menu', async () => {
+await test('the loading page shows its progress bar, then the game its loading screen and its main menu', async () => {
     await page.goto(url, { waitUntil: 'domcontentloaded' });
     const loading = await page.evaluate(() => ({
         shown: !document.getElementById('loading').hidden,
@@ -73,6 +73,12 @@ await test('the loading page shows its progress bar, then the game reaches its m
     }));
     check(loading.shown && loading.bar, 'no loading page with a progress bar');
     await picture('loading.png');
+    // Then the game's own loading screen, as on the desktop, over the battle it brings in.
+    await waitFor(page, "the game's loading screen", (t) => t.game && t.game.loading === true);
+    await page.evaluate(() => Module.korvane.hold(true));
+    await waitFor(page, 'held', (t) => t.held);
+    await picture('loader.png');
+    await page.evaluate(() => Module.korvane.hold(false));
     const s = await waitFor(page, 'main menu', (s) => s.game && s.game.mainMenu && s.game.startButton &&
                                                    s.game.loading === false);
     check(s.storage.loaded, 'saved data was not loaded from IndexedDB');
@@ -107,7 +113,16 @@ async function follow(what, until, timeoutMs = 60000, onTap = () => {}) {
         if (Date.now() > end)
             throw new Error(`${what}: not reached in ${timeoutMs} ms; last status ${JSON.stringify(s)}`);
         const tap = s && s.game && s.game.guide && s.game.guide.tap;
-        if (tap) {
+        if (tap && s.game.guide.hold) {
+            // A guided placement: the finger stays down (one unit a frame) until it is done.
+            onTap(s);
+            const lift = await pressAt(page, s, tap);
+            await waitFor(page, `${what}: placed`, (t) => !(t.game && t.game.guide && t.game.guide.hold),
+                          30000);
+            await lift();
+            const lifted = await status(page);
+            await waitFor(page, `${what}: lift seen`, (t) => t.frames > lifted.frames + 3, 5000);
+        } else if (tap) {
             onTap(s);
             await tapAt(page, s, tap);
             // The game sees the tap in its next frames; ask again only after them and a moment a

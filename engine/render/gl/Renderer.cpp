@@ -5,6 +5,7 @@
 #include <GLES3/gl3.h>
 
 #include "engine/core/Errors.h"
+#include "engine/core/StartupTrace.h"
 #include "engine/platform/Runtime.h"
 #include "engine/render/Font.h"
 #include "engine/render/RenderSettings.h"
@@ -15,23 +16,39 @@
 
 namespace Engine {
 
-Renderer::Renderer(Runtime& runtime, RendererOptions options) : _runtime(runtime) {
-    std::map<std::string, Font> fonts;
+RendererArt Renderer::PrepareArt(const RendererOptions& options) {
+    RendererArt art;
     std::error_code ec;
     if (!std::filesystem::is_directory(options.fontsDirectory, ec))
         throw DataError(options.fontsDirectory.string() + ": the fonts folder does not exist");
     for (const auto& entry : std::filesystem::directory_iterator(options.fontsDirectory))
         if (entry.path().extension() == ".ttf")
-            fonts.emplace(entry.path().stem().string(), Font::Load(entry.path()));
-    if (!fonts.count(options.defaultFont))
+            art.fonts.emplace(entry.path().stem().string(), Font::Load(entry.path()));
+    if (!art.fonts.count(options.defaultFont))
         throw DataError(options.fontsDirectory.string() + ": no " + options.defaultFont + ".ttf");
-    UiArt::AddTo(_atlas);
-    if (options.addSprites) options.addSprites(_atlas);
-    for (const auto& [name, font] : fonts)
-        UiRenderer::AddFont(_atlas, name, font);
-    _atlas.Pack();
+    StartupTrace::Mark("renderer: fonts baked");
+    UiArt::AddTo(art.atlas);
+    if (options.addSprites) options.addSprites(art.atlas);
+    for (const auto& [name, font] : art.fonts)
+        UiRenderer::AddFont(art.atlas, name, font);
+        // A browser's GPU makes the smaller levels itself in a moment.
+#ifdef __EMSCRIPTEN__
+    art.atlas.Pack();
+#else
+    art.atlas.Pack(4096, true);
+#endif
+    StartupTrace::Mark("renderer: sprites painted");
+    return art;
+}
+
+Renderer::Renderer(Runtime& runtime, RendererOptions options)
+    : Renderer(runtime, options, PrepareArt(options)) {}
+
+Renderer::Renderer(Runtime& runtime, const RendererOptions& options, RendererArt art)
+    : _runtime(runtime), _atlas(std::move(art.atlas)) {
     _scene = std::make_unique<SceneRenderer>();
-    _ui = std::make_unique<UiRenderer>(_atlas, std::move(fonts), options.defaultFont);
+    StartupTrace::Mark("renderer: scene shaders");
+    _ui = std::make_unique<UiRenderer>(_atlas, std::move(art.fonts), options.defaultFont);
 }
 
 Renderer::~Renderer() = default;
@@ -54,6 +71,10 @@ void Renderer::Render(const RenderView& view) {
     _stats.interfaceDrawCalls =
         _ui->Draw(_runtime.Service<UiSystem>().DrawList(), view.viewportSize, view.viewportOrigin);
     _stats.drawCalls = _stats.sceneDrawCalls + _stats.interfaceDrawCalls;
+}
+
+void Renderer::Finish() const {
+    glFinish();
 }
 
 PixelBuffer Renderer::ReadPixels(glm::ivec2 size) const {

@@ -8,9 +8,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
+#include "engine/render/Font.h"
 #include "engine/render/PixelBuffer.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/RenderView.h"
@@ -32,6 +34,13 @@ struct RendererOptions {
     std::function<void(SpriteAtlas&)> addSprites;
 };
 
+/// What the interface draws from, made without GL (so on any thread, while the window and its
+/// context are being set up): the fonts and the packed sprite atlas.
+struct RendererArt {
+    std::map<std::string, Font> fonts;
+    SpriteAtlas atlas;
+};
+
 struct FrameStats {
     int drawCalls = 0;
     int sceneDrawCalls = 0;
@@ -44,6 +53,11 @@ class Renderer {
 public:
     /// Builds shaders, the atlas and the fonts; throws SetupError or DataError naming what failed.
     Renderer(Runtime& runtime, RendererOptions options);
+    /// The same with art already made by PrepareArt(options).
+    Renderer(Runtime& runtime, const RendererOptions& options, RendererArt art);
+    /// Bakes the fonts, paints the sprites and packs them; needs no GL. Throws DataError
+    /// naming a missing fonts folder or default font.
+    static RendererArt PrepareArt(const RendererOptions& options);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -54,6 +68,8 @@ public:
     const FrameStats& LastFrame() const { return _stats; }
     /// The last drawn picture, top row first (flipped from GL's bottom-up rows).
     PixelBuffer ReadPixels(glm::ivec2 size) const;
+    /// Waits until everything drawn so far is in the picture (a software renderer may lag).
+    void Finish() const;
 
     const RenderQueue& Queue() const { return _queue; }
     const SpriteAtlas& Atlas() const { return _atlas; }

@@ -156,7 +156,13 @@ void UiRenderer::UploadAtlas() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // The atlas brings its smaller levels when it was packed with them: Mesa's software renderer
+    // takes 150-200 ms to make them for a 2048 x 2048 atlas, the atlas's packing a tenth of that.
+    const std::vector<PixelBuffer>& levels = _atlas.Mipmaps();
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), GL_RGBA8, levels[i].Width(),
+                     levels[i].Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, levels[i].Bytes().data());
+    if (levels.empty()) glGenerateMipmap(GL_TEXTURE_2D);
     _uploadedVersion = _atlas.Version();
 }
 

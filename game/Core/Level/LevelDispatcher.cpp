@@ -5,6 +5,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/StartupTrace.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/Core/Level/FinishLine.h"
 #include "game/Core/Level/LevelFactory.h"
@@ -41,6 +42,7 @@ void LevelDispatcher::CreateLevel() {
     Engine::Log::Info(
         Engine::Format("[LevelDispatcher] total completed: {0}", TotalLevelsCompleted()));
     LevelLocation& location = _levelFactory->CreateLevel(TotalLevelsCompleted() + 1);
+    Engine::StartupTrace::Mark("location and navmesh");
     _currentLevel = &location;
     Engine::Log::Info(Engine::Format("current Level: {0}", location.ToString()));
     if (!location.FinishLine)

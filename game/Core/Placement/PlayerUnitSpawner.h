@@ -5,6 +5,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
+#include "game/Core/Units/UnitBehaviour.h"
 
 namespace Korvane::Core {
 

@@ -1,11 +1,14 @@
 #include "game/Core/Placement/ScreenRaycaster.h"
 
+#include <optional>
+
 #include <glm/geometric.hpp>
 
 #include "engine/input/Input.h"
 #include "engine/nav/NavQuery.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/time/Time.h"
 #include "game/Core/Placement/PlaceableArea.h"
 
 namespace Korvane::Core {
@@ -15,17 +18,35 @@ glm::vec2 ScreenRaycaster::CursorDelta() const {
     return length <= 0.00001f ? glm::vec2(0.0f) : _cursorDelta / length;
 }
 
+namespace {
+
+// The first finger still on the screen: a touch is listed in the frame it ends, but a lifted
+// finger no longer presses.
+std::optional<Engine::Touch> FirstFingerDown() {
+    for (int i = 0; i < Engine::Input::TouchCount(); ++i) {
+        Engine::Touch touch = Engine::Input::GetTouch(i);
+        if (touch.phase != Engine::TouchPhase::Ended && touch.phase != Engine::TouchPhase::Canceled)
+            return touch;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 void ScreenRaycaster::Update() {
     using Engine::Input;
-    bool touching = Input::TouchCount() > 0;
-    if (!touching && !Input::GetMouseButton(0)) {
+    std::optional<Engine::Touch> finger = FirstFingerDown();
+    if (!finger && !Input::GetMouseButton(0)) {
         _cursorDelta = glm::vec2(0.0f);
+        _hitThisPress = false;
+        _heldSinceHit = 0.0f;
         return;
     }
+    if (_hitThisPress) _heldSinceHit += Engine::Time::DeltaTime();
     // A mouse has no first touch: its pointer position and movement stand in for one.
     Engine::Touch pointer;
-    if (touching) {
-        pointer = Input::GetTouch(0);
+    if (finger) {
+        pointer = *finger;
     } else {
         pointer.position = Input::MousePosition();
         // Movement counts from the press on: a tap faces its barricade across the road, whatever
@@ -41,6 +62,9 @@ void ScreenRaycaster::Update() {
     auto hit = Engine::Physics::Raycast(ray, MAX_DISTANCE, Engine::Physics::DEFAULT_RAYCAST_LAYERS);
     if (!hit || !hit->gameObject || !hit->gameObject->GetComponent<PlaceableArea>()) return;
     if (!Engine::NavQuery::SamplePosition(hit->point, NAV_MESH_TOLERANCE)) return;
+    // A tap gives one point; only a press held past the delay gives one every frame.
+    if (_hitThisPress && _heldSinceHit < HOLD_DELAY) return;
+    _hitThisPress = true;
     OnRaycastHit.Raise(hit->point);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Turns the finger on the screen into points on placeable ground, every frame it is down.
+// Turns the finger on the screen into points on placeable ground: a tap gives one point, a
+// finger held down (or dragged) one every frame once it has been down a moment.
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -13,6 +14,9 @@ class ScreenRaycaster : public Engine::Component {
 public:
     static constexpr float MAX_DISTANCE = 100.0f;
     static constexpr float NAV_MESH_TOLERANCE = 0.5f;
+    /// Game seconds a press stays down after its first point before it gives one every frame:
+    /// longer than a quick tap, short enough that holding feels immediate.
+    static constexpr float HOLD_DELAY = 0.25f;
 
     Engine::Event<const glm::vec3&> OnRaycastHit;
 
@@ -24,6 +28,8 @@ protected:
 
 private:
     glm::vec2 _cursorDelta{0.0f};
+    bool _hitThisPress = false;  // the press has given its first point
+    float _heldSinceHit = 0.0f;  // game seconds since then
 };
 
 }  // namespace Korvane::Core

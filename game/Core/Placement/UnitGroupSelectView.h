@@ -5,6 +5,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
+#include "game/Core/Placement/UnitSelectButtonView.h"
 
 namespace Korvane::Core {
 

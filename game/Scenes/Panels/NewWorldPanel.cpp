@@ -10,12 +10,12 @@
 namespace Korvane::Scenes::Panels {
 
 NewWorldPopupController& BuildNewWorldPopup(Engine::GameObject& canvas,
-                                            Core::LevelLocationsConfig& locations) {
+                                            std::vector<Core::LevelLocationsConfig*> catalogues) {
     Panel panel = FullScreenPanel(canvas, "NewWorldPopup");
     Engine::GameObject& card = Card(panel.content, "Card", {0, 40}, {900, 1000});
     Label(card, "Heading", {0, 400}, {840, 110}, "New world!", Title(90));
     auto& controller = panel.root.AddComponent<NewWorldPopupController>();
-    controller.locationsConfig = &locations;
+    controller.locationsConfigs = std::move(catalogues);
     controller.newWorldPopup = &panel.dispatcher;
     controller.locationLabel = &Label(card, "WorldName", {0, 280}, {840, 130}, "", Title(120));
     controller.winterLocationObject =

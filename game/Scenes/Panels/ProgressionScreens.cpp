@@ -2,7 +2,6 @@
 
 #include "engine/core/Errors.h"
 #include "game/Core/Level/LevelDispatcher.h"
-#include "game/Core/Level/LevelFactory.h"
 #include "game/Core/Level/LevelLocationsConfig.h"
 #include "game/Scenes/BattleHud.h"
 #include "game/Scenes/Panels/LevelStripPanel.h"
@@ -17,14 +16,13 @@ namespace Korvane::Scenes::Panels {
 void BuildMenuScreens(const MainMenuPanel& menu, Engine::GameObject& canvas, const HudSystems& s) {
     BuildLevelStrip(menu.progressRow, s.dispatcher);
     BuildUpgradeWindows(menu.upgradeRow, s.wallet, s.units, s.dispatcher);
-    BuildShop(canvas, menu.shopCorner, s.wallet, s.units);
+    BuildShop(canvas, menu.shopCorner, s.wallet, s.units, s.camera);
 }
 
 void BuildProgressPopups(Engine::GameObject& canvas, const HudSystems& s) {
-    auto* factory = s.dispatcher.GetComponent<Core::LevelFactory>();
-    if (!factory || !factory->Config)
-        throw Engine::SetupError("progression screens: the level factory has no catalogue");
-    BuildNewWorldPopup(canvas, *factory->Config);
+    if (s.locationCatalogues.empty())
+        throw Engine::SetupError("progression screens: no location catalogue");
+    BuildNewWorldPopup(canvas, s.locationCatalogues);
     BuildUnitPopups(canvas);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/OpacityGroup.h"
 #include "game/Animations/TweenAnimationsDispatcher.h"
 #include "game/Audio/SoundLibrary.h"
 #include "game/Core/Catalogue/UnitsDataProvider.h"
@@ -18,6 +19,7 @@
 #include "game/Visual/Shop/ShopUnitsLayout.h"
 #include "game/Visual/Shop/ShopUnlockTaskView.h"
 #include "game/Visual/Shop/UnitLevelProgressView.h"
+#include "game/Visual/Widgets/CameraCullTrigger.h"
 
 namespace Korvane::Scenes::Panels {
 namespace {
@@ -81,11 +83,17 @@ void ShopColumn(Engine::GameObject& content, Visual::ShopUnitView& cardTemplate,
 }  // namespace
 
 Visual::ShopScreen& BuildShop(Engine::GameObject& canvas, Engine::GameObject& menuCorner,
-                              Core::PlayerWallet& wallet, Core::UnitsDataProvider& units) {
+                              Core::PlayerWallet& wallet, Core::UnitsDataProvider& units,
+                              Engine::Camera& camera) {
     PanelOptions options;
-    options.backdrop = {0.03f, 0.04f, 0.09f, 0.98f};
+    options.backdrop = {0.03f, 0.04f, 0.09f, 1.0f};
     Panel panel = FullScreenPanel(canvas, "Shop", options);
     Engine::GameObject& content = panel.content;
+    // A screen of its own: while it fully covers the field the camera draws none of the world.
+    auto& cull = content.AddComponent<CameraCullTrigger>();
+    cull.Camera = &camera;
+    cull.NewMask = 0;
+    cull.OpacityGroup = content.GetComponent<Engine::OpacityGroup>();
     BalanceRow(content, wallet);
     Label(content, "Title", {0, 740}, {800, 150}, "Shop", Title(120));
 

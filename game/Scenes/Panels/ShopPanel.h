@@ -6,6 +6,10 @@
 #include "engine/scene/GameObject.h"
 #include "game/Scenes/Panels/PanelBuilder.h"
 
+namespace Engine {
+class Camera;
+}
+
 namespace Korvane::Core {
 class PlayerWallet;
 class UnitsDataProvider;
@@ -18,8 +22,9 @@ class ShopScreen;
 namespace Korvane::Scenes::Panels {
 
 /// Builds the hidden shop over `canvas` and its opening control in `menuCorner` (the menu's
-/// 200 x 200 shop corner).
+/// 200 x 200 shop corner). `camera` draws none of the world while the shop fully covers it.
 Visual::ShopScreen& BuildShop(Engine::GameObject& canvas, Engine::GameObject& menuCorner,
-                              Core::PlayerWallet& wallet, Core::UnitsDataProvider& units);
+                              Core::PlayerWallet& wallet, Core::UnitsDataProvider& units,
+                              Engine::Camera& camera);
 
 }  // namespace Korvane::Scenes::Panels

@@ -218,18 +218,18 @@ void IconArt::AddTo(Engine::SpriteAtlas& atlas) {
     InterfaceArt::AddTo(atlas);
     for (const std::string& unit : Units())
         for (int level = 1; level <= 4; ++level)
-            atlas.Add(UnitIcon(unit, level), UnitIconArt(unit, level));
-    atlas.Add(ENERGY, Energy());
-    atlas.Add(MONEY, Money());
-    atlas.Add(CRYSTAL, Crystal());
-    atlas.Add(LOCK, Lock());
-    atlas.Add(BOMB, Bomb());
-    atlas.Add(ENEMY_AXE, Portrait(Rgb(200, 60, 50), true, false));
-    atlas.Add(ENEMY_CHAINSAW, Portrait(Rgb(220, 110, 40), false, false));
-    atlas.Add(NINJA, Portrait(Rgb(70, 120, 230), false, true));
-    atlas.Add(WORLD_CITY, World(0));
-    atlas.Add(WORLD_WINTER, World(1));
-    atlas.Add(WORLD_JAPAN, World(2));
+            atlas.Add(UnitIcon(unit, level), [=] { return UnitIconArt(unit, level); });
+    atlas.Add(ENERGY, [] { return Energy(); });
+    atlas.Add(MONEY, [] { return Money(); });
+    atlas.Add(CRYSTAL, [] { return Crystal(); });
+    atlas.Add(LOCK, [] { return Lock(); });
+    atlas.Add(BOMB, [] { return Bomb(); });
+    atlas.Add(ENEMY_AXE, [] { return Portrait(Rgb(200, 60, 50), true, false); });
+    atlas.Add(ENEMY_CHAINSAW, [] { return Portrait(Rgb(220, 110, 40), false, false); });
+    atlas.Add(NINJA, [] { return Portrait(Rgb(70, 120, 230), false, true); });
+    atlas.Add(WORLD_CITY, [] { return World(0); });
+    atlas.Add(WORLD_WINTER, [] { return World(1); });
+    atlas.Add(WORLD_JAPAN, [] { return World(2); });
 }
 
 }  // namespace Korvane::Visual

@@ -64,9 +64,15 @@ void InterfaceArt::AddTo(Engine::SpriteAtlas& atlas) {
         p.Fill(P::RoundBox({14, 8}, {82, 20}, 6), glm::vec4(1, 1, 1, 0.4f));
         atlas.Add(BUTTON_WIDE, p.ToPixels(), glm::vec4(34, 38, 34, 34));
     }
-    atlas.Add(BUTTON_SELECTED, Slot(Rgb(255, 214, 80), Rgb(255, 255, 255), true), glm::vec4(30));
-    atlas.Add(BUTTON_UNSELECTED, Slot(Rgb(226, 234, 248), Rgb(120, 140, 180), true), glm::vec4(30));
-    atlas.Add(BUTTON_UNAVAILABLE, Slot(Rgb(200, 110, 106), Rgb(120, 50, 50), false), glm::vec4(30));
+    atlas.Add(
+        BUTTON_SELECTED, [] { return Slot(Rgb(255, 214, 80), Rgb(255, 255, 255), true); },
+        glm::vec4(30));
+    atlas.Add(
+        BUTTON_UNSELECTED, [] { return Slot(Rgb(226, 234, 248), Rgb(120, 140, 180), true); },
+        glm::vec4(30));
+    atlas.Add(
+        BUTTON_UNAVAILABLE, [] { return Slot(Rgb(200, 110, 106), Rgb(120, 50, 50), false); },
+        glm::vec4(30));
     {
         P p(48, 24);
         p.Fill(P::RoundBox({1, 1}, {47, 23}, 11), Rgb(30, 30, 44, 0.85f));
@@ -76,9 +82,9 @@ void InterfaceArt::AddTo(Engine::SpriteAtlas& atlas) {
         f.Fill(P::RoundBox({8, 5}, {40, 9}, 2), glm::vec4(1, 1, 1, 0.5f));
         atlas.Add(BAR_FILL, f.ToPixels(), glm::vec4(12, 0, 12, 0));
     }
-    atlas.Add(GLOW_WHITE, Glow(Rgb(255, 255, 255)));
-    atlas.Add(GLOW_RED, Glow(Rgb(255, 70, 60)));
-    atlas.Add(GLOW_GREEN, Glow(Rgb(90, 240, 110)));
+    atlas.Add(GLOW_WHITE, [] { return Glow(Rgb(255, 255, 255)); });
+    atlas.Add(GLOW_RED, [] { return Glow(Rgb(255, 70, 60)); });
+    atlas.Add(GLOW_GREEN, [] { return Glow(Rgb(90, 240, 110)); });
     {
         P p(128, 128);
         P::Shape sign = P::Polygon({{64, 10}, {122, 114}, {6, 114}});
@@ -103,8 +109,8 @@ void InterfaceArt::AddTo(Engine::SpriteAtlas& atlas) {
         p.Fill(bolt, Rgb(255, 214, 40));
         atlas.Add(ICON_ENERGY, p.ToPixels());
     }
-    atlas.Add(ICON_SOUND_ON, Speaker(true));
-    atlas.Add(ICON_SOUND_OFF, Speaker(false));
+    atlas.Add(ICON_SOUND_ON, [] { return Speaker(true); });
+    atlas.Add(ICON_SOUND_OFF, [] { return Speaker(false); });
 }
 
 }  // namespace Korvane::Visual

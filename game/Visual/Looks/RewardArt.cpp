@@ -70,11 +70,11 @@ Engine::PixelBuffer WheelPointerSprite() {
 }  // namespace
 
 void RewardArt::AddTo(Engine::SpriteAtlas& atlas) {
-    atlas.Add(ICON_COIN, CoinSprite());
-    atlas.Add(ICON_CRYSTAL, CrystalSprite());
-    atlas.Add(WHEEL_SLICE, WheelSliceSprite());
-    atlas.Add(WHEEL_HUB, WheelHubSprite());
-    atlas.Add(WHEEL_POINTER, WheelPointerSprite());
+    atlas.Add(ICON_COIN, [] { return CoinSprite(); });
+    atlas.Add(ICON_CRYSTAL, [] { return CrystalSprite(); });
+    atlas.Add(WHEEL_SLICE, [] { return WheelSliceSprite(); });
+    atlas.Add(WHEEL_HUB, [] { return WheelHubSprite(); });
+    atlas.Add(WHEEL_POINTER, [] { return WheelPointerSprite(); });
 }
 
 }  // namespace Korvane::Visual

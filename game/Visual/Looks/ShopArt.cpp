@@ -102,18 +102,18 @@ Engine::PixelBuffer CardSprite(bool chosen) {
 }  // namespace
 
 void ShopArt::AddTo(Engine::SpriteAtlas& atlas) {
-    atlas.Add(PIP_PASSED, PipSprite(true));
-    atlas.Add(PIP_EMPTY, PipSprite(false));
-    atlas.Add(BAR_PASSED, BarSprite(true));
-    atlas.Add(BAR_EMPTY, BarSprite(false));
-    atlas.Add(EMBLEM_REACHED, EmblemSprite(true));
-    atlas.Add(EMBLEM_LOCKED, EmblemSprite(false));
-    atlas.Add(ICON_CHECK, CheckSprite());
-    atlas.Add(ICON_BRANCH, BranchSprite());
-    atlas.Add(ICON_BONUS, StarSprite());
-    atlas.Add(ICON_SHOP, ShopIconSprite());
-    atlas.Add(CARD, CardSprite(false), {24, 24, 24, 24});
-    atlas.Add(CARD_CHOSEN, CardSprite(true), {24, 24, 24, 24});
+    atlas.Add(PIP_PASSED, [] { return PipSprite(true); });
+    atlas.Add(PIP_EMPTY, [] { return PipSprite(false); });
+    atlas.Add(BAR_PASSED, [] { return BarSprite(true); });
+    atlas.Add(BAR_EMPTY, [] { return BarSprite(false); });
+    atlas.Add(EMBLEM_REACHED, [] { return EmblemSprite(true); });
+    atlas.Add(EMBLEM_LOCKED, [] { return EmblemSprite(false); });
+    atlas.Add(ICON_CHECK, [] { return CheckSprite(); });
+    atlas.Add(ICON_BRANCH, [] { return BranchSprite(); });
+    atlas.Add(ICON_BONUS, [] { return StarSprite(); });
+    atlas.Add(ICON_SHOP, [] { return ShopIconSprite(); });
+    atlas.Add(CARD, [] { return CardSprite(false); }, {24, 24, 24, 24});
+    atlas.Add(CARD_CHOSEN, [] { return CardSprite(true); }, {24, 24, 24, 24});
 }
 
 }  // namespace Korvane::Visual

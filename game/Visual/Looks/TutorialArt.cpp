@@ -1,6 +1,7 @@
 #include "game/Visual/Looks/TutorialArt.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpritePainter.h"
@@ -34,13 +35,16 @@ Engine::PixelBuffer Dashline() {
     const float h = static_cast<float>(TutorialArt::DASHLINE_HEIGHT);
     const float inset = 8.0f, radius = 30.0f, thickness = 5.0f, dash = 26.0f, gap = 18.0f;
     P p(TutorialArt::DASHLINE_WIDTH, TutorialArt::DASHLINE_HEIGHT);
-    P::Shape corners = P::Intersect(
-        P::Outline(P::RoundBox({inset, inset}, {w - inset, h - inset}, radius), thickness),
-        P::Union(P::Union(P::RoundBox({0, 0}, {inset + radius, inset + radius}, 0),
-                          P::RoundBox({w - inset - radius, 0}, {w, inset + radius}, 0)),
-                 P::Union(P::RoundBox({0, h - inset - radius}, {inset + radius, h}, 0),
-                          P::RoundBox({w - inset - radius, h - inset - radius}, {w, h}, 0))));
-    P::Shape shape = corners;
+    // The corners and dashes lie well apart, so painting them one by one gives the picture of
+    // their union while each fill visits only its own part's pixels.
+    const P::Shape frame =
+        P::Outline(P::RoundBox({inset, inset}, {w - inset, h - inset}, radius), thickness);
+    const float corner = inset + radius;
+    std::vector<P::Shape> parts = {
+        P::Intersect(frame, P::RoundBox({0, 0}, {corner, corner}, 0)),
+        P::Intersect(frame, P::RoundBox({w - corner, 0}, {w, corner}, 0)),
+        P::Intersect(frame, P::RoundBox({0, h - corner}, {corner, h}, 0)),
+        P::Intersect(frame, P::RoundBox({w - corner, h - corner}, {w, h}, 0))};
     auto side = [&](glm::vec2 a, glm::vec2 b) {
         glm::vec2 d = b - a;
         float length = std::sqrt(d.x * d.x + d.y * d.y);
@@ -50,7 +54,7 @@ Engine::PixelBuffer Dashline() {
         float start = (length - used) * 0.5f;
         for (int i = 0; i < count; ++i) {
             float s = start + static_cast<float>(i) * (dash + gap);
-            shape = P::Union(shape, P::Segment(a + u * s, a + u * (s + dash), thickness));
+            parts.push_back(P::Segment(a + u * s, a + u * (s + dash), thickness));
         }
     };
     side({inset + radius + gap, inset}, {w - inset - radius - gap, inset});
@@ -58,16 +62,18 @@ Engine::PixelBuffer Dashline() {
     side({inset, inset + radius + gap}, {inset, h - inset - radius - gap});
     side({w - inset, inset + radius + gap}, {w - inset, h - inset - radius - gap});
     p.Fill(P::RoundBox({inset, inset}, {w - inset, h - inset}, radius), glm::vec4(1, 1, 1, 0.12f));
-    p.Fill(P::Grow(shape, 2), Rgb(40, 36, 48, 0.6f));
-    p.Fill(shape, Rgb(255, 255, 255));
+    for (const P::Shape& part : parts)
+        p.Fill(P::Grow(part, 2), Rgb(40, 36, 48, 0.6f));
+    for (const P::Shape& part : parts)
+        p.Fill(part, Rgb(255, 255, 255));
     return p.ToPixels();
 }
 
 }  // namespace
 
 void TutorialArt::AddTo(Engine::SpriteAtlas& atlas) {
-    atlas.Add(HAND, Hand());
-    atlas.Add(DASHLINE, Dashline());
+    atlas.Add(HAND, [] { return Hand(); });
+    atlas.Add(DASHLINE, [] { return Dashline(); });
 }
 
 }  // namespace Korvane::Visual

@@ -11,24 +11,26 @@
 namespace Korvane {
 
 void NewWorldPopupController::OnEnable() {
-    if (!locationsConfig || !continueButton || !newWorldPopup)
+    if (locationsConfigs.empty() || !continueButton || !newWorldPopup)
         throw Engine::SetupError(
-            "NewWorldPopupController: locationsConfig, continueButton or newWorldPopup unset");
-    _subscribedConfig = locationsConfig;
-    _subscribedConfigLifetime = locationsConfig->Lifetime();
+            "NewWorldPopupController: locationsConfigs, continueButton or newWorldPopup unset");
+    for (Core::LevelLocationsConfig* config : locationsConfigs) {
+        if (!config) throw Engine::SetupError("NewWorldPopupController: a null locationsConfig");
+        _subscriptions.push_back(
+            {config, config->Lifetime(),
+             config->OnNewWorldSpawned.Add(
+                 [this](Core::LocationType type, bool show) { ShowNewWorldPopup(type, show); })});
+    }
     _subscribedButton = continueButton;
-    _spawnedToken = locationsConfig->OnNewWorldSpawned.Add(
-        [this](Core::LocationType type, bool show) { ShowNewWorldPopup(type, show); });
     _clickToken = continueButton->OnClick.AddListener([this] { Hide(); });
 }
 
 void NewWorldPopupController::OnDisable() {
-    // While the scene unloads the catalogue may already be gone.
-    if (_subscribedConfig && !_subscribedConfigLifetime.expired())
-        _subscribedConfig->OnNewWorldSpawned.Remove(_spawnedToken);
+    for (const Subscription& s : _subscriptions)
+        if (!s.lifetime.expired()) s.config->OnNewWorldSpawned.Remove(s.token);
+    _subscriptions.clear();
     if (auto* button = _subscribedButton.Get()) button->OnClick.RemoveListener(_clickToken);
-    _subscribedConfig = nullptr;
-    _spawnedToken = _clickToken = {};
+    _clickToken = {};
 }
 
 void NewWorldPopupController::RemapReferences(const Engine::ReferenceMap& map) {

@@ -2,6 +2,7 @@
 // The popup shown the first time a level of the Winter or the Japan world is built.
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
@@ -28,8 +29,10 @@ public:
     Engine::Ref<Engine::TextLabel> locationLabel;
     Engine::Ref<Engine::Button> continueButton;
     Engine::Ref<TweenAnimationsDispatcher> newWorldPopup;
-    /// Not owned: the scene's location catalogue, which outlives this component.
-    Core::LevelLocationsConfig* locationsConfig = nullptr;
+    /// Not owned: every location catalogue levels may be built from (the normal one and tutorial
+    /// mode's). Only the one in use builds levels, and the opened-worlds key they share has each
+    /// world announced once, whichever catalogue reaches it.
+    std::vector<Core::LevelLocationsConfig*> locationsConfigs;
 
     /// Raised once each time the popup is closed.
     Engine::Event<> OnPopUpHidden;
@@ -44,10 +47,13 @@ protected:
     void RemapReferences(const Engine::ReferenceMap& map) override;
 
 private:
-    Core::LevelLocationsConfig* _subscribedConfig = nullptr;
-    std::weak_ptr<const void> _subscribedConfigLifetime;
+    struct Subscription {
+        Core::LevelLocationsConfig* config;
+        std::weak_ptr<const void> lifetime;  // the catalogue may go first while the scene unloads
+        Engine::EventToken token;
+    };
+    std::vector<Subscription> _subscriptions;
     Engine::Ref<Engine::Button> _subscribedButton;
-    Engine::EventToken _spawnedToken;
     Engine::EventToken _clickToken;
 };
 

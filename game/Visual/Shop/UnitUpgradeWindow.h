@@ -17,6 +17,7 @@
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ClickEvent.h"
 #include "game/Core/Units/UnitType.h"
 

@@ -15,6 +15,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/tween/Sequence.h"
+#include "game/Core/Units/UnitBehaviour.h"
 
 namespace Korvane::Core {
 class UnitBehaviour;

@@ -1,4 +1,5 @@
-// Sprite atlas packing, baked fonts and text layout, and pictures in memory and on disk.
+// Sprite painting and atlas packing, baked fonts and text layout, and pictures in memory and on
+// disk.
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/PixelBuffer.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/render/SpritePainter.h"
 #include "engine/render/UiArt.h"
 #include "support/TestRuntime.h"
 
@@ -50,6 +52,115 @@ TEST(SpriteAtlas, PacksEverySpriteApartAndRejectsBadOnes) {
     Engine::SpriteAtlas small;
     small.Add("huge", PixelBuffer(300, 300));
     EXPECT_THROW(small.Pack(256), Engine::SetupError);
+}
+
+// Sprites painted by Pack on worker threads land exactly as the same pictures added painted.
+TEST(SpriteAtlas, PaintsDeferredSpritesAsIfAddedPaintedAndReportsTheirFaults) {
+    auto picture = [](int i) {
+        return PixelBuffer(10 + i, 30 - i / 2, PixelBuffer::Pixel(i, 2 * i, 255 - i, 255));
+    };
+    Engine::SpriteAtlas painted, deferred;
+    for (int i = 0; i < 24; ++i) {
+        const std::string name = "sprite" + std::to_string(i);
+        painted.Add(name, picture(i), glm::vec4(i % 3));
+        deferred.Add(
+            name, [=] { return picture(i); }, glm::vec4(i % 3));
+    }
+    painted.Pack();
+    deferred.Pack();
+    EXPECT_EQ(deferred.Pixels().Bytes(), painted.Pixels().Bytes());
+    EXPECT_EQ(deferred.Find("sprite5")->size, painted.Find("sprite5")->size);
+    EXPECT_EQ(deferred.Find("sprite5")->border, painted.Find("sprite5")->border);
+
+    // A name is refused at once; what the painting shows is checked when it is done, and of
+    // several faults the first sprite's (in name order) is the one reported.
+    EXPECT_THROW(deferred.Add("sprite1", [] { return PixelBuffer(4, 4); }), Engine::ArgumentError);
+    EXPECT_THROW(deferred.Add("none", Engine::SpriteAtlas::Painter()), Engine::ArgumentError);
+    Engine::SpriteAtlas faulty;
+    faulty.Add(
+        "b_tight", [] { return PixelBuffer(10, 10); }, glm::vec4(6, 0, 6, 0));
+    faulty.Add("a_empty", [] { return PixelBuffer(); });
+    faulty.Add("c_throws", []() -> PixelBuffer { throw Engine::DataError("c failed"); });
+    try {
+        faulty.Pack();
+        ADD_FAILURE() << "Pack took faulty sprites";
+    } catch (const Engine::ArgumentError& e) {
+        EXPECT_NE(std::string(e.what()).find("'a_empty' has no pixels"), std::string::npos);
+    }
+}
+
+// Painting skips the pixels outside a shape's box: every shape, and every way of combining them,
+// must paint exactly what the same distance painted over the whole picture paints.
+TEST(SpritePainter, ShapesPaintTheSamePixelsAsWithoutTheirBoxes) {
+    using P = Engine::SpritePainter;
+    const P::Shape dot = P::Circle({20, 24}, 9.5f);
+    const P::Shape bar = P::RoundBox({30, 8}, {60, 20}, 5);
+    const P::Shape line = P::Segment({8, 50}, {56, 40}, 3.2f);
+    const P::Shape wedge = P::Polygon({{40, 30}, {62, 60}, {30, 62}});
+    const std::pair<const char*, P::Shape> cases[] = {
+        {"circle", dot},
+        {"round box", bar},
+        {"segment", line},
+        {"polygon", wedge},
+        {"round box rounder than it is wide", P::RoundBox({4, 4}, {12, 40}, 7)},
+        {"union", P::Union(dot, line)},
+        {"subtract", P::Subtract(bar, dot)},
+        {"intersect", P::Intersect(wedge, line)},
+        // Boxes apart, shapes within a pixel of each other: the overlap is faintly lit.
+        {"intersect of neighbours",
+         P::Intersect(P::Circle({20.1f, 20.5f}, 5), P::Circle({30.7f, 20.5f}, 5))},
+        {"grow", P::Grow(line, 4.5f)},
+        {"shrink", P::Grow(bar, -2.0f)},
+        {"outline", P::Outline(P::Union(bar, wedge), 2.5f)},
+        {"past the edge", P::Circle({-3, 30}, 8)},
+    };
+    for (const auto& [name, shape] : cases) {
+        P bounded(64, 64), whole(64, 64);
+        bounded.Fill(shape, glm::vec4(0.9f, 0.4f, 0.2f, 0.8f));
+        whole.Fill(P::Shape(P::Shape::Distance(shape)), glm::vec4(0.9f, 0.4f, 0.2f, 0.8f));
+        bounded.FillVertical(shape, glm::vec4(1), glm::vec4(0, 0, 1, 1), 10, 50);
+        whole.FillVertical(P::Shape(P::Shape::Distance(shape)), glm::vec4(1), glm::vec4(0, 0, 1, 1),
+                           10, 50);
+        EXPECT_EQ(bounded.ToPixels().Bytes(), whole.ToPixels().Bytes()) << name;
+        EXPECT_GT(bounded.ToPixels().Fraction([](PixelBuffer::Pixel p) { return p.w > 0; }), 0.0)
+            << name << " painted nothing";
+    }
+}
+
+// The atlas's smaller levels: each pixel the rounded mean of the 2 x 2 it covers.
+TEST(SpriteAtlas, PacksItsMipmapsDownToOnePixel) {
+    using Pixel = PixelBuffer::Pixel;
+    PixelBuffer picture(4, 2);
+    const Pixel values[] = {{0, 0, 0, 0},     {255, 0, 0, 255}, {10, 20, 30, 40}, {11, 21, 31, 41},
+                            {255, 0, 0, 255}, {255, 0, 0, 255}, {10, 20, 30, 40}, {12, 22, 32, 42}};
+    for (int i = 0; i < 8; ++i)
+        picture.Set(i % 4, i / 4, values[i]);
+    const PixelBuffer half = picture.HalfSize();
+    ASSERT_EQ(half.Width(), 2);
+    ASSERT_EQ(half.Height(), 1);
+    EXPECT_EQ(half.At(0, 0), Pixel(191, 0, 0, 191));  // (0 + 3 x 255 + 2) / 4
+    EXPECT_EQ(half.At(1, 0), Pixel(11, 21, 31, 41));  // 43 / 4 rounds to 11
+    // An odd last column or row is averaged with itself.
+    PixelBuffer odd(3, 1, Pixel(100, 100, 100, 100));
+    odd.Set(2, 0, Pixel(8, 8, 8, 8));
+    EXPECT_EQ(odd.HalfSize().Width(), 1);
+    EXPECT_EQ(odd.HalfSize().At(0, 0), Pixel(100, 100, 100, 100));
+
+    Engine::SpriteAtlas atlas;
+    atlas.Add("block", PixelBuffer(40, 30, Pixel(200, 100, 50, 255)));
+    atlas.Pack(4096, true);
+    const auto& levels = atlas.Mipmaps();
+    ASSERT_FALSE(levels.empty());
+    int size = atlas.Pixels().Width();
+    for (const PixelBuffer& level : levels) {
+        size /= 2;
+        EXPECT_EQ(level.Width(), size);
+        EXPECT_EQ(level.Height(), size);
+    }
+    EXPECT_EQ(size, 1);
+    EXPECT_EQ(levels.front().At(5, 5), Pixel(200, 100, 50, 255));
+    atlas.Pack();
+    EXPECT_TRUE(atlas.Mipmaps().empty());
 }
 
 TEST(Font, LaysOutLinesWithAdvancesAndKerning) {

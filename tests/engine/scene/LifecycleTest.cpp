@@ -247,3 +247,66 @@ TEST_F(Lifecycle, ComponentsCreatedDuringAwakeAreSetUpToo) {
                               "spawner:OnEnable", "first:Start", "spawned:Start", "spawner:Start",
                               "first:Update", "spawner:Update", "spawned:Update"}));
 }
+
+// Hooks of its own but no Update: it leaves the update list, and its other hooks still come.
+class Still : public Engine::Component {
+public:
+    explicit Still(std::string name = "") : tag(std::move(name)) {}
+    std::string tag;
+
+protected:
+    void Start() override { g_calls.push_back(tag + ":Start"); }
+    void OnApplicationFocus(bool focus) override {
+        g_calls.push_back(tag + (focus ? ":Focus" : ":Blur"));
+    }
+};
+// Inherits its parent's Update: it stays in the loop.
+class InheritedUpdate : public Recorder {
+public:
+    using Recorder::Recorder;
+};
+
+TEST_F(Lifecycle, ComponentsWithoutAnUpdateLeaveTheLoopAndTheRestKeepTheirOrder) {
+    Engine::Scene& scene = rt.Empty();
+    auto& a = scene.CreateGameObject("a");
+    a.AddComponent<Still>("s1");
+    a.AddComponent<Recorder>("r1");
+    auto& b = scene.CreateGameObject("b");
+    b.AddComponent<Still>("s2");
+    b.AddComponent<InheritedUpdate>("r2");
+    auto& r3 = b.AddComponent<Recorder>("r3");
+    g_calls.clear();
+    rt.Step();
+    EXPECT_EQ(g_calls, (Calls{"s1:Start", "r1:Start", "s2:Start", "r2:Start", "r3:Start",
+                              "r1:Update", "r2:Update", "r3:Update"}));
+    Engine::SceneManager& scenes = rt.runtime.Scenes();
+    EXPECT_EQ(scenes.UpdatingCount(), 3u);
+
+    // Destroying one updater and copying the objects keeps the rest in creation order.
+    Engine::Destroy(r3);
+    rt.Step();
+    g_calls.clear();
+    Engine::Instantiate(a);
+    rt.Step();
+    EXPECT_EQ(g_calls, (Calls{"r1:Awake", "r1:OnEnable", "s1:Start", "r1:Start", "r1:Update",
+                              "r2:Update", "r1:Update"}));
+    EXPECT_EQ(scenes.UpdatingCount(), 3u);  // r1, r2 and the copy of r1
+
+    // Out of the loop is not out of the scene: focus still reaches every component.
+    g_calls.clear();
+    rt.runtime.SetApplicationFocus(false);
+    EXPECT_EQ(g_calls, (Calls{"s1:Blur", "r1:Blur", "s2:Blur", "r2:Blur", "s1:Blur", "r1:Blur"}));
+}
+
+// A disabled component without an Update leaves once it is enabled and has run a frame.
+TEST_F(Lifecycle, AComponentWithoutAnUpdateLeavesTheLoopOnlyAfterItsFirstEnabledFrame) {
+    Engine::Scene& scene = rt.Empty();
+    auto& object = scene.CreateGameObject("o");
+    auto& still = object.AddComponent<Still>("s");
+    still.SetEnabled(false);
+    rt.Step();
+    EXPECT_EQ(rt.runtime.Scenes().UpdatingCount(), 1u);
+    still.SetEnabled(true);
+    rt.Step();
+    EXPECT_EQ(rt.runtime.Scenes().UpdatingCount(), 0u);
+}

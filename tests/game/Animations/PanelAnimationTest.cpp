@@ -109,6 +109,22 @@ TEST_F(PanelAnimationTest,
     EXPECT_FLOAT_EQ(fade->transform().LocalPosition().y, -90.0f);
 }
 
+TEST_F(PanelAnimationTest, AFadePanelHiddenBeforeItsFadeInEndsNeverBecomesInteractable) {
+    TweenFadeOutAnimation* fade = nullptr;
+    Build([&](GameObject& root) { fade = &FadeChild(root, "Popup"); });
+    auto& group = *fade->GetComponent<OpacityGroup>();
+    fade->Show();
+    Step(2);  // half way in
+    fade->Hide();
+    Step(2);  // the fade-in's end passes while the panel fades out
+    EXPECT_FALSE(group.Interactable());
+    Step(2);
+    EXPECT_FALSE(fade->gameObject().ActiveSelf());
+    fade->Show();  // shown again, it opens to taps at the end of its own fade-in
+    Step(4);
+    EXPECT_TRUE(group.Interactable());
+}
+
 TEST_F(PanelAnimationTest, HideOnAnInactiveFadePanelDoesNothingButAScalePanelStillShrinks) {
     TweenFadeOutAnimation* fade = nullptr;
     TweenScaleAnimation* scale = nullptr;

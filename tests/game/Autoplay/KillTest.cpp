@@ -10,12 +10,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,6 +27,8 @@
 #include "engine/core/Random.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/Runtime.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/Autoplay/AutoplayPlayer.h"
 #include "game/Core/Catalogue/UnitDataArray.h"
@@ -44,7 +48,9 @@ struct Progress {
     int lost = 0;
 };
 
-constexpr std::uint64_t CHILD_FRAME_LIMIT = 40000;  // a child left alone stops by itself
+constexpr std::uint64_t CHILD_FRAME_LIMIT = 400000;       // a child left alone stops by itself
+constexpr long SHORTEST_KILL = 600, LONGEST_KILL = 5400;  // frames, while levels are short
+constexpr int PROGRESS_EVERY = 25;                        // kills between lines of a long run
 
 // The child: the autoplay on `dataDir`, one progress line per frame on `fd`.
 [[noreturn]] void RunChild(const std::filesystem::path& dataDir, std::uint64_t seed, int fd) {
@@ -52,18 +58,31 @@ constexpr std::uint64_t CHILD_FRAME_LIMIT = 40000;  // a child left alone stops 
     Engine::Random::Seed(seed);
     auto clock = std::make_shared<Engine::ManualClock>();
     Engine::Runtime runtime({clock, dataDir});
-    Engine::Scene& scene = Scenes::LoadBattleScene(runtime, GameAssets::Shared());
-    auto* dispatcher = scene.FindObjectOfType<Core::LevelDispatcher>();
-    Autoplay::AutoplayPlayer player(scene, seed);
+    Scenes::LoadBattleScene(runtime, GameAssets::Shared());
+    // The first defeat reloads the scene: the player is made again for the new one.
+    Engine::Ref<Core::LevelDispatcher> dispatcher;
+    std::optional<Autoplay::AutoplayPlayer> player;
     Engine::HeadlessOptions loop;
     loop.clock = clock.get();
     loop.frames = CHILD_FRAME_LIMIT;
-    loop.beforeFrame = [&](std::uint64_t) { player.BeforeFrame(); };
+    loop.beforeFrame = [&](std::uint64_t) {
+        if (!dispatcher) {
+            Engine::Scene& scene = *runtime.Scenes().ActiveScene();
+            dispatcher = scene.FindObjectOfType<Core::LevelDispatcher>();
+            player.emplace(scene, seed);
+        }
+        player->BeforeFrame();
+    };
     long frame = 0;
     loop.afterFrame = [&] {
+        // The counters as saved: the dispatcher may be gone with a scene reloaded this frame.
+        const Engine::KeyValueStore& store = Engine::KeyValueStore::Current();
         char line[64];
         int n = std::snprintf(line, sizeof line, "%ld %d %d\n", frame++,
-                              dispatcher->TotalLevelsCompleted(), dispatcher->TotalLevelsLost());
+                              store.GetInt(Core::LevelDispatcher::TOTAL_COMPLETED_KEY, 0,
+                                           Core::LevelDispatcher::TOTAL_LEVELS_RANGE),
+                              store.GetInt(Core::LevelDispatcher::TOTAL_LOST_KEY, 0,
+                                           Core::LevelDispatcher::TOTAL_LEVELS_RANGE));
         if (write(fd, line, static_cast<std::size_t>(n)) != n) std::_Exit(3);
         return true;
     };
@@ -140,9 +159,15 @@ TEST(KillTest, AKilledGameKeepsEveryLevelItHadSavedAndStartsAgain) {
     Engine::SeededRandom random(20261223);
     Progress saved;  // the least the data directory must hold
     int levelsFinishedInKilledRuns = 0;
+    // Levels get longer as the game goes on; kills keep landing inside and after whole levels
+    // because their latest moment follows the longest level seen (or run without one ending).
+    long longestLevel = 0;
     const int runs = KillRuns();
     for (int run = 0; run < runs; ++run) {
-        const long killAfter = random.Next(600, 5400);
+        const long latest = std::min(std::max(LONGEST_KILL, 2 * longestLevel),
+                                     static_cast<long>(CHILD_FRAME_LIMIT / 2));
+        const long killAfter =
+            random.Next(static_cast<int>(SHORTEST_KILL), static_cast<int>(latest));
         std::vector<Progress> reports = RunAndKill(dir.Path(), 7 + run, killAfter);
         ASSERT_FALSE(reports.empty()) << "run " << run << " did not start";
         // The run starts from what the killed one had saved.
@@ -152,8 +177,21 @@ TEST(KillTest, AKilledGameKeepsEveryLevelItHadSavedAndStartsAgain) {
         const Progress& whole = reports.size() > 1 ? reports[reports.size() - 2] : reports.front();
         levelsFinishedInKilledRuns +=
             whole.completed + whole.lost - reports.front().completed - reports.front().lost;
+        long levelStart = 0;
+        for (std::size_t i = 1; i < reports.size(); ++i)
+            if (reports[i].completed + reports[i].lost !=
+                reports[i - 1].completed + reports[i - 1].lost) {
+                longestLevel = std::max(longestLevel, reports[i].frame - levelStart);
+                levelStart = reports[i].frame;
+            }
+        longestLevel = std::max(longestLevel, reports.back().frame - levelStart);
         saved = whole;
         ExpectFilesParse(dir.Path());
+        if ((run + 1) % PROGRESS_EVERY == 0)
+            std::printf(
+                "[kill test] %d kills: %d levels finished in killed runs, %d won and %d "
+                "lost saved, longest level %ld frames\n",
+                run + 1, levelsFinishedInKilledRuns, saved.completed, saved.lost, longestLevel);
     }
     std::vector<Progress> next = RunAndKill(dir.Path(), 1, 0);
     ASSERT_FALSE(next.empty());
@@ -162,6 +200,7 @@ TEST(KillTest, AKilledGameKeepsEveryLevelItHadSavedAndStartsAgain) {
     // Kills must have come after finished levels, or the test shows nothing.
     EXPECT_GT(levelsFinishedInKilledRuns, 0);
     std::printf(
-        "[kill test] %d kills, %d levels finished in killed runs, %d won and %d lost saved\n", runs,
-        levelsFinishedInKilledRuns, next.front().completed, next.front().lost);
+        "[kill test] %d kills, %d levels finished in killed runs, %d won and %d lost saved, "
+        "longest level %ld frames\n",
+        runs, levelsFinishedInKilledRuns, next.front().completed, next.front().lost, longestLevel);
 }

@@ -16,7 +16,7 @@ using namespace Korvane::Benchmark;
 
 namespace {
 
-constexpr float DT = 1.0f / 120.0f;
+constexpr float CROWD_STEP = 1.0f / 120.0f;
 
 struct StickmanBenchmarkTest : ::testing::Test {
     Testing::TestRuntime rt;
@@ -33,14 +33,14 @@ struct StickmanBenchmarkTest : ::testing::Test {
 
 TEST_F(StickmanBenchmarkTest, FirstCharacterAtOnceTheSecondAfterOneSecond) {
     EXPECT_EQ(label.Text(), "Spawned: 0");
-    rt.Step(1, DT);
+    rt.Step(1, CROWD_STEP);
     EXPECT_EQ(spawner.SpawnCount(), 1);
     EXPECT_EQ(Characters(), 1);
     EXPECT_EQ(Time::TargetFrameRate(), 120);
     EXPECT_EQ(label.Text(), "Spawned: 1");
-    rt.Step(110, DT);  // 0.925 s
+    rt.Step(110, CROWD_STEP);  // 0.925 s
     EXPECT_EQ(spawner.SpawnCount(), 1);
-    rt.Step(12, DT);  // past 1 s
+    rt.Step(12, CROWD_STEP);  // past 1 s
     EXPECT_EQ(spawner.SpawnCount(), 2);
     EXPECT_EQ(label.Text(), "Spawned: 2");
 }
@@ -52,33 +52,33 @@ TEST_F(StickmanBenchmarkTest, SpeedUpHalvesTheIntervalDownToAFifthOfASecond) {
         EXPECT_FLOAT_EQ(spawner.Interval(), interval);
     }
     // The next wait uses the new interval: five spawns a second from now on.
-    rt.Step(1, DT);
-    rt.Step(120, DT);
+    rt.Step(1, CROWD_STEP);
+    rt.Step(120, CROWD_STEP);
     EXPECT_EQ(spawner.SpawnCount(), 6);
 }
 
 TEST_F(StickmanBenchmarkTest, ReEnabledLabelShowsZeroUntilTheNextSpawn) {
-    rt.Step(1, DT);
-    rt.StepSeconds(2.05f, DT);
+    rt.Step(1, CROWD_STEP);
+    rt.StepSeconds(2.05f, CROWD_STEP);
     ASSERT_EQ(spawner.SpawnCount(), 3);
     StickmanSpawnView& view = *label.GetComponent<StickmanSpawnView>();
     view.SetEnabled(false);
-    rt.StepSeconds(1.0f, DT);
+    rt.StepSeconds(1.0f, CROWD_STEP);
     EXPECT_EQ(label.Text(), "Spawned: 3") << "a disabled label does not listen";
     view.SetEnabled(true);
     EXPECT_EQ(label.Text(), "Spawned: 0");
-    rt.StepSeconds(1.0f, DT);
+    rt.StepSeconds(1.0f, CROWD_STEP);
     EXPECT_EQ(label.Text(), "Spawned: 5");
 }
 
 TEST_F(StickmanBenchmarkTest, CharactersWanderBetweenWaypoints) {
-    rt.Step(1, DT);
+    rt.Step(1, CROWD_STEP);
     StickmanMovement& first = *scene.FindObjectOfType<StickmanMovement>();
     const glm::vec3 start = first.transform().Position();
     NavAgent& agent = *first.GetComponent<NavAgent>();
     const glm::vec3 goal = agent.Destination();
     EXPECT_GT(glm::distance(goal, start), 1.0f);
-    rt.StepSeconds(2.0f, DT);
+    rt.StepSeconds(2.0f, CROWD_STEP);
     EXPECT_LT(glm::distance(first.transform().Position(), goal), glm::distance(start, goal) - 5.0f);
 }
 

@@ -15,7 +15,7 @@
 namespace Korvane::Core {
 namespace {
 
-std::string ErrorOf(const std::function<void()>& action) {
+std::string CatalogueErrorOf(const std::function<void()>& action) {
     try {
         action();
     } catch (const Engine::DataError& error) {
@@ -108,7 +108,7 @@ std::string UnitsText(const std::string& extra) {
 }
 
 std::string LoadError(const std::string& units, const std::string& stats = STATS) {
-    return ErrorOf([&] {
+    return CatalogueErrorOf([&] {
         UnitCatalogueAsset::Read(ConfigReader::FromText(units, "assets/config/units.json"),
                                  ConfigReader::FromText(stats, "assets/config/battle_stats.json"));
     });

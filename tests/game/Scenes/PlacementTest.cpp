@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
@@ -6,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "game/Core/Level/FinishLine.h"
+#include "game/Core/Placement/ScreenRaycaster.h"
 #include "game/Core/Units/UnitConfig.h"
 #include "game/Visual/BattleMenus.h"
 #include "tests/game/Scenes/BattleSceneFixture.h"
@@ -28,28 +31,68 @@ protected:
 
 }  // namespace
 
-TEST_F(Placement, AHeldFingerPlacesOneUnitPerFrameUntilEnergyRunsOut) {
+TEST_F(Placement, AQuickTapPlacesExactlyOneUnitByFingerOrMouse) {
+    // Frames the press lasts before the lift, up to just under the hold delay at 60 frames a
+    // second; 0 is a press and lift that arrive within one frame.
+    for (int frames : {0, 1, 2, 5, 14}) {
+        for (bool mouse : {false, true}) {
+            f.factory.KillAllUnits();
+            f.rt.Step();
+            f.energy.Increase(100);
+            int spawned = 0;
+            auto token = f.spawner.OnSpawned.Add([&](Core::UnitBehaviour&) { ++spawned; });
+            glm::vec2 at = f.ScreenOf(field);
+            if (mouse) {
+                Engine::Input::InjectMousePosition(at);
+                Engine::Input::InjectMouseButton(0, true);
+            } else {
+                Engine::Input::InjectTouchBegan(0, at);
+            }
+            f.rt.Step(frames);
+            if (mouse)
+                Engine::Input::InjectMouseButton(0, false);
+            else
+                Engine::Input::InjectTouchEnded(0, at);
+            f.rt.Step(3);
+            EXPECT_EQ(spawned, 1) << (mouse ? "mouse, " : "finger, ") << frames << " frames";
+            f.spawner.OnSpawned.Remove(token);
+        }
+    }
+}
+
+TEST_F(Placement, AHeldFingerPlacesOneUnitPerFrameAfterTheHoldDelayUntilEnergyRunsOut) {
     Core::UnitConfig* barricade = f.bar.SelectedUnit();
     ASSERT_NE(barricade, nullptr);
     ASSERT_EQ(barricade->Type(),
               Core::UnitType::Barricade);  // selected whenever the bar is enabled
-    f.energy.TryConsume(f.energy.Amount() - 3 * barricade->EnergyCost());
+    f.energy.TryConsume(f.energy.Amount() - 4 * barricade->EnergyCost());
     int tooLow = 0, spawned = 0;
     f.energy.OnAmountTooLow.Add([&] { ++tooLow; });
     f.spawner.OnSpawned.Add([&](Core::UnitBehaviour&) { ++spawned; });
 
     Engine::Input::InjectTouchBegan(0, f.ScreenOf(field));
-    for (int frame = 1; frame <= 3; ++frame) {
+    f.rt.Step();
+    EXPECT_EQ(spawned, 1);  // at once
+    int waited = 0;         // frames until the second unit: a tap could still be lifting till then
+    while (spawned == 1 && waited < 100) {
         f.rt.Step();
-        EXPECT_EQ(spawned, frame);
+        ++waited;
     }
-    f.rt.Step(2);
+    const float delayFrames = Core::ScreenRaycaster::HOLD_DELAY * 60.0f;  // steps of 1/60 s
+    EXPECT_GE(waited, std::floor(delayFrames));
+    EXPECT_LE(waited, std::ceil(delayFrames) + 1);
+    EXPECT_EQ(spawned, 2);  // held: one every frame from here on
+    f.rt.Step();
     EXPECT_EQ(spawned, 3);
+    f.rt.Step();
+    EXPECT_EQ(spawned, 4);
+    f.rt.Step(2);
+    EXPECT_EQ(spawned, 4);
     EXPECT_EQ(tooLow, 2);
-    EXPECT_EQ(f.PlayerUnits(), 3);
+    EXPECT_EQ(f.PlayerUnits(), 4);
     Engine::Input::InjectTouchEnded(0, f.ScreenOf(field));
     f.rt.Step(2);
-    EXPECT_EQ(tooLow, 3);  // the frame of the lift still counts as pressed
+    EXPECT_EQ(tooLow, 2);  // the frame of the lift no longer presses
 }
 
 TEST_F(Placement, TouchesOverTheInterfaceNeverPlaceAndTapsSelectKinds) {
@@ -63,8 +106,8 @@ TEST_F(Placement, TouchesOverTheInterfaceNeverPlaceAndTapsSelectKinds) {
 TEST_F(Placement, ABarricadeDraggedRightTurnsAboutItsOwnXAxis) {
     glm::vec2 start = f.ScreenOf(field);
     f.energy.TryConsume(f.energy.Amount() - f.bar.SelectedUnit()->EnergyCost() * 2);
+    f.Tap(start);  // placed without movement: no turn
     Engine::Input::InjectTouchBegan(0, start);
-    f.rt.Step();  // placed without movement: no turn
     Engine::Input::InjectTouchMoved(0, start + glm::vec2(30.0f, 0.0f));
     f.rt.Step();  // placed while moving right
     ASSERT_EQ(f.PlayerUnits(), 2);

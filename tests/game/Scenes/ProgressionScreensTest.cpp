@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 #include "game/Core/Wallet/PlayerWallet.h"
@@ -89,6 +90,21 @@ TEST_F(ProgressionScreens, UpgradeShopUnlockAndBackThroughTaps) {
     auto& menus = *f.scene.FindObjectOfType<Visual::BattleMenus>();
     EXPECT_TRUE(menus.IsMainMenuShown());
     EXPECT_EQ(log.Count(Engine::LogKind::Error), 0);
+}
+
+TEST_F(ProgressionScreens, TheFieldIsNotDrawnWhileTheShopFullyCoversIt) {
+    Engine::Camera& camera = *Engine::Camera::Main();
+    const std::uint32_t everything = camera.CullingMask();
+    ASSERT_NE(everything, 0u);
+    auto& shop = *f.scene.FindObjectOfType<Visual::ShopScreen>();
+    f.Tap(f.ScreenOf(*shop.OpenButton));
+    f.rt.Step(2);
+    EXPECT_EQ(camera.CullingMask(), everything);  // still fading in: the field shows through
+    f.rt.StepSeconds(0.5f);
+    EXPECT_EQ(camera.CullingMask(), 0u);
+    Tap(*shop.BackButton);
+    EXPECT_FALSE(shop.IsOpen());
+    EXPECT_EQ(camera.CullingMask(), everything);
 }
 
 }  // namespace

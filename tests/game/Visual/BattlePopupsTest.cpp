@@ -2,6 +2,7 @@
 
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/TextLabel.h"
 #include "game/Animations/TweenAnimationsDispatcher.h"
 #include "game/Core/Bomb/BombService.h"
 #include "game/Core/Enemies/EnemySpawner.h"
@@ -105,6 +106,24 @@ TEST_F(BombPopup, BuyingPaysDropsOneBombAndRestsTheButtonUntilTheNextLevelStart)
     EXPECT_TRUE(popup->activateBombButton->Interactable());
 }
 
+TEST_F(BombPopup, BuyTappedAgainAsThePopupClosesDropsNoSecondBombAndChargesOnce) {
+    wallet->Add(Core::Currencies::Hard, 3.0f * service->BombCost());
+    float crystals = wallet->Balance(Core::Currencies::Hard);
+    int bombs = 0;
+    service->OnBombSpawned.Add([&] { ++bombs; });
+    f.Tap(f.ScreenOf(*popup->activateBombButton));
+    f.rt.Step(12);  // Buy is tapped just before the popup has finished fading in
+    glm::vec2 buy = f.ScreenOf(*popup->buyBombButton);
+    f.Tap(buy);
+    ASSERT_EQ(bombs, 1);
+    for (int i = 0; i < 8; ++i) {
+        f.rt.Step();  // the fade-in ends while the popup fades out: a tap there finds Buy
+        f.Tap(buy);
+    }
+    EXPECT_EQ(bombs, 1);
+    EXPECT_FLOAT_EQ(wallet->Balance(Core::Currencies::Hard), crystals - service->BombCost());
+}
+
 TEST(BattlePopups, TheBombButtonIsHiddenUntilTheBombTutorialIsPassed) {
     Testing::BattleSceneFixture f;
     auto* popup = f.scene.FindObjectOfType<Visual::BombPopupController>();
@@ -135,6 +154,28 @@ TEST(BattlePopups, EnemyIntroductionsAtLevelsFiveAndElevenOnly) {
                      .scene.FindObjectOfType<Visual::EnemyPopupController>()
                      ->ShowEnemyPopup(static_cast<Visual::EnemyImageType>(2)),
                  Engine::ArgumentError);
+}
+
+// A player who never loses stays in tutorial mode, whose own catalogue builds level 11.
+TEST(BattlePopups, WinterAndTheChainsawAreAnnouncedOnceWhicheverCatalogueBuildsLevelEleven) {
+    Testing::TempDir profile;
+    const std::map<std::string, int> tenWon{{Core::LevelDispatcher::TOTAL_COMPLETED_KEY, 10}};
+    {
+        Testing::BattleSceneFixture f(true, tenWon, profile.Path());
+        ASSERT_EQ(f.dispatcher.CurrentLevel()->World, Core::LocationType::Winter);
+        auto* world = f.scene.FindObjectOfType<NewWorldPopupController>();
+        auto* enemies = f.scene.FindObjectOfType<Visual::EnemyPopupController>();
+        ASSERT_TRUE(world->newWorldPopup->IsShown());
+        EXPECT_EQ(world->locationLabel->Text(), "Winter");
+        f.Tap(f.ScreenOf(*world->continueButton));
+        f.rt.Step(30);
+        EXPECT_TRUE(enemies->IsShown());
+        EXPECT_TRUE(enemies->chainsawEnemyObject->ActiveSelf());
+    }
+    // Lost since and back at level 11 on the normal catalogue: both were seen already.
+    Testing::BattleSceneFixture f(false, tenWon, profile.Path());
+    EXPECT_FALSE(f.scene.FindObjectOfType<NewWorldPopupController>()->newWorldPopup->IsShown());
+    EXPECT_FALSE(f.scene.FindObjectOfType<Visual::EnemyPopupController>()->IsShown());
 }
 
 TEST(BattlePopups, TheNinjaComesOncePerLevel) {

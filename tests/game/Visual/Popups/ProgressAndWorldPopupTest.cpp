@@ -92,7 +92,7 @@ protected:
         controller->locationLabel = &label;
         controller->continueButton = &button;
         controller->newWorldPopup = &dispatcher;
-        controller->locationsConfig = &f.config;
+        controller->locationsConfigs = {&f.config};
         object.SetActive(true);
         controller->OnPopUpHidden.Add([this] { ++hidden; });
     }
