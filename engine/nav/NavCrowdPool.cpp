@@ -24,8 +24,6 @@ constexpr int AGENTS_PER_JOB = 128;
 constexpr float SEPARATION_WEIGHT = 2.0f;
 constexpr float COLLISION_RESOLVE_FACTOR = 0.7f;
 constexpr int COLLISION_ITERATIONS = 4;
-// Shortcuts along the corridor are looked for every this many steps (staggered over agents).
-constexpr int VISIBILITY_EVERY = 8;
 constexpr float TOPOLOGY_SECONDS = 0.5f;
 
 /// What each quality spends on avoidance. Longer horizons and more neighbours were measured
@@ -35,13 +33,15 @@ struct QualityTuning {
     float horizon;      // seconds ahead other agents are avoided
     float wallHorizon;  // seconds ahead walls are
     bool walls;
-    int refreshEvery;  // steps between neighbour and corner searches (staggered)
+    int refreshEvery;     // steps between neighbour searches (staggered)
+    int cornersEvery;     // steps between corner searches (and whenever the next corner is near)
+    int visibilityEvery;  // steps between looks for shortcuts along the corridor
 };
 constexpr QualityTuning TUNING[] = {
-    {0, 1.0f, 0.5f, true, 4},  // None: not in this pool
-    {6, 1.0f, 0.5f, true, 4},  // Low
-    {8, 1.0f, 0.5f, true, 4},  // Medium: more neighbours
-    {8, 1.0f, 0.5f, true, 2},  // High: and looks around twice as often
+    {0, 1.0f, 0.5f, true, 4, 4, 8},   // None: not in this pool
+    {6, 1.0f, 0.5f, true, 4, 8, 16},  // Low: corners and shortcuts looked for half as often
+    {8, 1.0f, 0.5f, true, 4, 4, 8},   // Medium: more neighbours
+    {8, 1.0f, 0.5f, true, 2, 2, 8},   // High: and looks around twice as often
 };
 
 const QualityTuning& TuningOf(NavAvoidanceQuality q) {
@@ -136,6 +136,7 @@ void NavCrowdPool::Grow(int capacity) {
     _nextVel.resize(to);
     _dvel.resize(to);
     _flat.resize(to);
+    _seen.resize(to);
     _radius.resize(to);
     _height.resize(to);
     _neighbours.resize(to * MAX_NEIGHBOURS);
@@ -285,11 +286,11 @@ void NavCrowdPool::Plan(std::size_t i, Worker& w, float dt) {
     if (s.fresh || (_frame + i) % static_cast<std::uint64_t>(tune.refreshEvery) == 0) {
         float distSq[MAX_NEIGHBOURS];
         const float height = p.height;
-        count = _grid.Nearest(
-            Flat(pos), range, static_cast<int>(i), tune.neighbours, nei, distSq, [&](int j) {
-                const std::size_t jj = static_cast<std::size_t>(j);
-                return std::fabs(_pos[jj].y - pos.y) < (height + _height[jj]) * 0.5f;
-            });
+        count = _grid.Nearest(Flat(pos), range, static_cast<int>(i), tune.neighbours, nei, distSq,
+                              [&](int j) {
+                                  const Seen& o = _seen[static_cast<std::size_t>(j)];
+                                  return std::fabs(o.y - pos.y) < (height + o.height) * 0.5f;
+                              });
     } else {
         int kept = 0;
         for (int k = 0; k < count; ++k)
@@ -306,14 +307,15 @@ void NavCrowdPool::Plan(std::size_t i, Worker& w, float dt) {
     glm::vec3 dvel(0.0f);
     if (s.hasTarget) {
         const float nearCorner =
-            std::max(p.radius, p.speed * dt * 2.0f * static_cast<float>(tune.refreshEvery));
+            std::max(p.radius, p.speed * dt * 2.0f * static_cast<float>(tune.cornersEvery));
         if (s.fresh || s.cornerCount == 0 ||
-            (_frame + i) % static_cast<std::uint64_t>(tune.refreshEvery) == 0 ||
+            (_frame + i) % static_cast<std::uint64_t>(tune.cornersEvery) == 0 ||
             dtVdist2DSqr(&pos.x, s.cornerVerts) < nearCorner * nearCorner) {
             dtPolyRef polys[3];
             s.cornerCount =
                 s.corridor.findCorners(s.cornerVerts, s.cornerFlags, polys, 3, &q, &filter);
-            if (s.cornerCount > 0 && (_frame + i) % VISIBILITY_EVERY == 0) {
+            if (s.cornerCount > 0 &&
+                (_frame + i) % static_cast<std::uint64_t>(tune.visibilityEvery) == 0) {
                 const float* target = &s.cornerVerts[std::min(1, s.cornerCount - 1) * 3];
                 s.corridor.optimizePathVisibility(target, p.radius * 30.0f, &q, &filter);
             }
@@ -351,7 +353,7 @@ void NavCrowdPool::Plan(std::size_t i, Worker& w, float dt) {
         float weights = 0.0f;
         glm::vec2 disp(0.0f);
         for (int k = 0; k < count; ++k) {
-            const glm::vec2 diff = Flat(pos - _pos[static_cast<std::size_t>(nei[k])]);
+            const glm::vec2 diff = Flat(pos) - _seen[static_cast<std::size_t>(nei[k])].pos;
             const float dSq = glm::dot(diff, diff);
             if (dSq < 0.00001f || dSq > range * range) continue;
             const float dist = std::sqrt(dSq);
@@ -384,8 +386,8 @@ void NavCrowdPool::Plan(std::size_t i, Worker& w, float dt) {
         }
     }
     for (int k = 0; k < count; ++k) {
-        const std::size_t j = static_cast<std::size_t>(nei[k]);
-        solver.AddAgent(Flat(_pos[j]), Flat(_vel[j]), _radius[j], tune.horizon, 0.25f);
+        const Seen& o = _seen[static_cast<std::size_t>(nei[k])];
+        solver.AddAgent(o.pos, o.vel, o.radius, tune.horizon, 0.25f);
     }
     if (solver.ConstraintCount() > 0) {
         const glm::vec2 v = solver.Solve(Flat(dvel), p.speed);
@@ -460,6 +462,7 @@ void NavCrowdPool::Update(float dt, bool meshChanged) {
     for (std::size_t i = 0; i < _slots.size(); ++i) {
         if (!_use[i]) continue;
         _flat[i] = Flat(_pos[i]);
+        _seen[i] = {_flat[i], Flat(_vel[i]), _pos[i].y, _radius[i], _height[i]};
         maxRange = std::max(maxRange, _radius[i] * 12.0f);
     }
     _grid.Build(_flat, _use, std::max(0.5f, maxRange / 3.0f));

@@ -87,6 +87,12 @@ private:
     std::vector<std::uint8_t> _use;  // active and on the mesh
     std::vector<glm::vec3> _pos, _vel, _nextPos, _nextVel, _dvel;
     std::vector<glm::vec2> _flat;  // positions on the ground plane, for the hash
+    // What an agent's neighbours read of it while planning, packed so each is one cache line.
+    struct Seen {
+        glm::vec2 pos, vel;
+        float y, radius, height;
+    };
+    std::vector<Seen> _seen;
     std::vector<float> _radius, _height;
     std::vector<int> _neighbours;  // MAX_NEIGHBOURS per slot
     std::vector<std::uint8_t> _neighbourCount;
