@@ -10,7 +10,9 @@
 
 #include "engine/core/WorkerPool.h"
 #include "engine/nav/NavAgentParams.h"
+#include "engine/nav/NavCrowdAgents.h"
 #include "engine/nav/NavNeighbourGrid.h"
+#include "engine/nav/NavSteering.h"
 
 class dtCrowd;
 class dtNavMeshQuery;
@@ -45,8 +47,8 @@ public:
     void Remove(int slot);
     void SetParams(int slot, const NavAgentParams& params);
 
-    glm::vec3 Position(int slot) const { return _pos[static_cast<std::size_t>(slot)]; }
-    glm::vec3 Velocity(int slot) const { return _vel[static_cast<std::size_t>(slot)]; }
+    glm::vec3 Position(int slot) const { return _a.pos[static_cast<std::size_t>(slot)]; }
+    glm::vec3 Velocity(int slot) const { return _a.vel[static_cast<std::size_t>(slot)]; }
     bool OnMesh(int slot) const;
     dtPathCorridor& Corridor(int slot);
     /// The corridor was just set to a path to `target` (`partial`: it stops short).
@@ -60,19 +62,16 @@ public:
     /// or ground found again under an agent).
     const std::vector<std::uint32_t>& Replans() const { return _replans; }
 
-    int Capacity() const { return static_cast<int>(_slots.size()); }
+    int Capacity() const { return static_cast<int>(_a.slots.size()); }
     void SetThreads(int threads) { _workers.SetThreads(threads); }
     int Threads() const { return _workers.Threads(); }
 
 private:
-    struct Slot;
     struct Worker;
 
     void Grow(int capacity);
     void CheckGround();
     void OptimizeTopology();
-    void Plan(std::size_t i, Worker& w, float dt);
-    void Separate(std::size_t i);
     void MoveOnMesh(std::size_t i, Worker& w);
     template <typename Fn>
     void ForEachAgent(Fn&& fn);
@@ -80,23 +79,11 @@ private:
     const NavMesh& _mesh;
     WorkerPool _workers;
     std::vector<std::unique_ptr<Worker>> _perWorker;
-    std::vector<std::unique_ptr<Slot>> _slots;
     std::vector<int> _free;
     std::vector<std::uint32_t> _replans;
-    // Per slot, for the hot loops.
-    std::vector<std::uint8_t> _use;  // active and on the mesh
-    std::vector<glm::vec3> _pos, _vel, _nextPos, _nextVel, _dvel;
-    std::vector<glm::vec2> _flat;  // positions on the ground plane, for the hash
-    // What an agent's neighbours read of it while planning, packed so each is one cache line.
-    struct Seen {
-        glm::vec2 pos, vel;
-        float y, radius, height;
-    };
-    std::vector<Seen> _seen;
-    std::vector<float> _radius, _height;
-    std::vector<int> _neighbours;  // MAX_NEIGHBOURS per slot
-    std::vector<std::uint8_t> _neighbourCount;
+    NavCrowdAgents _a;
     NavNeighbourGrid _grid;
+    NavSteering _steering;
     std::uint64_t _frame = 0;
     double _time = 0.0;
     std::size_t _topologyCursor = 0;
