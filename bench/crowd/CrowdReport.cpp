@@ -58,7 +58,8 @@ void CrowdReport::Row(Engine::NavAvoidanceQuality quality, int agents, int threa
 void CrowdReport::CapacityHeader(double budgetMs, const std::vector<int>& threads) const {
     if (_json) return;
     std::printf(
-        "agents within %.2f ms per frame (mean frame ms in brackets; + : at --capacity-max)\n",
+        "agents within %.2f ms per frame (frame ms in brackets: median of half-second blocks; + : "
+        "at --capacity-max)\n",
         budgetMs);
     std::printf("%-7s %16s", "quality", "bare (1 thr)");
     for (int t : threads)

@@ -19,6 +19,15 @@ namespace {
 /// Minimum measured frames of a run cut short by the time cap.
 constexpr int MIN_CAPPED_FRAMES = 20;
 
+/// A capacity probe's frames are timed in blocks of half a second.
+constexpr int PROBE_BLOCK_FRAMES = 60;
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : 0.5 * (values[mid - 1] + values[mid]);
+}
+
 double Seconds(SteadyClock::time_point since) {
     return std::chrono::duration<double>(SteadyClock::now() - since).count();
 }
@@ -91,15 +100,23 @@ double TimeWorld(CrowdWorld& world, const RunSettings& run, std::optional<double
     const auto begin = SteadyClock::now();
     for (int i = 0; i < run.warmupFrames && Seconds(begin) < run.maxSeconds; ++i)
         world.Frame();
-    double total = 0.0;
-    int n = 0;
-    while (n < run.measuredFrames) {
-        total += TimedFrame(world);
-        ++n;
-        if (giveUpAboveMs && n >= 30 && total / n > *giveUpAboveMs) break;
+    std::vector<double> blocks;  // mean frame of each block
+    double sum = 0.0;
+    int inBlock = 0;
+    for (int n = 1; n <= run.measuredFrames; ++n) {
+        sum += TimedFrame(world);
+        if (++inBlock == PROBE_BLOCK_FRAMES) {
+            blocks.push_back(sum / inBlock);
+            sum = 0.0;
+            inBlock = 0;
+            if (giveUpAboveMs && blocks.size() >= 2 && Median(blocks) > *giveUpAboveMs) break;
+        }
         if (n >= MIN_CAPPED_FRAMES && Seconds(begin) > run.maxSeconds) break;
     }
-    return total / n;
+    // A short tail joins as a block of its own when it is at least half a block (or all there is).
+    if (inBlock > 0 && (blocks.empty() || inBlock >= PROBE_BLOCK_FRAMES / 2))
+        blocks.push_back(sum / inBlock);
+    return Median(blocks);
 }
 
 DeterminismResult CompareThreadCounts(NavAvoidanceQuality quality, int count, int frames,

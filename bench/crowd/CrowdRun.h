@@ -51,8 +51,9 @@ std::unique_ptr<CrowdWorld> MakeBare(Engine::NavAvoidanceQuality quality, int co
 RowResult MeasureRow(const RunSettings& run, Engine::NavAvoidanceQuality quality, int count,
                      int threads);
 
-/// Mean frame of one world alone, in milliseconds. With `giveUpAboveMs`, stops once 30
-/// measured frames average above it (the count clearly does not fit).
+/// Frame cost of one world alone, in milliseconds: the median of the mean frames of half-second
+/// blocks, so one burst of load from elsewhere on the machine does not decide a probe. With
+/// `giveUpAboveMs`, stops once the blocks so far (at least two) are above it.
 double TimeWorld(CrowdWorld& world, const RunSettings& run, std::optional<double> giveUpAboveMs);
 
 struct DeterminismResult {

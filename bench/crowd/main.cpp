@@ -29,7 +29,7 @@ namespace {
 
 /// One frame at 120 frames per second.
 constexpr double BUDGET_MS = 1000.0 / 120.0;
-/// A probe averaging this far above the budget after 30 frames stops early.
+/// A probe this far above the budget after its first blocks stops early.
 constexpr double GIVE_UP_FACTOR = 1.5;
 constexpr double CAPACITY_PRECISION = 0.05;
 constexpr int DT_PER_SECOND = 120;
@@ -44,6 +44,16 @@ struct Options {
     RunSettings run;
     int capacityMax = 262144;
 };
+
+/// The machine's one-minute load average, for the record of a noisy shared machine.
+double LoadAverage() {
+    double load = -1.0;
+    if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &load) != 1) load = -1.0;
+        std::fclose(f);
+    }
+    return load;
+}
 
 int AllCores() {
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
@@ -140,6 +150,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_crowd: --capacity and --determinism are separate runs\n");
         return 2;
     }
+    if (o.capacity && !o.counts.empty()) {
+        std::fprintf(stderr, "bench_crowd: --capacity finds the counts itself; drop --counts\n");
+        return 2;
+    }
     if (o.threads.empty()) {
         if (o.capacity)
             o.threads = {1, 2, 4, AllCores()};
@@ -156,11 +170,14 @@ int main(int argc, char** argv) {
 
     Engine::Log::SetConsoleEnabled(false);
     const CrowdReport report(o.json);
+    if (!o.json) std::printf("# %d cores, load average %.1f\n", AllCores(), LoadAverage());
+    int status = 0;
     if (o.capacity)
         RunCapacity(o, report);
     else if (o.determinism)
-        return RunDeterminism(o, report);
+        status = RunDeterminism(o, report);
     else
         RunRows(o, report);
-    return 0;
+    if (!o.json) std::printf("# load average %.1f at the end\n", LoadAverage());
+    return status;
 }

@@ -14,6 +14,7 @@ NavAgent::NavAgent(const NavAgent& other)
 
 void NavAgent::OnEnable() {
     _world = &NavWorld::Current();
+    _facedVelocity = glm::vec3(0.0f);
     _id = _world->Crowd().AddAgent(transform().Position(), _params);
     _world->Register(*this);
     if (_hasDestination) _world->Crowd().SetDestination(_id, _destination);

@@ -66,8 +66,9 @@ private:
     bool _hasDestination = false;
     bool _updateRotation = true;
     NavAgentId _id = 0;
-    NavWorld* _world = nullptr;  // while enabled
-    std::size_t _slot = 0;       // place in the world's list while enabled
+    NavWorld* _world = nullptr;      // while enabled
+    std::size_t _slot = 0;           // place in the world's list while enabled
+    glm::vec3 _facedVelocity{0.0f};  // the velocity the object was last turned to face
 };
 
 }  // namespace Engine

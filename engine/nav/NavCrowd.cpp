@@ -1,7 +1,6 @@
 #include "engine/nav/NavCrowd.h"
 
 #include <DetourCommon.h>
-#include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 #include <DetourPathCorridor.h>
@@ -16,7 +15,7 @@ namespace {
 
 constexpr int MAX_PATH = 256;
 
-NavAgentId MakeId(std::size_t index, std::uint32_t generation) {
+NavAgentId MakeAgentId(std::size_t index, std::uint32_t generation) {
     return (static_cast<std::uint64_t>(generation) << 32) | static_cast<std::uint64_t>(index + 1);
 }
 
@@ -42,8 +41,7 @@ NavCrowd::NavCrowd(NavMesh& mesh, const NavCrowdSettings& settings)
     : _mesh(mesh),
       _settings(settings),
       _paths(mesh, MAX_PATH - 1),
-      _pool(mesh.Detour(), settings.initialCapacity, settings.maxAgentRadius,
-            [this](std::uint32_t owner, int slot) { _agents[owner].crowdIndex = slot; }) {
+      _pool(mesh, settings.initialCapacity) {
     SetThreads(settings.threads);
 }
 
@@ -51,10 +49,15 @@ NavCrowd::~NavCrowd() = default;
 
 void NavCrowd::SetThreads(int threads) {
     _settings.threads = std::max(1, threads);
+    _pool.SetThreads(_settings.threads);
+}
+
+int NavCrowd::Threads() const {
+    return _pool.Threads();
 }
 
 NavAgentId NavCrowd::IdOf(std::size_t index) const {
-    return MakeId(index, _agents[index].generation);
+    return MakeAgentId(index, _agents[index].generation);
 }
 
 NavCrowd::Agent* NavCrowd::Find(NavAgentId id) {
@@ -73,7 +76,7 @@ bool NavCrowd::Contains(NavAgentId id) const {
 }
 
 dtPathCorridor& NavCrowd::CorridorOf(Agent& a) {
-    return a.crowdIndex >= 0 ? _pool.Agent(a.crowdIndex).corridor
+    return a.crowdIndex >= 0 ? _pool.Corridor(a.crowdIndex)
                              : _followers[static_cast<std::size_t>(a.followerIndex)]->Corridor();
 }
 
@@ -120,7 +123,7 @@ bool NavCrowd::Place(std::size_t index) {
         a.followerIndex = static_cast<int>(_followers.size());
         _followers.push_back(std::make_unique<NavPathFollower>(index, ref, nearest, MAX_PATH));
     } else {
-        a.crowdIndex = _pool.Add(&nearest.x, a.params, static_cast<std::uint32_t>(index));
+        a.crowdIndex = _pool.Add(ref, nearest, a.params, static_cast<std::uint32_t>(index));
     }
     a.placed = true;
     if (a.hasDestination) RequestPath(index);
@@ -213,7 +216,7 @@ void NavCrowd::SetParams(NavAgentId id, const NavAgentParams& params) {
     const bool isFollower = params.quality == NavAvoidanceQuality::None;
     a->params = params;
     if (!a->placed) return;
-    if (wasFollower != isFollower || (!isFollower && !_pool.Fits(params.radius))) {
+    if (wasFollower != isFollower) {
         Warp(id, Position(id));
         return;
     }
@@ -229,21 +232,26 @@ const NavAgentParams& NavCrowd::Params(NavAgentId id) const {
 glm::vec3 NavCrowd::Position(NavAgentId id) const {
     const Agent* a = Find(id);
     if (!a) return glm::vec3(0.0f);
-    if (a->crowdIndex >= 0) {
-        const float* p = _pool.Agent(a->crowdIndex).npos;
-        return {p[0], p[1], p[2]};
-    }
-    return a->position;
+    return a->crowdIndex >= 0 ? _pool.Position(a->crowdIndex) : a->position;
 }
 
 glm::vec3 NavCrowd::Velocity(NavAgentId id) const {
     const Agent* a = Find(id);
     if (!a) return glm::vec3(0.0f);
-    if (a->crowdIndex >= 0) {
-        const float* v = _pool.Agent(a->crowdIndex).vel;
-        return {v[0], v[1], v[2]};
+    return a->crowdIndex >= 0 ? _pool.Velocity(a->crowdIndex) : a->velocity;
+}
+
+void NavCrowd::Motion(NavAgentId id, glm::vec3& position, glm::vec3& velocity) const {
+    const Agent* a = Find(id);
+    if (!a) {
+        position = velocity = glm::vec3(0.0f);
+    } else if (a->crowdIndex >= 0) {
+        position = _pool.Position(a->crowdIndex);
+        velocity = _pool.Velocity(a->crowdIndex);
+    } else {
+        position = a->position;
+        velocity = a->velocity;
     }
-    return a->velocity;
 }
 
 glm::vec3 NavCrowd::Destination(NavAgentId id) const {
@@ -263,7 +271,7 @@ bool NavCrowd::PathPending(NavAgentId id) const {
 bool NavCrowd::IsOnMesh(NavAgentId id) const {
     const Agent* a = Find(id);
     if (!a || !a->placed) return false;
-    return a->crowdIndex < 0 || _pool.Agent(a->crowdIndex).state != DT_CROWDAGENT_STATE_INVALID;
+    return a->crowdIndex < 0 || _pool.OnMesh(a->crowdIndex);
 }
 
 bool NavCrowd::PathStart(std::uint64_t key, dtPolyRef& ref, glm::vec3& pos) {
@@ -337,25 +345,17 @@ void NavCrowd::ApplyPath(const NavPathQueue::Result& r) {
     }
     corridor.setCorridor(&target.x, path, count);
     if (a->crowdIndex >= 0) {
-        dtCrowdAgent& ag = _pool.Agent(a->crowdIndex);
-        ag.boundary.reset();
-        ag.partial = partial;
-        ag.targetRef = a->destinationRef;
-        dtVcopy(ag.targetPos, &a->destination.x);
-        ag.targetState = DT_CROWDAGENT_TARGET_VALID;
-        ag.targetReplanTime = 0.0f;
-        ag.targetReplan = false;
-        ag.targetPathqRef = DT_PATHQ_INVALID;
+        _pool.SetTarget(a->crowdIndex, a->destinationRef, partial);
     } else {
         NavPathFollower& f = *_followers[static_cast<std::size_t>(a->followerIndex)];
         f.Start();
-        RefreshFollower(f);
+        RefreshFollower(f, true);
     }
 }
 
-void NavCrowd::RefreshFollower(NavPathFollower& f) {
+void NavCrowd::RefreshFollower(NavPathFollower& f, bool findCorner) {
     Agent& a = _agents[f.Owner()];
-    switch (f.Update(_mesh, _settings.followerRefreshUpdates, a.position, a.velocity)) {
+    switch (f.Update(_mesh, _settings.followerRefreshUpdates, findCorner, a.position, a.velocity)) {
         case NavPathFollower::Refresh::Walking:
         case NavPathFollower::Refresh::Stopped:
             break;
@@ -383,7 +383,8 @@ void NavCrowd::UpdateFollowers(float dt) {
         Agent& a = _agents[f.Owner()];
         const NavPathFollower::Step step =
             f.Advance(dt, a.params.speed, _settings.followerRefreshUpdates, a.position, a.velocity);
-        if (step != NavPathFollower::Step::Walking) RefreshFollower(f);
+        if (step != NavPathFollower::Step::Walking)
+            RefreshFollower(f, step != NavPathFollower::Step::Refresh);
     }
 }
 
@@ -406,16 +407,25 @@ void NavCrowd::Update(float dt) {
     }
     if (_mesh.Revision() != _meshRevision) {
         _meshRevision = _mesh.Revision();
+        _groundStale = true;
         RevalidatePaths();
     }
+    // A backlog (hundreds of agents sent off at once) gets a larger budget until it clears, up
+    // to 16 times the usual, so the last of them do not wait for seconds.
+    const int backlog = static_cast<int>(std::min<std::size_t>(_paths.PendingCount() / 256, 15));
     _paths.Update(
-        _settings.pathNodesPerUpdate,
+        _settings.pathNodesPerUpdate * (1 + backlog),
         [this](std::uint64_t key, dtPolyRef& ref, glm::vec3& pos) {
             return PathStart(key, ref, pos);
         },
         [this](const NavPathQueue::Result& r) { ApplyPath(r); });
     if (dt > 0.0f) {
-        _pool.Update(dt);
+        _pool.Update(dt, _groundStale);
+        _groundStale = false;
+        for (std::uint32_t owner : _pool.Replans())
+            if (_agents[owner].alive && _agents[owner].hasDestination &&
+                !_paths.IsPending(IdOf(owner)))
+                RequestPath(owner);
         UpdateFollowers(dt);
     }
 }

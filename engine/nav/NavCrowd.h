@@ -1,5 +1,5 @@
 #pragma once
-// The world's moving agents: crowd-steered ones in a growing dtCrowd, path followers beside it.
+// The world's moving agents: crowd-steered ones (NavCrowdPool), path followers beside them.
 
 #include <cstdint>
 #include <memory>
@@ -24,9 +24,11 @@ using NavAgentId = std::uint64_t;
 struct NavCrowdSettings {
     /// Crowd slots at first; the crowd doubles whenever it is full.
     int initialCapacity = 128;
-    /// Largest agent radius the crowd is laid out for; a larger agent grows it.
+    /// The agent radius a bare dtCrowd compared with this one is laid out for (ours needs no
+    /// layout: any radius fits).
     float maxAgentRadius = 1.0f;
-    /// Node expansions of path searches per Update, shared by all agents.
+    /// Node expansions of path searches per Update, shared by all agents (a backlog of
+    /// hundreds of requests gets up to 16 times as many until it clears).
     int pathNodesPerUpdate = 4096;
     /// Path followers (quality None) refresh their corridor every this many updates,
     /// staggered, and at every corner.
@@ -63,6 +65,8 @@ public:
 
     glm::vec3 Position(NavAgentId id) const;
     glm::vec3 Velocity(NavAgentId id) const;
+    /// Position and velocity in one look-up (zero for an unknown id).
+    void Motion(NavAgentId id, glm::vec3& position, glm::vec3& velocity) const;
     /// The walkable point it walks to (the requested point snapped to the mesh).
     glm::vec3 Destination(NavAgentId id) const;
     bool HasDestination(NavAgentId id) const;
@@ -75,7 +79,7 @@ public:
 
     /// Worker threads for Update (clamped to at least 1); results do not depend on it.
     void SetThreads(int threads);
-    int Threads() const { return _settings.threads; }
+    int Threads() const;
 
     int AgentCount() const { return _agentCount; }
     int CrowdCapacity() const { return _pool.Capacity(); }
@@ -95,7 +99,7 @@ private:
     void ApplyPath(const NavPathQueue::Result& r);
     void RevalidatePaths();
     void UpdateFollowers(float dt);
-    void RefreshFollower(NavPathFollower& f);
+    void RefreshFollower(NavPathFollower& f, bool findCorner);
 
     NavMesh& _mesh;
     NavCrowdSettings _settings;
@@ -108,6 +112,7 @@ private:
     std::vector<unsigned int> _splice;
     int _agentCount = 0;
     std::uint64_t _meshRevision = 0;
+    bool _groundStale = false;  // tiles were rebuilt since the crowd last stepped
 };
 
 }  // namespace Engine

@@ -1,61 +1,100 @@
 #pragma once
-// A dtCrowd that grows: when it is full a crowd twice the size takes over every agent.
+// The crowd-steered agents (qualities Low, Medium, High): their corridors, neighbours and
+// velocities, stepped together, optionally on several threads.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
+#include <glm/glm.hpp>
+
+#include "engine/core/WorkerPool.h"
 #include "engine/nav/NavAgentParams.h"
+#include "engine/nav/NavNeighbourGrid.h"
 
 class dtCrowd;
-class dtNavMesh;
-struct dtCrowdAgent;
+class dtNavMeshQuery;
+class dtPathCorridor;
 struct dtCrowdAgentParams;
+typedef unsigned int dtPolyRef;
 
 namespace Engine {
 
+class NavMesh;
+
+/// Each step: neighbours from a spatial hash, the corridor's next corners, a desired velocity
+/// (turn anticipation, slowing at the end, separation), a reciprocal avoidance velocity
+/// (NavOrcaSolver), acceleration, pushing overlapping agents apart, then the corridor moves
+/// along the mesh. Every phase reads the previous phase's state and writes only each agent's
+/// own, so the outcome does not depend on how many threads share the work.
 class NavCrowdPool {
 public:
-    /// Called for every agent that moved to another slot: (owner, new slot).
-    using MovedHandler = std::function<void(std::uint32_t owner, int slot)>;
-
-    /// `minRadius`: the crowd is laid out for agents up to this radius (a wider one regrows it).
-    NavCrowdPool(dtNavMesh& nav, int initialCapacity, float minRadius, MovedHandler moved);
+    NavCrowdPool(const NavMesh& mesh, int initialCapacity);
     ~NavCrowdPool();
     NavCrowdPool(const NavCrowdPool&) = delete;
     NavCrowdPool& operator=(const NavCrowdPool&) = delete;
 
-    /// The dtCrowd parameters an agent of `params` runs with (for comparisons with dtCrowd).
+    /// The dtCrowd parameters that match an agent of `params` (for comparisons with dtCrowd).
     static void FillCrowdParams(const NavAgentParams& params, dtCrowdAgentParams& out);
-    /// Sets the Low, Medium and High obstacle-avoidance configurations on a crowd.
+    /// Sets dtCrowd's Low, Medium and High obstacle-avoidance configurations on a crowd.
     static void ConfigureAvoidance(dtCrowd& crowd);
 
-    /// A new agent at a point on the mesh, for `owner`; returns its slot.
-    int Add(const float* position, const NavAgentParams& params, std::uint32_t owner);
+    /// A new agent standing on polygon `ref` at `position`, for `owner`; returns its slot.
+    int Add(dtPolyRef ref, const glm::vec3& position, const NavAgentParams& params,
+            std::uint32_t owner);
     void Remove(int slot);
     void SetParams(int slot, const NavAgentParams& params);
-    /// Whether an agent of this radius fits the crowd's layout without regrowing.
-    bool Fits(float radius) const { return _crowd && radius <= _radius; }
 
-    dtCrowdAgent& Agent(int slot);
-    const dtCrowdAgent& Agent(int slot) const;
+    glm::vec3 Position(int slot) const { return _pos[static_cast<std::size_t>(slot)]; }
+    glm::vec3 Velocity(int slot) const { return _vel[static_cast<std::size_t>(slot)]; }
+    bool OnMesh(int slot) const;
+    dtPathCorridor& Corridor(int slot);
+    /// The corridor was just set to a path to `target` (`partial`: it stops short).
+    void SetTarget(int slot, dtPolyRef targetRef, bool partial);
+    /// No target: the agent slows to a stop.
     void ResetTarget(int slot);
-    void Update(float dt);
 
-    int Capacity() const { return _capacity; }
+    /// Steps every agent. `meshChanged`: tiles were rebuilt since the last step.
+    void Update(float dt, bool meshChanged);
+    /// Owners whose walk needs a new path after the last Update (a partial path nearly walked,
+    /// or ground found again under an agent).
+    const std::vector<std::uint32_t>& Replans() const { return _replans; }
+
+    int Capacity() const { return static_cast<int>(_slots.size()); }
+    void SetThreads(int threads) { _workers.SetThreads(threads); }
+    int Threads() const { return _workers.Threads(); }
 
 private:
-    void Grow(int capacity, float radius);
+    struct Slot;
+    struct Worker;
 
-    dtNavMesh& _nav;
-    std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> _crowd;
-    std::vector<std::uint32_t> _owner;  // per slot
-    int _capacity = 0;
-    int _initialCapacity;
-    float _radius = 0.0f;
-    float _minRadius;
-    MovedHandler _moved;
+    void Grow(int capacity);
+    void CheckGround();
+    void OptimizeTopology();
+    void Plan(std::size_t i, Worker& w, float dt);
+    void Separate(std::size_t i);
+    void MoveOnMesh(std::size_t i, Worker& w);
+    template <typename Fn>
+    void ForEachAgent(Fn&& fn);
+
+    const NavMesh& _mesh;
+    WorkerPool _workers;
+    std::vector<std::unique_ptr<Worker>> _perWorker;
+    std::vector<std::unique_ptr<Slot>> _slots;
+    std::vector<int> _free;
+    std::vector<std::uint32_t> _replans;
+    // Per slot, for the hot loops.
+    std::vector<std::uint8_t> _use;  // active and on the mesh
+    std::vector<glm::vec3> _pos, _vel, _nextPos, _nextVel, _dvel;
+    std::vector<glm::vec2> _flat;  // positions on the ground plane, for the hash
+    std::vector<float> _radius, _height;
+    std::vector<int> _neighbours;  // MAX_NEIGHBOURS per slot
+    std::vector<std::uint8_t> _neighbourCount;
+    NavNeighbourGrid _grid;
+    std::uint64_t _frame = 0;
+    double _time = 0.0;
+    std::size_t _topologyCursor = 0;
+    int _active = 0;
 };
 
 }  // namespace Engine

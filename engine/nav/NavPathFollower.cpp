@@ -37,13 +37,14 @@ NavPathFollower::Step NavPathFollower::Advance(float dt, float speed, int refres
     }
     if (reached || --_refreshIn <= 0) {
         _refreshIn = std::max(1, refreshEvery);
-        return Step::Refresh;
+        return reached ? Step::Corner : Step::Refresh;
     }
     return Step::Walking;
 }
 
 NavPathFollower::Refresh NavPathFollower::Update(const NavMesh& mesh, int refreshEvery,
-                                                 glm::vec3& position, glm::vec3& velocity) {
+                                                 bool findCorner, glm::vec3& position,
+                                                 glm::vec3& velocity) {
     dtNavMeshQuery& q = mesh.Query();
     const dtQueryFilter& filter = mesh.Filter();
     _refreshIn = std::max(1, refreshEvery);
@@ -54,16 +55,18 @@ NavPathFollower::Refresh NavPathFollower::Update(const NavMesh& mesh, int refres
     }
     const float* p = _corridor->getPos();
     position = glm::vec3(p[0], p[1], p[2]);
+    if (!findCorner && _moving) return Refresh::Walking;
     Refresh result = Refresh::Walking;
     if (!_corridor->isValid(8, &q, &filter)) {
         _corridor->trimInvalidPath(_corridor->getFirstPoly(), p, &q, &filter);
         result = Refresh::PathBroken;
     }
     if (!_moving) return result == Refresh::Walking ? Refresh::Stopped : result;
-    float verts[6];
-    unsigned char flags[2];
-    dtPolyRef polys[2];
-    if (_corridor->findCorners(verts, flags, polys, 2, &q, &filter) == 0) {
+    // Three corners: standing exactly on one, the corridor prunes it with the start point.
+    float verts[9];
+    unsigned char flags[3];
+    dtPolyRef polys[3];
+    if (_corridor->findCorners(verts, flags, polys, 3, &q, &filter) == 0) {
         _moving = false;
         velocity = glm::vec3(0.0f);
         return result == Refresh::Walking ? Refresh::Stopped : result;

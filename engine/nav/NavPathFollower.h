@@ -18,7 +18,8 @@ class NavMesh;
 /// cost per agent small enough for crowds of thousands.
 class NavPathFollower {
 public:
-    enum class Step { Walking, Refresh, Arrived };
+    /// Refresh: time to put the corridor where the agent is; Corner: it reached its corner.
+    enum class Step { Walking, Refresh, Corner, Arrived };
     enum class Refresh { Walking, Stopped, PathBroken, LostGround };
 
     NavPathFollower(std::size_t owner, dtPolyRef ref, const glm::vec3& position, int maxPath);
@@ -34,9 +35,12 @@ public:
 
     /// Moves `position` towards the corner at `speed` for `dt`; says whether to refresh now.
     Step Advance(float dt, float speed, int refreshEvery, glm::vec3& position, glm::vec3& velocity);
-    /// Puts the corridor where `position` is and finds the next corner. PathBroken: a polygon
-    /// ahead was rebuilt (re-plan); LostGround: the one underneath went (find ground again).
-    Refresh Update(const NavMesh& mesh, int refreshEvery, glm::vec3& position, glm::vec3& velocity);
+    /// Puts the corridor where `position` is and, with `findCorner` (at a corner or on a new
+    /// path), finds the next corner: walking straight at the corner, the corner stays the same.
+    /// PathBroken: a polygon ahead was rebuilt (re-plan); LostGround: the one underneath went
+    /// (find ground again).
+    Refresh Update(const NavMesh& mesh, int refreshEvery, bool findCorner, glm::vec3& position,
+                   glm::vec3& velocity);
 
 private:
     std::size_t _owner;

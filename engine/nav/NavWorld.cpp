@@ -27,11 +27,15 @@ void NavWorld::Step(float dt) {
     _crowd->Update(dt);
     for (NavAgent* agent : _agents) {
         Transform& t = agent->transform();
-        t.SetPosition(_crowd->Position(agent->_id));
-        if (!agent->_updateRotation) continue;
-        const glm::vec3 v = _crowd->Velocity(agent->_id);
-        if (v.x * v.x + v.z * v.z > 0.01f)
+        glm::vec3 position, v;
+        _crowd->Motion(agent->_id, position, v);
+        t.SetPosition(position);
+        // Walking straight on, it already faces that way.
+        if (!agent->_updateRotation || v == agent->_facedVelocity) continue;
+        if (v.x * v.x + v.z * v.z > 0.01f) {
             t.SetRotation(glm::angleAxis(std::atan2(v.x, v.z), glm::vec3(0, 1, 0)));
+            agent->_facedVelocity = v;
+        }
     }
 }
 

@@ -53,21 +53,22 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistanc
 void PhysicsWorld::Step() {
     // Broad phase over this frame's boxes, then the exact test on candidates.
     _grid.Clear();
+    _keys.resize(_colliders.size());
     for (std::size_t i = 0; i < _colliders.size(); ++i) {
         BoxCollider& c = *_colliders[i];
         c._box = c.WorldBox();
+        _keys[i] = Key(c);
         glm::vec3 min, max;
         c._box.Bounds(min, max);
         _grid.Insert(static_cast<std::uint32_t>(i), min, max);
     }
     _grid.FindPairs(_candidates);
 
-    struct Began {
-        std::uint64_t orderA, orderB;
-        BoxCollider *a, *b;
-    };
-    std::vector<Pair> touching;
-    std::vector<Began> began;
+    // Kept between steps so their memory is too.
+    std::vector<Pair>& touching = _touchingNow;
+    std::vector<Began>& began = _began;
+    touching.clear();
+    began.clear();
     for (auto [i, j] : _candidates) {
         BoxCollider* a = _colliders[i];
         BoxCollider* b = _colliders[j];
@@ -78,13 +79,13 @@ void PhysicsWorld::Step() {
             std::swap(a, b);
             std::swap(i, j);
         }
-        Pair p{std::min(Key(*a), Key(*b)), std::max(Key(*a), Key(*b))};
+        Pair p{std::min(_keys[i], _keys[j]), std::max(_keys[i], _keys[j])};
         touching.push_back(p);
         if (!std::binary_search(_touching.begin(), _touching.end(), p))
             began.push_back({_enableOrder[i], _enableOrder[j], a, b});
     }
     std::sort(touching.begin(), touching.end());
-    _touching = std::move(touching);
+    std::swap(_touching, touching);
     std::sort(began.begin(), began.end(), [](const Began& x, const Began& y) {
         return x.orderA < y.orderA || (x.orderA == y.orderA && x.orderB < y.orderB);
     });

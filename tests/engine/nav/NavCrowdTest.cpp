@@ -136,3 +136,24 @@ TEST(NavCrowdTest, AnAgentOffTheMeshWaitsForGroundAndDestinationsOffItFail) {
     EXPECT_FALSE(crowd.SetDestination(id, {50, 0, 50}));
     EXPECT_FALSE(crowd.HasDestination(id));
 }
+
+TEST(NavCrowdTest, AFollowerWalksOnFromAPathCornerItStandsOn) {
+    // These walks bend by a hair at a corner where four tiles meet; a follower put exactly on
+    // that corner must still find the corner after it.
+    NavMesh mesh;
+    mesh.AddSurface(Testing::Ground({0, 0, 0}, 72, 72));
+    NavCrowd crowd(mesh);
+    const glm::vec3 walks[][2] = {{{-14.2997398f, 0, 30.66819f}, {-47.1428566f, 0, -28.2857132f}},
+                                  {{60.2930298f, 0, 15.1739731f}, {-9.42856979f, 0, -9.42856979f}},
+                                  {{-27.8302078f, 0, 2.12748718f}, {-66, 0, -66}},
+                                  {{1.49378204f, 0, -29.4631195f}, {-47.1428566f, 0, 9.42857361f}}};
+    std::vector<NavAgentId> ids;
+    for (const auto& walk : walks) {
+        ids.push_back(crowd.AddAgent(walk[0], Quality(NavAvoidanceQuality::None)));
+        ASSERT_TRUE(crowd.SetDestination(ids.back(), walk[1]));
+    }
+    for (int i = 0; i < 60 * 4; ++i)
+        crowd.Update(DT);
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        EXPECT_GT(glm::distance(crowd.Position(ids[i]), walks[i][0]), 3.0f * 3.5f) << i;
+}
