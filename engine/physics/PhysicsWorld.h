@@ -49,6 +49,7 @@ private:
     std::vector<BoxCollider*> _colliders;
     std::vector<std::uint64_t> _enableOrder;  // per slot: when it was enabled
     std::uint64_t _nextOrder = 0;
+    std::uint64_t _step = 0;  // collision steps run
     BroadPhaseGrid _grid;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> _candidates;
     std::vector<Pair> _touching;  // sorted; as of the last step
