@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 #include "bench/BenchOptions.h"
@@ -206,7 +207,15 @@ Animation MeasureAnimation(int units, int frames) {
 struct LevelRun {
     double speedup;      // game seconds per wall second
     double wallSeconds;  // from the first frame to the end of the shopping after the level
+    double cpuSpeedup;   // game seconds per second of this thread's processor time, the same
+                         // span: what one core of its own would give on a busy machine
 };
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
 
 // One autoplayed level L from a profile that has won L - 1 levels in a row.
 LevelRun MeasureLevel(int level) {
@@ -229,9 +238,18 @@ LevelRun MeasureLevel(int level) {
     options.seed = static_cast<std::uint64_t>(level);
     options.dataDirectory = dir;
     std::ostringstream quiet;
+    // The processor time spans the scene's loading too (the wall time of the summary does not):
+    // both are read around the same frames by scaling, so the load is subtracted.
+    const double cpuBefore = ThreadCpuSeconds();
+    const auto wallBefore = Clock::now();
     Autoplay::AutoplaySummary summary = Autoplay::RunAutoplay(options, quiet, quiet);
+    const double cpu = ThreadCpuSeconds() - cpuBefore;
+    const double wall = std::chrono::duration<double>(Clock::now() - wallBefore).count();
     std::filesystem::remove_all(dir);
-    return {summary.gameSeconds / summary.wallSeconds, summary.wallSeconds};
+    // The share of the call the level itself took, by wall time, applied to the processor time.
+    const double levelCpu = wall > 0.0 ? cpu * summary.wallSeconds / wall : cpu;
+    return {summary.gameSeconds / summary.wallSeconds, summary.wallSeconds,
+            summary.gameSeconds / levelCpu};
 }
 
 // The same level played `repeat` times (it plays the same way each time): the median run.
@@ -252,7 +270,8 @@ constexpr const char* DETAILS =
     "           beside a scan of the registry (--frames frames each)\n"
     "  figures  what animating the game's figures costs per frame\n"
     "  levels   whole autoplayed levels (default 1,10,30) at the 60 fps step, game seconds\n"
-    "           per wall second, the median of --repeat runs (default 3)\n";
+    "           per wall second and per second of the thread's processor time (less moved\n"
+    "           by other work on the machine), the median of --repeat runs (default 3)\n";
 
 bool Has(const std::vector<std::string>& parts, const char* part) {
     return std::find(parts.begin(), parts.end(), part) != parts.end();
@@ -303,14 +322,19 @@ int main(int argc, char** argv) {
         }
     }
     if (Has(parts, "levels")) {
-        if (!json) std::printf("%8s %20s %12s\n", "level", "game s per wall s", "wall s");
+        if (!json)
+            std::printf("%8s %20s %12s %20s\n", "level", "game s per wall s", "wall s",
+                        "game s per cpu s");
         for (int level : levels) {
             LevelRun run = MeasureLevelMedian(level, repeat);
             if (json)
-                std::printf("{\"level\": %d, \"speedup\": %.1f, \"wall_s\": %.4f}\n", level,
-                            run.speedup, run.wallSeconds);
+                std::printf(
+                    "{\"level\": %d, \"speedup\": %.1f, \"wall_s\": %.4f, \"cpu_speedup\": "
+                    "%.1f}\n",
+                    level, run.speedup, run.wallSeconds, run.cpuSpeedup);
             else
-                std::printf("%8d %20.1f %12.4f\n", level, run.speedup, run.wallSeconds);
+                std::printf("%8d %20.1f %12.4f %20.1f\n", level, run.speedup, run.wallSeconds,
+                            run.cpuSpeedup);
             std::fflush(stdout);
         }
     }

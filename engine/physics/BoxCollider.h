@@ -1,6 +1,8 @@
 #pragma once
 // A box-shaped collision volume that follows its object's transform, rotation and scale included.
 
+#include <cstdint>
+
 #include <glm/glm.hpp>
 
 #include "engine/physics/OrientedBox.h"
@@ -42,8 +44,10 @@ private:
     glm::vec3 _center{0.0f};
     glm::vec3 _size{1.0f};
     bool _isTrigger = false;
-    std::size_t _slot = 0;  // place in the world's list while enabled
-    OrientedBox _box;       // as of the last collision step
+    std::size_t _slot = 0;       // place in the world's list while enabled
+    OrientedBox _box;            // as of the last collision step
+    std::uint64_t _boxStep = 0;  // the step that box is from
+    bool _boxMoved = true;       // it differs from the one of the step before
 };
 
 }  // namespace Engine

@@ -24,6 +24,10 @@ struct OrientedBox {
     void Bounds(glm::vec3& min, glm::vec3& max) const;
     /// Whether the boxes intersect or touch (separating-axis test).
     bool Overlaps(const OrientedBox& other) const;
+    /// The very same box, to the bit (a NaN is never the same).
+    bool operator==(const OrientedBox& other) const {
+        return center == other.center && axes == other.axes && halfExtents == other.halfExtents;
+    }
 
     struct RayHit {
         float distance;

@@ -53,38 +53,47 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistanc
 void PhysicsWorld::Step() {
     // Broad phase over this frame's boxes, then the exact test on candidates.
     _grid.Clear();
+    _keys.resize(_colliders.size());
+    ++_step;
     for (std::size_t i = 0; i < _colliders.size(); ++i) {
         BoxCollider& c = *_colliders[i];
-        c._box = c.WorldBox();
+        const OrientedBox box = c.WorldBox();
+        // Only a collider that took part in the last step with this very box can lean on that
+        // step's result.
+        c._boxMoved = c._boxStep + 1 != _step || !(box == c._box);
+        c._box = box;
+        c._boxStep = _step;
+        _keys[i] = Key(c);
         glm::vec3 min, max;
         c._box.Bounds(min, max);
         _grid.Insert(static_cast<std::uint32_t>(i), min, max);
     }
     _grid.FindPairs(_candidates);
 
-    struct Began {
-        std::uint64_t orderA, orderB;
-        BoxCollider *a, *b;
-    };
-    std::vector<Pair> touching;
-    std::vector<Began> began;
+    // Kept between steps so their memory is too.
+    std::vector<Pair>& touching = _touchingNow;
+    std::vector<Began>& began = _began;
+    touching.clear();
+    began.clear();
     for (auto [i, j] : _candidates) {
         BoxCollider* a = _colliders[i];
         BoxCollider* b = _colliders[j];
         if (&a->Owner() == &b->Owner()) continue;
-        if (!a->_box.Overlaps(b->_box)) continue;
+        const Pair p{std::min(_keys[i], _keys[j]), std::max(_keys[i], _keys[j])};
+        const bool touched = std::binary_search(_touching.begin(), _touching.end(), p);
+        // Two boxes that have not moved since the last step touch now as they did then (the
+        // same boxes made them candidates then too): the exact test is for pairs that moved.
+        if (a->_boxMoved || b->_boxMoved ? !a->_box.Overlaps(b->_box) : !touched) continue;
+        touching.push_back(p);
         // The earlier-enabled collider is the pair's first side.
         if (_enableOrder[j] < _enableOrder[i]) {
             std::swap(a, b);
             std::swap(i, j);
         }
-        Pair p{std::min(Key(*a), Key(*b)), std::max(Key(*a), Key(*b))};
-        touching.push_back(p);
-        if (!std::binary_search(_touching.begin(), _touching.end(), p))
-            began.push_back({_enableOrder[i], _enableOrder[j], a, b});
+        if (!touched) began.push_back({_enableOrder[i], _enableOrder[j], a, b});
     }
     std::sort(touching.begin(), touching.end());
-    _touching = std::move(touching);
+    std::swap(_touching, touching);
     std::sort(began.begin(), began.end(), [](const Began& x, const Began& y) {
         return x.orderA < y.orderA || (x.orderA == y.orderA && x.orderB < y.orderB);
     });

@@ -39,15 +39,24 @@ private:
         bool operator<(const Pair& o) const { return a < o.a || (a == o.a && b < o.b); }
         bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
     };
+    struct Began {
+        std::uint64_t orderA, orderB;
+        BoxCollider *a, *b;
+    };
     static std::uint64_t Key(const BoxCollider& c);
     void Report(BoxCollider& a, BoxCollider& b);
 
     std::vector<BoxCollider*> _colliders;
     std::vector<std::uint64_t> _enableOrder;  // per slot: when it was enabled
     std::uint64_t _nextOrder = 0;
+    std::uint64_t _step = 0;  // collision steps run
     BroadPhaseGrid _grid;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> _candidates;
     std::vector<Pair> _touching;  // sorted; as of the last step
+    // Scratch of the step: each collider's key, the pairs touching now, those that began.
+    std::vector<std::uint64_t> _keys;
+    std::vector<Pair> _touchingNow;
+    std::vector<Began> _began;
 };
 
 }  // namespace Engine

@@ -322,22 +322,28 @@ void SceneManager::ForgetLive(Component& c) {
     if (!c._awoken) return;
     if (c._updateIndex < _updating.size() && _updating[c._updateIndex] == &c) {
         _updating[c._updateIndex] = nullptr;
-        _listsHaveHoles = true;
+        _updatingHasHoles = true;
     }
     if (c._liveIndex >= _live.size() || _live[c._liveIndex] != &c) return;
     _live[c._liveIndex] = nullptr;
-    _listsHaveHoles = true;
+    _liveHasHoles = true;
 }
 
 void SceneManager::CompactLive() {
-    if (!_listsHaveHoles) return;
-    std::erase(_live, nullptr);
-    for (std::size_t i = 0; i < _live.size(); ++i)
-        _live[i]->_liveIndex = i;
-    std::erase(_updating, nullptr);
-    for (std::size_t i = 0; i < _updating.size(); ++i)
-        _updating[i]->_updateIndex = i;
-    _listsHaveHoles = false;
+    // Apart: components leave the update list nearly every frame (new ones without an Update),
+    // the far longer list of awoken ones only when something is destroyed.
+    if (_liveHasHoles) {
+        std::erase(_live, nullptr);
+        for (std::size_t i = 0; i < _live.size(); ++i)
+            _live[i]->_liveIndex = i;
+        _liveHasHoles = false;
+    }
+    if (_updatingHasHoles) {
+        std::erase(_updating, nullptr);
+        for (std::size_t i = 0; i < _updating.size(); ++i)
+            _updating[i]->_updateIndex = i;
+        _updatingHasHoles = false;
+    }
 }
 
 std::size_t SceneManager::UpdatingCount() const {
@@ -384,7 +390,7 @@ void SceneManager::RunUpdates() {
         // component has already left the list.
         if (_updating[i] == c && !c->_updates) {
             _updating[i] = nullptr;
-            _listsHaveHoles = true;
+            _updatingHasHoles = true;
         }
     }
 }

@@ -108,7 +108,8 @@ private:
         float remaining;
     };
     std::vector<Delayed> _delayedDestroy;
-    bool _listsHaveHoles = false;
+    bool _liveHasHoles = false;
+    bool _updatingHasHoles = false;
     bool _loading = false;
     bool _inFrame = false;
     bool _flushing = false;

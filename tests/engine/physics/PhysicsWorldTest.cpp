@@ -131,3 +131,33 @@ TEST_F(PhysicsWorldTest, ThousandsOfMovingUnitsReportOnlyRealContacts) {
     rt.Step();
     EXPECT_EQ(log.size(), 120u) << "60 pairs, both sides";
 }
+
+// Still boxes keep their contact from one step to the next without a new report; switching a
+// side off for a step, or changing a box's size where it stands, counts as in the uncached test.
+TEST_F(PhysicsWorldTest, StillBoxesKeepTheirContactUntilOneIsSwitchedOffOrResized) {
+    MakeBox("Still", {0, 0, 0}, {2, 2, 2});
+    BoxCollider& other = MakeBox("Other", {1.5f, 0, 0}, {2, 2, 2});
+    const std::vector<std::string> begin = {"Still collision:Other", "Other collision:Still"};
+    rt.Step(4);
+    EXPECT_EQ(log, begin);
+
+    log.clear();
+    other.SetEnabled(false);
+    rt.Step();
+    other.SetEnabled(true);
+    rt.Step(2);
+    EXPECT_EQ(log, begin) << "off for a step: a new contact";
+
+    log.clear();
+    other.SetEnabled(false);
+    other.SetEnabled(true);  // off and on between two steps: the same contact
+    rt.Step(2);
+    EXPECT_TRUE(log.empty());
+
+    other.SetSize({0.5f, 2, 0.5f});  // now apart, though nothing moved
+    rt.Step(2);
+    EXPECT_TRUE(log.empty());
+    other.SetSize({2, 2, 2});
+    rt.Step(2);
+    EXPECT_EQ(log, begin) << "grown back where it stands: a new contact";
+}
