@@ -1,5 +1,6 @@
 // Frame cost and walking quality of wandering crowds: our navigation layer with the benchmark
-// scene's own components against the same agents driven by a bare dtCrowd loop.
+// scene's own components against the same agents driven by bare Detour (a dtCrowd loop, or
+// plain path corridors for agents without steering).
 //
 //   bench_crowd [--json] [--counts 250,500,...] [--qualities none,low,medium,high]
 //               [--threads 1,2,...] [--warmup-frames N] [--frames N] [--quality-seconds S]
@@ -32,7 +33,7 @@ constexpr double BUDGET_MS = 1000.0 / 120.0;
 /// A probe this far above the budget after its first blocks stops early.
 constexpr double GIVE_UP_FACTOR = 1.5;
 constexpr double CAPACITY_PRECISION = 0.05;
-constexpr int DT_PER_SECOND = 120;
+constexpr int FRAMES_PER_SECOND = 120;
 
 struct Options {
     bool json = false;
@@ -142,7 +143,7 @@ int main(int argc, char** argv) {
     o.run.warmupFrames = args.Count("--warmup-frames", o.run.warmupFrames, 0, 1000000);
     o.run.measuredFrames = args.Count("--frames", o.run.measuredFrames, 1, 1000000);
     o.run.qualityFrames =
-        static_cast<int>(DT_PER_SECOND * args.Count("--quality-seconds", 10, 0, 3600));
+        static_cast<int>(FRAMES_PER_SECOND * args.Count("--quality-seconds", 10, 0, 3600));
     o.run.maxSeconds = args.Count("--max-seconds", 60, 1, 86400);
     o.capacityMax = args.Count("--capacity-max", o.capacityMax, 1, 10000000);
     args.Finish();

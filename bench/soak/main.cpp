@@ -10,6 +10,7 @@
 // money, the tutorials' flags). `--cycle 0` never goes back.
 //   bench_soak [--json] [--levels N] [--cycle N] [--seed S]
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -62,13 +63,14 @@ long ResidentKilobytes() {
     return -1;
 }
 
-// Bytes the program holds on the heap, in KB: under the address sanitizer its own count, which
-// leaves out the freed memory it keeps in quarantine (part of the resident figure); -1 elsewhere.
+// Bytes the program holds on the heap, in KB. Under the address sanitizer its own count, which
+// leaves out the freed memory it keeps in quarantine (part of the resident figure); elsewhere
+// the C library's.
 long HeapKilobytes() {
 #if defined(__SANITIZE_ADDRESS__)
     return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
 #else
-    return -1;
+    return static_cast<long>(mallinfo2().uordblks / 1024);
 #endif
 }
 

@@ -82,42 +82,81 @@ void AudioMixer::SetMasterVolume(float volume) {
     _masterVolume = std::clamp(volume, 0.0f, 1.0f);
 }
 
-void AudioMixer::Mix(float* out, int frames) {
-    std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * kChannels, 0.0f);
-    std::lock_guard lock(_mutex);
-    for (Voice& v : _voices) {
-        const std::vector<float>& samples = v.clip->Samples();
-        const auto count = static_cast<double>(samples.size());
-        const double step = static_cast<double>(v.clip->SampleRate()) / _sampleRate;
-        int frame = 0;
-        if (v.delayFrames > 0) {
-            std::int64_t wait = std::min<std::int64_t>(v.delayFrames, frames);
-            v.delayFrames -= wait;
-            frame = static_cast<int>(wait);
+namespace {
+
+// Steps one voice through `frames` output frames, calling sound(frame, sampleIndex, fraction) for
+// each frame it sounds; the one stepping rule for mixing and for advancing unheard, so both end
+// voices on the same frame.
+template <class Voice, class Sound>
+void StepVoice(Voice& v, int frames, int sampleRate, Sound&& sound) {
+    const auto count = static_cast<double>(v.clip->SampleCount());
+    const double step = static_cast<double>(v.clip->SampleRate()) / sampleRate;
+    int frame = 0;
+    if (v.delayFrames > 0) {
+        std::int64_t wait = std::min<std::int64_t>(v.delayFrames, frames);
+        v.delayFrames -= wait;
+        frame = static_cast<int>(wait);
+    }
+    for (; frame < frames; ++frame) {
+        if (v.position >= count) {
+            if (!v.loop || count == 0.0) break;
+            v.position = std::fmod(v.position, count);
         }
-        for (; frame < frames; ++frame) {
-            if (v.position >= count) {
-                if (!v.loop || count == 0.0) break;
-                v.position = std::fmod(v.position, count);
-            }
+        sound(frame, v.position);
+        v.position += step;
+    }
+}
+
+}  // namespace
+
+void AudioMixer::MixVoices(std::vector<Voice>& voices, float masterVolume, int sampleRate,
+                           float* out, int frames) {
+    std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * kChannels, 0.0f);
+    for (Voice& v : voices) {
+        const std::vector<float>& samples = v.clip->Samples();
+        StepVoice(v, frames, sampleRate, [&](int frame, double position) {
             // Linear interpolation between neighbouring samples (clips may use another rate).
-            auto i = static_cast<std::size_t>(v.position);
-            double frac = v.position - static_cast<double>(i);
+            auto i = static_cast<std::size_t>(position);
+            double frac = position - static_cast<double>(i);
             float a = samples[i];
             float b = (i + 1 < samples.size()) ? samples[i + 1] : (v.loop ? samples[0] : 0.0f);
-            float s = static_cast<float>(a + (b - a) * frac) * v.volume * _masterVolume;
+            float s = static_cast<float>(a + (b - a) * frac) * v.volume * masterVolume;
             out[frame * kChannels] += s;
             out[frame * kChannels + 1] += s;
-            v.position += step;
-        }
+        });
     }
+    // Many overlapping sounds: clip rather than wrap.
+    for (std::ptrdiff_t i = 0; i < static_cast<std::ptrdiff_t>(frames) * kChannels; ++i)
+        out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+void AudioMixer::RemoveEnded() {
     std::erase_if(_voices, [](const Voice& v) {
         return v.delayFrames == 0 && !v.loop &&
                v.position >= static_cast<double>(v.clip->SampleCount());
     });
-    // Many overlapping sounds: clip rather than wrap.
-    for (std::ptrdiff_t i = 0; i < static_cast<std::ptrdiff_t>(frames) * kChannels; ++i)
-        out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+void AudioMixer::Mix(float* out, int frames) {
+    std::lock_guard lock(_mutex);
+    MixVoices(_voices, _masterVolume, _sampleRate, out, frames);
+    RemoveEnded();
+}
+
+void AudioMixer::Advance(int frames, Snapshot* before) {
+    std::lock_guard lock(_mutex);
+    if (before) {
+        before->voices = _voices;
+        before->masterVolume = _masterVolume;
+        before->sampleRate = _sampleRate;
+    }
+    for (Voice& v : _voices)
+        StepVoice(v, frames, _sampleRate, [](int, double) {});
+    RemoveEnded();
+}
+
+void AudioMixer::MixSnapshot(Snapshot& snapshot, float* out, int frames) {
+    MixVoices(snapshot.voices, snapshot.masterVolume, snapshot.sampleRate, out, frames);
 }
 
 }  // namespace Engine

@@ -18,9 +18,25 @@ namespace Engine {
 class AudioDevice;
 
 class AudioMixer final : public RuntimeService {
+    struct Voice {
+        std::uint64_t id;
+        AudioClipPtr clip;
+        bool loop;
+        float volume;
+        std::int64_t delayFrames;  // output frames still to wait
+        double position = 0.0;     // in clip samples
+    };
+
 public:
     using VoiceId = std::uint64_t;
     static constexpr int kChannels = 2;
+
+    /// The voices at one moment, to hear later what the frames after it sounded like.
+    struct Snapshot {
+        std::vector<Voice> voices;
+        float masterVolume = 1.0f;
+        int sampleRate = 44100;
+    };
 
     /// Opens a silent device, pumped in the render phase of every frame with the real frame time.
     explicit AudioMixer(Runtime& runtime);
@@ -45,20 +61,20 @@ public:
     /// Fills `frames` interleaved stereo frames (out has frames * kChannels floats) and moves every
     /// voice on; called by the device.
     void Mix(float* out, int frames);
+    /// Moves every voice on by `frames` exactly as Mix would, without making the samples (a device
+    /// nobody hears); `before`, if given, first receives the voices as they were.
+    void Advance(int frames, Snapshot* before = nullptr);
+    /// The `frames` that Mix would have made from `snapshot` (which moves on with them).
+    static void MixSnapshot(Snapshot& snapshot, float* out, int frames);
 
     /// Replaces the device (the old one is closed first).
     void SetDevice(std::unique_ptr<AudioDevice> device);
     AudioDevice& Device() const { return *_device; }
 
 private:
-    struct Voice {
-        VoiceId id;
-        AudioClipPtr clip;
-        bool loop;
-        float volume;
-        std::int64_t delayFrames;  // output frames still to wait
-        double position = 0.0;     // in clip samples
-    };
+    static void MixVoices(std::vector<Voice>& voices, float masterVolume, int sampleRate,
+                          float* out, int frames);
+    void RemoveEnded();
 
     mutable std::mutex _mutex;
     std::vector<Voice> _voices;

@@ -12,17 +12,24 @@ void SilentAudioDevice::Pump(float seconds) {
     _owed += static_cast<double>(seconds) * _sampleRate;
     auto frames = static_cast<int>(std::floor(_owed));
     _owed -= frames;
+    _mixer->Advance(frames, &_lastPump);
+    _lastPumpFrames = frames;
     _lastPeak = 0.0f;
+    _framesMixed += static_cast<std::uint64_t>(frames);
+}
+
+float SilentAudioDevice::LastPeak() const {
     constexpr int kChunk = 4096;
-    while (frames > 0) {
-        int n = std::min(frames, kChunk);
+    while (_lastPumpFrames > 0) {
+        int n = std::min(_lastPumpFrames, kChunk);
         _buffer.resize(static_cast<std::size_t>(n) * AudioMixer::kChannels);
-        _mixer->Mix(_buffer.data(), n);
+        AudioMixer::MixSnapshot(_lastPump, _buffer.data(), n);
         for (float s : _buffer)
             _lastPeak = std::max(_lastPeak, std::abs(s));
-        _framesMixed += static_cast<std::uint64_t>(n);
-        frames -= n;
+        _lastPumpFrames -= n;
     }
+    _lastPump.voices.clear();  // lets go of the clips
+    return _lastPeak;
 }
 
 }  // namespace Engine

@@ -146,6 +146,7 @@ void WaveWarning(Engine::GameObject& canvas, const HudSystems& s) {
     view.TopInset = HUD_TOP_INSET;
     view.BottomInset = HUD_BOTTOM_INSET;
     view.MarkReach = ARROW_OFFSET + ARROW_SIZE * 0.5f;
+    view.HintMargin = HUD_MARGIN;
     mark.SetActive(false);
 }
 

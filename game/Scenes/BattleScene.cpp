@@ -39,6 +39,7 @@
 #include "game/Visual/Looks/EffectLooks.h"
 #include "game/Visual/Looks/LookKit.h"
 #include "game/Visual/Units/UnitSpawnerVFX.h"
+#include "game/Visual/WaveWarningView.h"
 #include "game/Visual/WorldAmbience.h"
 
 namespace Korvane::Scenes {
@@ -209,6 +210,8 @@ void BuildBattleScene(Engine::Scene& scene, GameAssets& assets) {
     TweenAnimation& ninja = Panels::BuildSpecialUnitButton(ui.inGameMenu, spawner, dispatcher);
     Visual::TutorialHand& hand = Panels::BuildTutorialHand(ui.canvas);
     Panels::BuildTutorialPanel(ui.inGameMenu, ui.bar, hand, tutorial);
+    // The guided level's hint reads across the top of the field: the wave warning keeps off it.
+    ui.canvas.GetComponent<Visual::WaveWarningView>()->TopHints.push_back(tutorial.SpawnHint.Get());
     Panels::BuildBombPanel(ui.canvas, ui.inGameMenu, bomb, dispatcher, hand);
     Panels::BuildEnemyIntroPanel(ui.canvas, dispatcher);
     Panels::BuildUpgradeTutorial(ui.canvas, hand);

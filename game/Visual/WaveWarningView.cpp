@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Errors.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiGraphic.h"
 #include "engine/ui/UiRect.h"
 #include "game/Core/Enemies/EnemySpawner.h"
 
@@ -32,14 +34,43 @@ void WaveWarningView::HandleWarning(const glm::vec3& worldPosition) {
     Engine::Camera* camera = BattleCamera.Get();
     if (!mark || !camera) throw Engine::SetupError("WaveWarningView: no mark or camera");
     mark->gameObject().SetActive(true);
-    glm::vec3 screen = camera->WorldToScreenPoint(worldPosition);
-    auto* markRect = mark->GetComponent<Engine::UiRect>();
-    if (markRect) {
-        SetIndicatorPosition(*markRect, screen);
-        glm::vec3 placed = markRect->WorldPosition();
-        RotateArrow(worldPosition - camera->ScreenToWorldPoint({placed.x, placed.y, screen.z}));
-    }
+    _warnedAt = worldPosition;
+    if (auto* markRect = mark->GetComponent<Engine::UiRect>()) Place(*markRect);
     PlayAnimation();
+}
+
+void WaveWarningView::Place(Engine::UiRect& markRect) {
+    Engine::Camera& camera = *BattleCamera;
+    glm::vec3 screen = camera.WorldToScreenPoint(_warnedAt);
+    SetIndicatorPosition(markRect, screen);
+    glm::vec3 placed = markRect.WorldPosition();
+    RotateArrow(_warnedAt - camera.ScreenToWorldPoint({placed.x, placed.y, screen.z}));
+}
+
+void WaveWarningView::Update() {
+    Engine::Image* mark = ExclamationMark.Get();
+    Engine::UiRect* root = InterfaceRoot.Get();
+    if (!mark || !root || !BattleCamera || !mark->gameObject().ActiveInHierarchy()) return;
+    // A hint that went leaves the mark where it is: only a new one moves it.
+    if (BelowTopHints(*root) < _placedBelow)
+        if (auto* markRect = mark->GetComponent<Engine::UiRect>()) Place(*markRect);
+}
+
+float WaveWarningView::BelowTopHints(const Engine::UiRect& root) const {
+    float limit = std::numeric_limits<float>::infinity();
+    auto rootCorners = root.WorldCorners();
+    Engine::UiBox box = root.LocalBox();
+    float height = rootCorners[1].y - rootCorners[0].y;
+    if (height <= 0.0f) return limit;
+    for (const auto& hint : TopHints) {
+        const Engine::UiGraphic* graphic = hint.Get();
+        const Engine::UiRect* rect = graphic ? graphic->Rect() : nullptr;
+        if (!rect || !graphic->IsVisible()) continue;
+        float bottom = rect->WorldCorners()[0].y;
+        float inRoot = box.min.y + (bottom - rootCorners[0].y) / height * box.Size().y;
+        limit = std::min(limit, inRoot - HintMargin - MarkReach);
+    }
+    return limit;
 }
 
 void WaveWarningView::SetIndicatorPosition(Engine::UiRect& indicator, const glm::vec3& screen,
@@ -55,7 +86,8 @@ void WaveWarningView::SetIndicatorPosition(Engine::UiRect& indicator, const glm:
     float xMin = std::max(aspect * m * box.min.x, box.min.x + MarkReach);
     float xMax = std::min(aspect * m * box.max.x, box.max.x - MarkReach);
     float yMin = std::max(m * box.min.y, box.min.y + BottomInset + MarkReach);
-    float yMax = std::min(m * box.max.y, box.max.y - TopInset - MarkReach);
+    _placedBelow = BelowTopHints(*root);
+    float yMax = std::min({m * box.max.y, box.max.y - TopInset - MarkReach, _placedBelow});
     p.x = xMin <= xMax ? std::clamp(p.x, xMin, xMax) : (xMin + xMax) * 0.5f;
     p.y = yMin <= yMax ? std::clamp(p.y, yMin, yMax) : (yMin + yMax) * 0.5f;
     indicator.SetAnchoredPosition(p);
@@ -89,6 +121,8 @@ void WaveWarningView::RemapReferences(const Engine::ReferenceMap& map) {
     map.Remap(ExclamationMark);
     map.Remap(ArrowAnchor);
     map.Remap(InterfaceRoot);
+    for (auto& hint : TopHints)
+        map.Remap(hint);
 }
 
 }  // namespace Korvane::Visual

@@ -3,6 +3,7 @@
 // the screen, and an arrow turned towards it.
 
 #include <cstdint>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -12,6 +13,7 @@
 namespace Engine {
 class Camera;
 class Image;
+class UiGraphic;
 class UiRect;
 }  // namespace Engine
 
@@ -37,10 +39,14 @@ public:
     float BottomInset = 0.0f;
     /// Canvas units from the mark's centre to the farthest point of the mark and its arrow.
     float MarkReach = 0.0f;
+    /// Texts across the top of the field that come and go (the guided level's hint): while one
+    /// is shown the mark stays below it, `HintMargin` canvas units clear of its box.
+    std::vector<Engine::Ref<Engine::UiGraphic>> TopHints;
+    float HintMargin = 0.0f;
 
     /// Places `indicator` at screen point `screen`, its anchored position clamped to the bounds:
     /// `multiplier` of the root's box (its width scaled by the screen's aspect), and always
-    /// inside the root and clear of the insets by the mark's reach.
+    /// inside the root and clear of the insets and of the shown top hints by the mark's reach.
     void SetIndicatorPosition(Engine::UiRect& indicator, const glm::vec3& screen,
                               float multiplier = BOUNDS_MULTIPLIER);
     /// Turns the arrow towards `direction` in the screen plane.
@@ -50,13 +56,20 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    /// A hint shown while the mark is up pushes the mark down below it.
+    void Update() override;
     void RemapReferences(const Engine::ReferenceMap& map) override;
 
 private:
     void HandleWarning(const glm::vec3& worldPosition);
+    void Place(Engine::UiRect& markRect);
+    /// The highest anchored y the mark's centre may take below the shown top hints.
+    float BelowTopHints(const Engine::UiRect& root) const;
     void PlayAnimation();
 
     Engine::EventToken _warningToken;
+    glm::vec3 _warnedAt{0.0f};        // the latest warning's world point
+    float _placedBelow = 0.0f;        // BelowTopHints when the mark was last placed
     std::uint64_t _announcement = 0;  // the latest one wins when two animations overlap
 };
 

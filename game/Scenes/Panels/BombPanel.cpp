@@ -35,7 +35,9 @@ BombPanel BuildBombPanel(Engine::GameObject& canvas, Engine::GameObject& inGameM
     Label(activate.gameObject(), "Caption", {0, -120}, {240, 60}, "Bomb",
           {.fontSize = 44, .plate = true});
 
-    Panel panel = FullScreenPanel(canvas, "BombPopup");
+    PanelOptions options;
+    options.backdrop = BATTLE_POPUP_BACKDROP;
+    Panel panel = FullScreenPanel(canvas, "BombPopup", options);
     Engine::GameObject& card = Card(panel.content, "Card", {0, 60}, {900, 1180});
     Label(card, "Title", {0, 470}, {800, 150}, "Bomb strike", Title(104));
     Picture(card, "Bomb", {0, 210}, {320, 320}, "bomb");

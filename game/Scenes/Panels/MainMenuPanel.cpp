@@ -12,7 +12,7 @@ namespace Korvane::Scenes::Panels {
 MainMenuPanel BuildMainMenu(Engine::GameObject& canvas, Core::PlayerWallet& wallet,
                             Visual::BattleMenus& menus) {
     PanelOptions options;
-    options.backdrop = {0.02f, 0.03f, 0.08f, 0.25f};  // the next battlefield shows through
+    options.backdrop = MENU_BACKDROP;
     Panel panel = FullScreenPanel(canvas, "MainMenu", options);
     Engine::GameObject& menu = panel.content;
 

@@ -105,10 +105,19 @@ Engine::TextLabel& ButtonLabel(Engine::Button& wideButton);
 Engine::Button& IconButton(Engine::GameObject& parent, const std::string& name, glm::vec2 position,
                            glm::vec2 size, const std::string& sprite);
 
+/// The dimming behind a popup, and the lighter one of the main menu, which lets the next
+/// battlefield show through.
+inline constexpr glm::vec4 POPUP_BACKDROP{0.02f, 0.03f, 0.08f, 0.55f};
+inline constexpr glm::vec4 MENU_BACKDROP{0.02f, 0.03f, 0.08f, 0.25f};
+/// A popup over the running battle has no menu under it adding its dimming to the popup's: its
+/// own backdrop dims the field as the two together do over the menu.
+inline constexpr glm::vec4 BATTLE_POPUP_BACKDROP{
+    0.02f, 0.03f, 0.08f, 1.0f - (1.0f - MENU_BACKDROP.w) * (1.0f - POPUP_BACKDROP.w)};
+
 /// How a full-screen panel appears.
 struct PanelOptions {
     /// Colour over the screen behind the panel's content; alpha 0 still catches every tap.
-    glm::vec4 backdrop{0.02f, 0.03f, 0.08f, 0.55f};
+    glm::vec4 backdrop = POPUP_BACKDROP;
     /// Played each time the panel appears; null for none.
     Engine::AudioClipPtr sound;
     bool playSound = true;

@@ -81,6 +81,46 @@ TEST_F(AudioTest, MixSumsVoicesClipsTheTotalAndResamples) {
     EXPECT_FLOAT_EQ(out[6], 0.75f);
 }
 
+TEST_F(AudioTest, AdvancingUnheardMatchesMixingFrameForFrame) {
+    // Rates whose step does not add up exactly, a delay that ends inside a chunk, a loop.
+    struct Case {
+        int rate;
+        std::size_t count;
+        float delay;
+        bool loop;
+    };
+    for (Case c : {Case{8000, 37, 0.0f, false}, Case{30000, 101, 0.001f, false},
+                   Case{44100, 50, 0.0f, false}, Case{11025, 13, 0.0005f, true}}) {
+        SCOPED_TRACE(c.rate);
+        std::vector<float> ramp(c.count);
+        for (std::size_t i = 0; i < c.count; ++i)
+            ramp[i] = static_cast<float>(i + 1) / static_cast<float>(c.count);
+        auto clip = std::make_shared<const AudioClip>("ramp", c.rate, ramp);
+        constexpr int kFrames = 7, kChunks = 60;
+
+        std::vector<std::vector<float>> mixed;
+        AudioMixer::VoiceId voice = mixer.Play(clip, c.delay, c.loop, 0.8f);
+        for (int i = 0; i < kChunks; ++i) {
+            mixed.emplace_back(kFrames * AudioMixer::kChannels);
+            mixer.Mix(mixed.back().data(), kFrames);
+            mixed.back().push_back(mixer.IsPlaying(voice) ? 1.0f : 0.0f);
+        }
+        EXPECT_FALSE(mixer.IsPlaying(voice) && !c.loop);  // the clips are shorter than the run
+        mixer.StopAll();
+
+        voice = mixer.Play(clip, c.delay, c.loop, 0.8f);
+        AudioMixer::Snapshot before;
+        for (int i = 0; i < kChunks; ++i) {
+            mixer.Advance(kFrames, &before);
+            std::vector<float> heard(kFrames * AudioMixer::kChannels);
+            AudioMixer::MixSnapshot(before, heard.data(), kFrames);
+            heard.push_back(mixer.IsPlaying(voice) ? 1.0f : 0.0f);
+            ASSERT_EQ(heard, mixed[static_cast<std::size_t>(i)]) << "chunk " << i;
+        }
+        mixer.StopAll();
+    }
+}
+
 TEST_F(AudioTest, LoopingVoiceRunsUntilStopped) {
     AudioMixer::VoiceId voice = mixer.Play(Constant(0.3f, 44100, 441), 0.0f, true);
     rt.Step(10, 0.1f);

@@ -8,6 +8,9 @@
 #include "game/Animations/TweenAnimation.h"
 #include "game/Core/Enemies/EnemySpawner.h"
 #include "game/Core/Energy/PlayerEnergyKillReward.h"
+#include "game/Core/Placement/UnitGroupSelectView.h"
+#include "game/Core/Placement/UnitSelectButtonView.h"
+#include "game/Core/Tutorial/Tutorial.h"
 #include "game/Visual/BattleMenus.h"
 #include "game/Visual/EnergyView.h"
 #include "game/Visual/InGameMenu.h"
@@ -204,6 +207,46 @@ TEST(WaveWarning, TheMarkPopsForTheWaveIntervalAndALaterWarningKeepsIt) {
     f.rt.StepSeconds(0.2f);
     EXPECT_TRUE(mark.ActiveSelf());
     enemies.Init(*original);
+}
+
+// The guided level's hint reads across the top of the field, below the energy panel.
+TEST(WaveWarning, TheMarkStaysBelowTheGuidedLevelsHintWhileItShowsAndMovesDownWhenItAppears) {
+    Testing::BattleSceneFixture f{true};
+    Engine::Camera::SetScreenSize({1080, 1920});
+    auto& tutorial = *f.scene.FindObjectOfType<Core::Tutorial>();
+    auto& warning = *f.scene.FindObjectOfType<Visual::WaveWarningView>();
+    f.scene.FindObjectOfType<Visual::BattleMenus>()->StartLevel();
+    f.rt.StepSeconds(1.2f);
+    f.Tap(f.ScreenOf(*f.bar.Views[0]));  // the barricade: its placement step shows the hint
+    ASSERT_TRUE(tutorial.SpawnHint->IsVisible());
+    auto corners = tutorial.SpawnHint->Rect()->WorldCorners();
+    const Engine::UiBox hint{glm::vec2(corners[0]), glm::vec2(corners[2])};
+    auto& mark = *warning.ExclamationMark->GetComponent<Engine::UiRect>();
+    const float reach = warning.MarkReach;
+    auto overHint = [&] {
+        glm::vec2 c(mark.WorldPosition());
+        return c.x - reach < hint.max.x && hint.min.x < c.x + reach && c.y - reach < hint.max.y &&
+               hint.min.y < c.y + reach;
+    };
+    // Waves coming from anywhere above: the mark never covers the hint, and stays on screen.
+    for (glm::vec3 screen : {glm::vec3(540, 5000, 10), glm::vec3(-5000, 5000, 10),
+                             glm::vec3(5000, 1700, 10), glm::vec3(540, 1400, 10)}) {
+        warning.SetIndicatorPosition(mark, screen);
+        EXPECT_FALSE(overHint()) << "wave at " << screen.x << ", " << screen.y;
+        EXPECT_GE(mark.WorldPosition().y - reach, 0.0f);
+    }
+
+    // Without the hint the mark may stand where the hint was; a hint appearing under a mark
+    // already up pushes it down by the next frame, its arrow turned again.
+    tutorial.SpawnHint->SetEnabled(false);
+    glm::vec3 far = f.dispatcher.CurrentLevel()->transform().Position() + glm::vec3(0, 0, 60);
+    f.scene.FindObjectOfType<Core::EnemySpawner>()->OnWaveWarning.Raise(far);
+    ASSERT_TRUE(warning.ExclamationMark->gameObject().ActiveSelf());
+    EXPECT_TRUE(overHint()) << "a wave far up the road puts the mark at the top";
+    tutorial.SpawnHint->SetEnabled(true);
+    f.rt.Step();
+    EXPECT_FALSE(overHint());
+    EXPECT_TRUE(warning.ExclamationMark->gameObject().ActiveSelf());
 }
 
 TEST(WaveWarning, ABlinkingImageResumesItsCycleWhenEnabledAgain) {

@@ -2,7 +2,9 @@
 
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/UiRect.h"
 #include "game/Animations/TweenAnimationsDispatcher.h"
 #include "game/Core/Bomb/BombService.h"
 #include "game/Core/Enemies/EnemySpawner.h"
@@ -57,7 +59,41 @@ protected:
     Core::PlayerWallet* wallet = nullptr;
 };
 
+// The share of the field's light that comes through the full-screen layers drawn over it.
+float FieldShowingThrough(Engine::Scene& scene) {
+    auto screen = scene.Find("Canvas")->GetComponent<Engine::UiRect>()->WorldCorners();
+    float through = 1.0f;
+    for (auto* image : scene.FindObjectsOfType<Engine::Image>()) {
+        if (!image->IsVisible()) continue;
+        auto c = image->Rect()->WorldCorners();
+        if (c[0].x <= screen[0].x && c[0].y <= screen[0].y && c[2].x >= screen[2].x &&
+            c[2].y >= screen[2].y)
+            through *= 1.0f - image->EffectiveAlpha();
+    }
+    return through;
+}
+
 }  // namespace
+
+// Over the running battle no menu adds its dimming to the popup's.
+TEST(BattlePopups, TheBombPopupDimsTheFieldAsDeeplyAsAPopupOverTheMainMenu) {
+    Testing::BattleSceneFixture f{false, {{Core::TutorialBomb::TUTORIAL_BOMB_FINISHED, 1}}};
+    auto* world = f.scene.FindObjectOfType<NewWorldPopupController>();
+    world->ShowNewWorldPopup(Core::LocationType::Winter, true);
+    f.rt.Step(30);
+    const float overMenu = FieldShowingThrough(f.scene);
+    EXPECT_LT(overMenu, 0.4f);
+    f.Tap(f.ScreenOf(*world->continueButton));
+    f.scene.FindObjectOfType<Visual::BattleMenus>()->StartLevel();
+    f.rt.Step(60);
+    EXPECT_FLOAT_EQ(FieldShowingThrough(f.scene), 1.0f);  // the battle itself is not dimmed
+
+    auto* popup = f.scene.FindObjectOfType<Visual::BombPopupController>();
+    f.Tap(f.ScreenOf(*popup->activateBombButton));
+    f.rt.Step(30);
+    ASSERT_TRUE(popup->IsOpen());
+    EXPECT_NEAR(FieldShowingThrough(f.scene), overMenu, 0.01f);
+}
 
 TEST_F(BombPopup, OffersTheRewardedBombWithoutCrystalsAndClosingReleasesTheUnits) {
     wallet->TrySpend(Core::Currencies::Hard, wallet->Balance(Core::Currencies::Hard));
