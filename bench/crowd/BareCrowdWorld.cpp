@@ -3,10 +3,10 @@
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "bench/crowd/CrowdScenario.h"
+#include "engine/nav/DetourCrowdReference.h"
 #include "engine/nav/NavGeometry.h"
 #include "game/Scenes/BenchmarkScene.h"
 
@@ -23,35 +23,6 @@ constexpr float MAX_AGENT_RADIUS = 1.0f;
 /// The characters' arrival radius (StickmanMovement::DistanceToWaypont).
 constexpr float ARRIVAL_RADIUS = 1.0f;
 
-void FillBareParams(const NavAgentParams& a, dtCrowdAgentParams& p) {
-    p = dtCrowdAgentParams{};
-    p.radius = a.radius;
-    p.height = a.height;
-    p.maxAcceleration = a.acceleration;
-    p.maxSpeed = a.speed;
-    p.collisionQueryRange = a.radius * 12.0f;
-    p.pathOptimizationRange = a.radius * 30.0f;
-    p.separationWeight = 2.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                    DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    p.obstacleAvoidanceType =
-        static_cast<unsigned char>(std::max(0, static_cast<int>(a.quality) - 1));
-    p.queryFilterType = 0;
-}
-
-void ConfigureBareAvoidance(dtCrowd& crowd) {
-    // Low, Medium and High: adaptive sampling of 5/2/1, 5/2/2 and 7/3/3 divisions/rings/depth.
-    const unsigned char divs[3] = {5, 5, 7}, rings[3] = {2, 2, 3}, depth[3] = {1, 2, 3};
-    for (int i = 0; i < 3; ++i) {
-        dtObstacleAvoidanceParams p = *crowd.getObstacleAvoidanceParams(0);
-        p.velBias = 0.5f;
-        p.adaptiveDivs = divs[i];
-        p.adaptiveRings = rings[i];
-        p.adaptiveDepth = depth[i];
-        crowd.setObstacleAvoidanceParams(i, &p);
-    }
-}
-
 }  // namespace
 
 BareCrowdWorld::BareCrowdWorld(NavAvoidanceQuality quality, int count)
@@ -65,9 +36,9 @@ BareCrowdWorld::BareCrowdWorld(NavAvoidanceQuality quality, int count)
     _crowd = dtAllocCrowd();
     if (!_crowd || !_crowd->init(count, MAX_AGENT_RADIUS, &_mesh.Detour()))
         throw std::runtime_error("BareCrowdWorld: dtCrowd could not be made");
-    ConfigureBareAvoidance(*_crowd);
+    DetourCrowdReference::ConfigureAvoidance(*_crowd);
     dtCrowdAgentParams ap;
-    FillBareParams(_params, ap);
+    DetourCrowdReference::FillParams(_params, ap);
     for (const glm::vec3& p : StartPositions(count)) {
         glm::vec3 on;
         _mesh.FindNearestPoly(p, PLACEMENT_EXTENTS, &on);

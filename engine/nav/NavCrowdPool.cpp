@@ -1,7 +1,6 @@
 #include "engine/nav/NavCrowdPool.h"
 
 #include <DetourCommon.h>
-#include <DetourCrowd.h>
 #include <DetourLocalBoundary.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
@@ -41,35 +40,6 @@ struct NavCrowdPool::Worker {
     Worker(const Worker&) = delete;
     Worker& operator=(const Worker&) = delete;
 };
-
-void NavCrowdPool::FillCrowdParams(const NavAgentParams& a, dtCrowdAgentParams& p) {
-    p = dtCrowdAgentParams{};
-    p.radius = a.radius;
-    p.height = a.height;
-    p.maxAcceleration = a.acceleration;
-    p.maxSpeed = a.speed;
-    p.collisionQueryRange = a.radius * 12.0f;
-    p.pathOptimizationRange = a.radius * 30.0f;
-    p.separationWeight = NavSteering::SEPARATION_WEIGHT;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                    DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    p.obstacleAvoidanceType =
-        static_cast<unsigned char>(std::max(0, static_cast<int>(a.quality) - 1));
-    p.queryFilterType = 0;
-}
-
-void NavCrowdPool::ConfigureAvoidance(dtCrowd& crowd) {
-    // Low, Medium and High: more velocity samples and refinement at each step up.
-    const unsigned char divs[3] = {5, 5, 7}, rings[3] = {2, 2, 3}, depth[3] = {1, 2, 3};
-    for (int i = 0; i < 3; ++i) {
-        dtObstacleAvoidanceParams p = *crowd.getObstacleAvoidanceParams(0);
-        p.velBias = 0.5f;
-        p.adaptiveDivs = divs[i];
-        p.adaptiveRings = rings[i];
-        p.adaptiveDepth = depth[i];
-        crowd.setObstacleAvoidanceParams(i, &p);
-    }
-}
 
 NavCrowdPool::NavCrowdPool(const NavMesh& mesh, int initialCapacity)
     : _mesh(mesh), _steering(_a, _grid, mesh.Filter()) {

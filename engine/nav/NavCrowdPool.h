@@ -14,10 +14,8 @@
 #include "engine/nav/NavNeighbourGrid.h"
 #include "engine/nav/NavSteering.h"
 
-class dtCrowd;
 class dtNavMeshQuery;
 class dtPathCorridor;
-struct dtCrowdAgentParams;
 typedef unsigned int dtPolyRef;
 
 namespace Engine {
@@ -35,11 +33,6 @@ public:
     ~NavCrowdPool();
     NavCrowdPool(const NavCrowdPool&) = delete;
     NavCrowdPool& operator=(const NavCrowdPool&) = delete;
-
-    /// The dtCrowd parameters that match an agent of `params` (for comparisons with dtCrowd).
-    static void FillCrowdParams(const NavAgentParams& params, dtCrowdAgentParams& out);
-    /// Sets dtCrowd's Low, Medium and High obstacle-avoidance configurations on a crowd.
-    static void ConfigureAvoidance(dtCrowd& crowd);
 
     /// A new agent standing on polygon `ref` at `position`, for `owner`; returns its slot.
     int Add(dtPolyRef ref, const glm::vec3& position, const NavAgentParams& params,

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/nav/DetourCrowdReference.h"
 #include "engine/nav/NavCrowd.h"
 #include "engine/nav/NavCrowdPool.h"
 #include "engine/nav/NavMesh.h"
@@ -155,9 +156,9 @@ Outcome RunBare(const Scenario& s, NavAvoidanceQuality q) {
     mesh.AddSurface(s.ground);
     std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd(dtAllocCrowd(), &dtFreeCrowd);
     crowd->init(static_cast<int>(s.starts.size()), 1.0f, &mesh.Detour());
-    NavCrowdPool::ConfigureAvoidance(*crowd);
+    DetourCrowdReference::ConfigureAvoidance(*crowd);
     dtCrowdAgentParams ap;
-    NavCrowdPool::FillCrowdParams(Params(q), ap);
+    DetourCrowdReference::FillParams(Params(q), ap);
     const glm::vec3 ext(2, 4, 2);
     for (std::size_t i = 0; i < s.starts.size(); ++i) {
         glm::vec3 at, goal;
