@@ -139,6 +139,8 @@ std::string ProbeGame(Engine::Runtime& runtime) {
         int player = 0, enemy = 0;
         Engine::Camera* camera = Engine::Camera::Main();
         bool fighterSeen = false;
+        // Several fighters, so a picture check can look past one that a mark or a shot covers.
+        nlohmann::json fighters = nlohmann::json::array();
         for (auto* unit : init->Factory()->Units()) {
             if (!unit->IsAlive()) continue;
             const bool mine = unit->Team() == Core::Team::Player;
@@ -150,10 +152,14 @@ std::string ProbeGame(Engine::Runtime& runtime) {
             // a player's fighter before any barricade.
             const bool report = count++ == 0 || (fighter && !fighterSeen);
             fighterSeen = fighterSeen || fighter;
+            if (fighter && camera && fighters.size() < 8)
+                fighters.push_back(Point(
+                    camera->WorldToScreenPoint(unit->Position() + glm::vec3(0.0f, 0.9f, 0.0f))));
             if (report && camera)
                 out[mine ? "playerAt" : "enemyAt"] = Point(
                     camera->WorldToScreenPoint(unit->Position() + glm::vec3(0.0f, 0.9f, 0.0f)));
         }
+        out["fightersAt"] = fighters;
         out["playerUnits"] = player;
         out["enemyUnits"] = enemy;
     }

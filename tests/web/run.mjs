@@ -160,7 +160,10 @@ await test('the canvas shows the field and both teams', async () => {
     check(shot.width === 720 && shot.height === 1280, `picture ${shot.width}x${shot.height}`);
     check(distinctColours(shot) > 200, 'a blank picture');
     const ground = hueFraction(shot, inPicture(s, s.game.groundEdge), 12, 70, 160);
-    const blue = hueFraction(shot, inPicture(s, s.game.playerAt), 8, 195, 250);
+    // The best of several fighters: the wave's mark or a shot may lie over any one of them.
+    const fighters = s.game.fightersAt.length ? s.game.fightersAt : [s.game.playerAt];
+    const blue = Math.max(...fighters.filter((p) => onCanvas(s, p))
+                                     .map((p) => hueFraction(shot, inPicture(s, p), 8, 195, 250)));
     const red = hueFraction(shot, inPicture(s, s.game.enemyAt), 8, 340, 20);
     figures.pixels = { ground, blue, red };
     check(ground > 0.8, `placeable ground: ${(ground * 100).toFixed(0)} % green`);
