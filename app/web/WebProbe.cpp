@@ -152,12 +152,11 @@ std::string ProbeGame(Engine::Runtime& runtime) {
             // a player's fighter before any barricade.
             const bool report = count++ == 0 || (fighter && !fighterSeen);
             fighterSeen = fighterSeen || fighter;
-            if (fighter && camera && fighters.size() < 8)
-                fighters.push_back(Point(
-                    camera->WorldToScreenPoint(unit->Position() + glm::vec3(0.0f, 0.9f, 0.0f))));
-            if (report && camera)
-                out[mine ? "playerAt" : "enemyAt"] = Point(
-                    camera->WorldToScreenPoint(unit->Position() + glm::vec3(0.0f, 0.9f, 0.0f)));
+            if (!camera) continue;
+            const nlohmann::json at =
+                Point(camera->WorldToScreenPoint(unit->Position() + glm::vec3(0.0f, 0.9f, 0.0f)));
+            if (fighter && fighters.size() < 8) fighters.push_back(at);
+            if (report) out[mine ? "playerAt" : "enemyAt"] = at;
         }
         out["fightersAt"] = fighters;
         out["playerUnits"] = player;

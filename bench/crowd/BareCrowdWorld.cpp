@@ -17,11 +17,8 @@ using Korvane::BenchmarkScene;
 
 namespace {
 
-constexpr glm::vec3 PLACEMENT_EXTENTS{2.0f, 4.0f, 2.0f};
 /// The widest agent the crowd is laid out for (the engine's default).
 constexpr float MAX_AGENT_RADIUS = 1.0f;
-/// The characters' arrival radius (StickmanMovement::DistanceToWaypont).
-constexpr float ARRIVAL_RADIUS = 1.0f;
 
 }  // namespace
 

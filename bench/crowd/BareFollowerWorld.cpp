@@ -15,8 +15,6 @@ using namespace Engine;
 using Korvane::BenchmarkScene;
 
 namespace {
-constexpr glm::vec3 FOLLOWER_EXTENTS{2.0f, 4.0f, 2.0f};
-constexpr float FOLLOWER_ARRIVAL_RADIUS = 1.0f;
 constexpr int MAX_PATH = 256;
 constexpr int MAX_CORNERS = 4;
 }  // namespace
@@ -37,7 +35,7 @@ BareFollowerWorld::BareFollowerWorld(int count)
         if (!w.corridor->init(MAX_PATH))
             throw std::runtime_error("BareFollowerWorld: no memory for a corridor");
         glm::vec3 on;
-        const dtPolyRef ref = _mesh.FindNearestPoly(p, FOLLOWER_EXTENTS, &on);
+        const dtPolyRef ref = _mesh.FindNearestPoly(p, PLACEMENT_EXTENTS, &on);
         if (!ref) throw std::runtime_error("BareFollowerWorld: a start point is off the mesh");
         w.corridor->reset(ref, &on.x);
         Retarget(w);
@@ -50,7 +48,7 @@ void BareFollowerWorld::Retarget(Walker& w) {
     glm::vec3 end;
     const dtPolyRef endRef = _mesh.FindNearestPoly(
         _waypoints[static_cast<std::size_t>(_rng.Next(static_cast<int>(_waypoints.size())))],
-        FOLLOWER_EXTENTS, &end);
+        PLACEMENT_EXTENTS, &end);
     int count = 0;
     _mesh.Query().findPath(w.corridor->getFirstPoly(), endRef, w.corridor->getPos(), &end.x,
                            &_mesh.Filter(), _path.data(), &count, MAX_PATH);
@@ -71,7 +69,7 @@ void BareFollowerWorld::Frame() {
     for (Walker& w : _walkers) {
         const float* p = w.corridor->getPos();
         const glm::vec3 pos(p[0], p[1], p[2]);
-        if (glm::distance(pos, w.target) < FOLLOWER_ARRIVAL_RADIUS) Retarget(w);
+        if (glm::distance(pos, w.target) < ARRIVAL_RADIUS) Retarget(w);
         if (w.corridor->findCorners(corners, flags, cornerPolys, MAX_CORNERS, &_mesh.Query(),
                                     &_mesh.Filter()) == 0)
             continue;

@@ -18,6 +18,10 @@ constexpr float DT = 1.0f / 120.0f;
 /// Seed of the start points; the characters' choice of waypoints has seeds of its own.
 constexpr std::uint32_t START_SEED = 11;
 constexpr std::uint32_t WAYPOINT_SEED = 7;
+/// How far from a point the bare worlds look for the mesh under it (the engine's default).
+constexpr glm::vec3 PLACEMENT_EXTENTS{2.0f, 4.0f, 2.0f};
+/// How near a waypoint a character has reached it (StickmanMovement's distance).
+constexpr float ARRIVAL_RADIUS = 1.0f;
 
 /// `count` start points spread uniformly over the ground, 2 units in from its edges.
 std::vector<glm::vec3> StartPositions(int count);
