@@ -27,6 +27,10 @@ glm::vec2 Flat(const glm::vec3& v) {
     return {v.x, v.z};
 }
 
+std::uint8_t UseOnMesh(const NavAgentParams& params) {
+    return params.held ? NavCrowdAgents::HELD : NavCrowdAgents::STEERED;
+}
+
 }  // namespace
 
 struct NavCrowdPool::Worker {
@@ -91,7 +95,7 @@ int NavCrowdPool::Add(dtPolyRef ref, const glm::vec3& position, const NavAgentPa
     s.boundary.reset();
     s.cornerCount = 0;
     s.topologyTime = -1e9;
-    _a.use[i] = s.onMesh ? 1 : 0;
+    _a.use[i] = s.onMesh ? UseOnMesh(params) : 0;
     _a.pos[i] = position;
     _a.vel[i] = _a.dvel[i] = glm::vec3(0.0f);
     _a.radius[i] = params.radius;
@@ -113,6 +117,8 @@ void NavCrowdPool::Remove(int slot) {
 void NavCrowdPool::SetParams(int slot, const NavAgentParams& params) {
     const std::size_t i = static_cast<std::size_t>(slot);
     _a.slots[i]->params = params;
+    if (_a.use[i]) _a.use[i] = UseOnMesh(params);
+    if (params.held) _a.vel[i] = glm::vec3(0.0f);  // seen by its neighbours as standing
     _a.radius[i] = params.radius;
     _a.height[i] = params.height;
 }
@@ -175,7 +181,7 @@ void NavCrowdPool::CheckGround() {
             continue;
         }
         s.onMesh = true;
-        _a.use[i] = 1;
+        _a.use[i] = UseOnMesh(s.params);
         s.corridor.reset(ref, &nearest.x);
         _a.pos[i] = nearest;
         if (s.hasTarget) s.replan = true;
@@ -227,9 +233,11 @@ void NavCrowdPool::Update(float dt, bool meshChanged) {
     }
     _grid.Build(_a.flat, _a.use, std::max(0.5f, maxRange / 3.0f));
 
-    // Agents off the mesh or out of the crowd keep their state across the buffer swaps.
+    // Agents off the mesh or out of the crowd keep their state across the buffer swaps; held
+    // ones stand (their neighbours still see them, as standing agents).
+    auto steered = [&](std::size_t i) { return _a.use[i] == NavCrowdAgents::STEERED; };
     ForEachAgent([&](std::size_t i, Worker& w) {
-        if (_a.use[i]) {
+        if (steered(i)) {
             _steering.Plan(i, *w.query, w.solver, dt, _frame);
         } else {
             _a.nextPos[i] = _a.pos[i];
@@ -240,7 +248,7 @@ void NavCrowdPool::Update(float dt, bool meshChanged) {
     std::swap(_a.vel, _a.nextVel);
     for (int iter = 0; iter < COLLISION_ITERATIONS; ++iter) {
         ForEachAgent([&](std::size_t i, Worker&) {
-            if (_a.use[i])
+            if (steered(i))
                 _steering.Separate(i);
             else
                 _a.nextPos[i] = _a.pos[i];
@@ -248,7 +256,7 @@ void NavCrowdPool::Update(float dt, bool meshChanged) {
         std::swap(_a.pos, _a.nextPos);
     }
     ForEachAgent([&](std::size_t i, Worker& w) {
-        if (_a.use[i]) MoveOnMesh(i, w);
+        if (steered(i)) MoveOnMesh(i, w);
     });
 
     for (std::size_t i = 0; i < _a.slots.size(); ++i) {
