@@ -142,7 +142,11 @@ void WaveWarning(Engine::GameObject& canvas, const HudSystems& s) {
     view.ExclamationMark = &image;
     Engine::GameObject& anchor = Node(mark, "ArrowAnchor", Anchor::Centre, {0, 0}, {10, 10});
     view.ArrowAnchor = anchor.GetComponent<Engine::UiRect>();
-    Picture(anchor, "Arrow", {0, ARROW_OFFSET}, {ARROW_SIZE, ARROW_SIZE}, "icon_arrow");
+    // Unturned, the arrow points down from below the mark: the anchor's turn (atan2 + 90
+    // degrees) then brings it round to the wave.
+    Picture(anchor, "Arrow", {0, -ARROW_OFFSET}, {ARROW_SIZE, ARROW_SIZE}, "icon_arrow")
+        .transform()
+        .SetLocalEulerAngles({0.0f, 0.0f, 180.0f});
     view.TopInset = HUD_TOP_INSET;
     view.BottomInset = HUD_BOTTOM_INSET;
     view.MarkReach = ARROW_OFFSET + ARROW_SIZE * 0.5f;
@@ -150,17 +154,22 @@ void WaveWarning(Engine::GameObject& canvas, const HudSystems& s) {
     mark.SetActive(false);
 }
 
-Visual::BattleMenus& Menus(Engine::GameObject& canvas, Engine::GameObject& inGameMenu,
-                           const HudSystems& s) {
+struct MenuParts {
+    Visual::BattleMenus& menus;
+    Engine::GameObject& guideLayer;
+};
+
+MenuParts Menus(Engine::GameObject& canvas, Engine::GameObject& inGameMenu, const HudSystems& s) {
     auto& menus = canvas.AddComponent<Visual::BattleMenus>();
     menus.LevelDispatcher = &s.dispatcher;
     menus.InGameMenu = &inGameMenu;
     MainMenuPanel mainMenu = BuildMainMenu(canvas, s.wallet, menus);
+    Engine::GameObject& guideLayer = Fill(canvas, "TutorialHandLayer");
     BuildMenuScreens(mainMenu, canvas, s);
 
     BuildVictoryPanel(canvas, {s.dispatcher, s.wallet, s.rewards});
     BuildDefeatPanel(canvas, {s.dispatcher, s.wallet, s.rewards});
-    return menus;
+    return {menus, guideLayer};
 }
 
 void RewardLabel(Engine::Scene& scene, Engine::GameObject& canvas, const HudSystems& s) {
@@ -197,7 +206,7 @@ InterfaceParts BuildInterface(Engine::Scene& scene, const HudSystems& s) {
     inGameMenu.LevelDispatcher = &s.dispatcher;
 
     WaveWarning(canvas, s);
-    Visual::BattleMenus& menus = Menus(canvas, inGame, s);
+    auto [menus, guideLayer] = Menus(canvas, inGame, s);
     inGameMenu.MainMenu = menus.MainMenu;
     RewardLabel(scene, canvas, s);
     BuildProgressPopups(canvas, s);
@@ -206,7 +215,7 @@ InterfaceParts BuildInterface(Engine::Scene& scene, const HudSystems& s) {
 #if KORVANE_DEV_TOOLS
     Panels::BuildCheatPanel(canvas, s.units, s.wallet);
 #endif
-    return {canvas, inGame, bar};
+    return {canvas, inGame, bar, guideLayer};
 }
 
 }  // namespace Korvane::Scenes
