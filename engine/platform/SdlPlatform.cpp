@@ -135,6 +135,7 @@ int SdlPlatform::Run(Runtime& runtime, const SdlOptions& options) {
         std::future<RendererArt> art = std::async(
             std::launch::async, [&options] { return Renderer::PrepareArt(options.renderer); });
         KeepGlDriversLoaded();
+        StartupTrace::Mark("GL driver loaded");
         if (!options.videoDriver.empty())
             SDL_SetHint(SDL_HINT_VIDEODRIVER, options.videoDriver.c_str());
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
@@ -149,6 +150,7 @@ int SdlPlatform::Run(Runtime& runtime, const SdlOptions& options) {
             options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
             options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!sdl.window) throw SetupError(Format("SDL: no window ({0})", SDL_GetError()));
+        StartupTrace::Mark("window (GL display started)");
         sdl.context = SDL_GL_CreateContext(sdl.window);
         if (!sdl.context)
             throw SetupError(Format("SDL: no OpenGL ES 3.0 context ({0})", SDL_GetError()));
@@ -159,7 +161,9 @@ int SdlPlatform::Run(Runtime& runtime, const SdlOptions& options) {
         glm::ivec2 pixels = PixelSize(sdl.window);
         ViewportRect content = Letterbox(pixels, options.maxAspect);
         UiSystem::Current().SetScreenSize(glm::vec2(content.size));
-        Renderer renderer(runtime, options.renderer, art.get());
+        RendererArt madeArt = art.get();
+        StartupTrace::Mark("renderer: art ready");
+        Renderer renderer(runtime, options.renderer, std::move(madeArt));
         StartupTrace::Mark("renderer: interface and atlas upload");
         if (options.seed) Random::Seed(*options.seed);
         if (options.onStart) options.onStart(runtime);

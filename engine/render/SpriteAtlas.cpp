@@ -7,12 +7,17 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/Format.h"
+#include "engine/core/StartupTrace.h"
 
 namespace Engine {
 
 namespace {
 constexpr int PADDING = 2;
-}
+// The picture is as wide as a square would be but only as high as its shelves need, in steps
+// of this many rows: each mipmap level then halves exactly down to 1/128 of the size, below
+// which a sprite is smaller than a texel. Half the pixels to make and upload for the game's art.
+constexpr int HEIGHT_STEP = 128;
+}  // namespace
 
 SpriteAtlas::SpriteAtlas() {
     Add(WHITE, PixelBuffer(8, 8, PixelBuffer::Pixel(255)));
@@ -92,6 +97,7 @@ void SpriteAtlas::PaintPending() {
 
 void SpriteAtlas::Pack(int maxSize, bool mipmaps) {
     PaintPending();
+    StartupTrace::Mark("art: sprites painted");
     // Shelves of sprites sorted tallest first: simple and tight enough for a few hundred sprites.
     std::vector<Entry*> order;
     for (auto& [name, entry] : _entries)
@@ -99,7 +105,7 @@ void SpriteAtlas::Pack(int maxSize, bool mipmaps) {
     std::stable_sort(order.begin(), order.end(), [](const Entry* a, const Entry* b) {
         return a->sprite.size.y > b->sprite.size.y;
     });
-    int width = 256;
+    int width = 256, height = 0;
     for (;;) {
         int x = PADDING, y = PADDING, shelf = 0;
         bool fits = true;
@@ -117,15 +123,16 @@ void SpriteAtlas::Pack(int maxSize, bool mipmaps) {
             x += e->sprite.size.x + PADDING;
             shelf = std::max(shelf, e->sprite.size.y);
         }
-        int height = y + shelf + PADDING;
+        height = y + shelf + PADDING;
         if (fits && height <= width) break;
         width *= 2;
         if (width > maxSize)
             throw SetupError(
                 Format("SpriteAtlas: {0} sprites do not fit in {1}x{1}", _entries.size(), maxSize));
     }
-    _pixels = PixelBuffer(width, width);
-    const float size = static_cast<float>(width);
+    height = std::min(width, (height + HEIGHT_STEP - 1) / HEIGHT_STEP * HEIGHT_STEP);
+    _pixels = PixelBuffer(width, height);
+    const glm::vec2 size(static_cast<float>(width), static_cast<float>(height));
     for (Entry* e : order) {
         _pixels.Blit(e->pixels, e->sprite.offset.x, e->sprite.offset.y);
         // Half a texel in, so filtering never reaches the padding.

@@ -1,6 +1,9 @@
 #include "engine/render/gl/Renderer.h"
 
+#include <algorithm>
+#include <future>
 #include <map>
+#include <vector>
 
 #include <GLES3/gl3.h>
 
@@ -10,8 +13,10 @@
 #include "engine/render/Font.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/UiArt.h"
+#include "engine/render/gl/GlProgramCache.h"
 #include "engine/render/gl/SceneRenderer.h"
 #include "engine/render/gl/UiRenderer.h"
+#include "engine/storage/DataDirectory.h"
 #include "engine/ui/UiSystem.h"
 
 namespace Engine {
@@ -21,23 +26,41 @@ RendererArt Renderer::PrepareArt(const RendererOptions& options) {
     std::error_code ec;
     if (!std::filesystem::is_directory(options.fontsDirectory, ec))
         throw DataError(options.fontsDirectory.string() + ": the fonts folder does not exist");
+    std::vector<std::filesystem::path> fontFiles;
     for (const auto& entry : std::filesystem::directory_iterator(options.fontsDirectory))
-        if (entry.path().extension() == ".ttf")
-            art.fonts.emplace(entry.path().stem().string(), Font::Load(entry.path()));
-    if (!art.fonts.count(options.defaultFont))
+        if (entry.path().extension() == ".ttf") fontFiles.push_back(entry.path());
+    std::sort(fontFiles.begin(), fontFiles.end());
+    if (std::none_of(fontFiles.begin(), fontFiles.end(),
+                     [&](const auto& f) { return f.stem() == options.defaultFont; }))
         throw DataError(options.fontsDirectory.string() + ": no " + options.defaultFont + ".ttf");
-    StartupTrace::Mark("renderer: fonts baked");
+        // The fonts bake while the sprites are added and painted: each font's picture is a sprite
+        // whose painter waits for its font.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    constexpr auto BAKE = std::launch::deferred;  // no threads: baked when its sprite is painted
+#else
+    constexpr auto BAKE = std::launch::async;
+#endif
+    std::map<std::string, std::shared_future<Font>> baking;
+    for (const auto& file : fontFiles)
+        baking.emplace(file.stem().string(), std::async(BAKE, [file] {
+                                                 Font font = Font::Load(file);
+                                                 StartupTrace::Mark("art: fonts baked");
+                                                 return font;
+                                             }).share());
     UiArt::AddTo(art.atlas);
     if (options.addSprites) options.addSprites(art.atlas);
-    for (const auto& [name, font] : art.fonts)
-        UiRenderer::AddFont(art.atlas, name, font);
+    StartupTrace::Mark("art: sprites added");
+    for (const auto& [name, font] : baking)
+        UiRenderer::AddFont(art.atlas, name, [font] { return font.get().Pixels(); });
         // A browser's GPU makes the smaller levels itself in a moment.
 #ifdef __EMSCRIPTEN__
     art.atlas.Pack();
 #else
     art.atlas.Pack(4096, true);
 #endif
-    StartupTrace::Mark("renderer: sprites painted");
+    for (const auto& [name, font] : baking)
+        art.fonts.emplace(name, font.get());
+    StartupTrace::Mark("art: atlas packed");
     return art;
 }
 
@@ -46,9 +69,14 @@ Renderer::Renderer(Runtime& runtime, RendererOptions options)
 
 Renderer::Renderer(Runtime& runtime, const RendererOptions& options, RendererArt art)
     : _runtime(runtime), _atlas(std::move(art.atlas)) {
-    _scene = std::make_unique<SceneRenderer>();
+    // The data directory keeps the driver's compiled programs for the next start.
+    const std::filesystem::path& data = runtime.Data().Root();
+    _programs = std::make_unique<GlProgramCache>(data.empty() ? std::filesystem::path()
+                                                              : data / PROGRAM_CACHE_FOLDER);
+    _scene = std::make_unique<SceneRenderer>(_programs.get());
     StartupTrace::Mark("renderer: scene shaders");
-    _ui = std::make_unique<UiRenderer>(_atlas, std::move(art.fonts), options.defaultFont);
+    _ui = std::make_unique<UiRenderer>(_atlas, std::move(art.fonts), options.defaultFont,
+                                       _programs.get());
 }
 
 Renderer::~Renderer() = default;
@@ -65,6 +93,7 @@ void Renderer::Render(const RenderView& view) {
         glClear(GL_COLOR_BUFFER_BIT);
     }
     SceneDrawStats scene = _scene->Draw(_queue, view, _runtime.Service<RenderSettings>());
+    StartupTrace::Mark("first frame: scene drawn");
     _stats.sceneDrawCalls = scene.drawCalls;
     _stats.instances = scene.instances;
     _stats.triangles = scene.triangles;

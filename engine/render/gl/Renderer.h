@@ -20,6 +20,7 @@
 
 namespace Engine {
 
+class GlProgramCache;
 class Runtime;
 class SceneRenderer;
 class UiRenderer;
@@ -51,6 +52,9 @@ struct FrameStats {
 
 class Renderer {
 public:
+    /// The data directory's folder of compiled shader programs kept between runs.
+    static constexpr const char* PROGRAM_CACHE_FOLDER = "program-cache";
+
     /// Builds shaders, the atlas and the fonts; throws SetupError or DataError naming what failed.
     Renderer(Runtime& runtime, RendererOptions options);
     /// The same with art already made by PrepareArt(options).
@@ -78,6 +82,7 @@ private:
     Runtime& _runtime;
     SpriteAtlas _atlas;
     RenderQueue _queue;
+    std::unique_ptr<GlProgramCache> _programs;
     std::unique_ptr<SceneRenderer> _scene;
     std::unique_ptr<UiRenderer> _ui;
     FrameStats _stats;
