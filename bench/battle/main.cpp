@@ -205,10 +205,15 @@ Animation MeasureAnimation(int units, int frames) {
 }
 
 struct LevelRun {
-    double speedup;      // game seconds per wall second
-    double wallSeconds;  // from the first frame to the end of the shopping after the level
-    double cpuSpeedup;   // game seconds per second of this thread's processor time, the same
-                         // span: what one core of its own would give on a busy machine
+    // Game seconds per wall second over the whole span, from the first frame to the end of the
+    // shopping after the level: every frame stepped counts, the menus' frames too.
+    double speedup;
+    double wallSeconds;
+    // The level alone, from its start to its result: the battle's own cost.
+    double levelSpeedup;
+    // The whole span again, per second of this thread's processor time: what one core of its
+    // own would give on a busy machine.
+    double cpuSpeedup;
 };
 
 double ThreadCpuSeconds() {
@@ -246,10 +251,10 @@ LevelRun MeasureLevel(int level) {
     const double cpu = ThreadCpuSeconds() - cpuBefore;
     const double wall = std::chrono::duration<double>(Clock::now() - wallBefore).count();
     std::filesystem::remove_all(dir);
-    // The share of the call the level itself took, by wall time, applied to the processor time.
-    const double levelCpu = wall > 0.0 ? cpu * summary.wallSeconds / wall : cpu;
-    return {summary.gameSeconds / summary.wallSeconds, summary.wallSeconds,
-            summary.gameSeconds / levelCpu};
+    // The share of the call the span took, by wall time, applied to the processor time.
+    const double spanCpu = wall > 0.0 ? cpu * summary.wallSeconds / wall : cpu;
+    return {summary.simulatedSeconds / summary.wallSeconds, summary.wallSeconds,
+            summary.gameSeconds / summary.levelWallSeconds, summary.simulatedSeconds / spanCpu};
 }
 
 // The same level played `repeat` times (it plays the same way each time): the median run.
@@ -269,9 +274,11 @@ constexpr const char* DETAILS =
     "  fight    battle systems' frame cost with 100 to 2,000 fighting units, grid foe search\n"
     "           beside a scan of the registry (--frames frames each)\n"
     "  figures  what animating the game's figures costs per frame\n"
-    "  levels   whole autoplayed levels (default 1,10,30) at the 60 fps step, game seconds\n"
-    "           per wall second and per second of the thread's processor time (less moved\n"
-    "           by other work on the machine), the median of --repeat runs (default 3)\n";
+    "  levels   whole autoplayed levels (default 1,10,30) at the 60 fps step, from the first\n"
+    "           frame to the end of the shopping after the level: game seconds per wall\n"
+    "           second, the same for the level alone (start to result), and per second of the\n"
+    "           thread's processor time (less moved by other work on the machine); the median\n"
+    "           of --repeat runs (default 3)\n";
 
 bool Has(const std::vector<std::string>& parts, const char* part) {
     return std::find(parts.begin(), parts.end(), part) != parts.end();
@@ -323,18 +330,18 @@ int main(int argc, char** argv) {
     }
     if (Has(parts, "levels")) {
         if (!json)
-            std::printf("%8s %20s %12s %20s\n", "level", "game s per wall s", "wall s",
-                        "game s per cpu s");
+            std::printf("%8s %20s %12s %20s %20s\n", "level", "game s per wall s", "wall s",
+                        "level alone", "game s per cpu s");
         for (int level : levels) {
             LevelRun run = MeasureLevelMedian(level, repeat);
             if (json)
                 std::printf(
-                    "{\"level\": %d, \"speedup\": %.1f, \"wall_s\": %.4f, \"cpu_speedup\": "
-                    "%.1f}\n",
-                    level, run.speedup, run.wallSeconds, run.cpuSpeedup);
+                    "{\"level\": %d, \"speedup\": %.1f, \"wall_s\": %.4f, "
+                    "\"level_speedup\": %.1f, \"cpu_speedup\": %.1f}\n",
+                    level, run.speedup, run.wallSeconds, run.levelSpeedup, run.cpuSpeedup);
             else
-                std::printf("%8d %20.1f %12.4f %20.1f\n", level, run.speedup, run.wallSeconds,
-                            run.cpuSpeedup);
+                std::printf("%8d %20.1f %12.4f %20.1f %20.1f\n", level, run.speedup,
+                            run.wallSeconds, run.levelSpeedup, run.cpuSpeedup);
             std::fflush(stdout);
         }
     }

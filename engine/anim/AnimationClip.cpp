@@ -30,12 +30,14 @@ struct Segment {
 };
 
 Segment Locate(const std::vector<Keyframe>& keys, float time, KeyInterpolation interpolation) {
-    if (keys.size() == 1 || time <= keys.front().time) return {0, 0, 0.0f};
-    if (time >= keys.back().time) return {keys.size() - 1, keys.size() - 1, 0.0f};
-    auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                 [](float t, const Keyframe& k) { return t < k.time; });
-    std::size_t to = static_cast<std::size_t>(next - keys.begin());
-    std::size_t from = to - 1;
+    if (time <= keys.front().time) return {0, 0, 0.0f};
+    const std::size_t last = keys.size() - 1;
+    if (time >= keys[last].time) return {last, last, 0.0f};
+    // Clips have a handful of keys: a scan from the front beats a binary search.
+    std::size_t to = 1;
+    while (keys[to].time <= time)
+        ++to;
+    const std::size_t from = to - 1;
     float span = keys[to].time - keys[from].time;
     float t = span > 0.0f ? (time - keys[from].time) / span : 1.0f;
     if (interpolation == KeyInterpolation::Smooth) t = t * t * (3.0f - 2.0f * t);
@@ -45,6 +47,7 @@ Segment Locate(const std::vector<Keyframe>& keys, float time, KeyInterpolation i
 }  // namespace
 
 glm::vec3 AnimationTrack::SampleVector(float time) const {
+    if (constant) return keys.front().value;
     Segment s = Locate(keys, time, interpolation);
     return glm::mix(keys[s.from].value, keys[s.to].value, s.t);
 }
@@ -53,6 +56,7 @@ glm::vec3 AnimationTrack::SampleVector(float time) const {
 // neighbours kept in one hemisphere: the easing hides its slightly uneven speed, and it spares
 // most bones of every figure the trigonometry.
 glm::quat AnimationTrack::SampleRotation(float time) const {
+    if (constant) return rotations.front();
     Segment s = Locate(keys, time, interpolation);
     if (s.from == s.to) return rotations[s.from];
     if (interpolation == KeyInterpolation::Linear)
@@ -97,6 +101,9 @@ AnimationClip& AnimationClip::AddTrack(std::string bone, AnimatedProperty proper
         if (track.bone == bone && track.property == property)
             throw ArgumentError(where + "animated twice");
     AnimationTrack track{std::move(bone), property, interpolation, std::move(keys), {}};
+    track.constant = std::all_of(track.keys.begin(), track.keys.end(), [&](const Keyframe& k) {
+        return k.value == track.keys.front().value;
+    });
     if (property == AnimatedProperty::Rotation) {
         track.rotations.reserve(track.keys.size());
         for (const Keyframe& key : track.keys)

@@ -35,6 +35,8 @@ struct AnimationTrack {
     std::vector<Keyframe> keys;
     /// Rotation keys as quaternions (filled for rotation tracks).
     std::vector<glm::quat> rotations;
+    /// Every key holds the same value: sampling returns it without searching.
+    bool constant = false;
 
     glm::vec3 SampleVector(float time) const;
     glm::quat SampleRotation(float time) const;

@@ -180,6 +180,8 @@ void Animator::Bind() {
         bones[i] = {found, {t.LocalPosition(), t.LocalRotation(), t.LocalScale()}};
     }
     _bones = std::move(bones);
+    _atRest.assign(_bones.size(), 0);
+    _animated.assign(_bones.size(), 0);
     _receivers.clear();
     for (AnimationEventReceiver* r : Owner().GetComponentsInChildren<AnimationEventReceiver>())
         _receivers.emplace_back(r);
@@ -265,8 +267,8 @@ void Animator::Begin(const AnimatorTransition& t) {
         if (_fromSnapshot)
             _pose = _snapshot;
         else
-            Sample(_current, _pose);
-        Sample(_next, _entered);
+            Sample(_current, ClipTime(_current), _pose);
+        Sample(_next, ClipTime(_next), _entered);
         Blend(_pose, TransitionWeight());
         _snapshot = _pose;
         _fromSnapshot = true;
@@ -277,28 +279,33 @@ void Animator::Begin(const AnimatorTransition& t) {
     _fadeDuration = t.duration;
 }
 
-void Animator::Sample(const Playing& playing, std::vector<BonePose>& out) const {
+float Animator::ClipTime(const Playing& playing) const {
+    if (playing.state < 0) return 0.0f;
+    return _controller->States()[static_cast<std::size_t>(playing.state)].clip->ClipTime(
+        playing.time);
+}
+
+void Animator::Sample(const Playing& playing, float clipTime, std::vector<BonePose>& out) {
     out.resize(_bones.size());
     for (std::size_t i = 0; i < _bones.size(); ++i)
         out[i] = _bones[i].rest;
     const AnimatorState& state = _controller->States()[static_cast<std::size_t>(playing.state)];
-    const AnimationClip& clip = *state.clip;
-    const float time = clip.ClipTime(playing.time);
-    const std::vector<AnimationTrack>& tracks = clip.Tracks();
+    const std::vector<AnimationTrack>& tracks = state.clip->Tracks();
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         const std::size_t bone = static_cast<std::size_t>(state.trackBones[i]);
         if (!_live[bone]) continue;
+        _animated[bone] = 1;
         const AnimationTrack& track = tracks[i];
         BonePose& pose = out[bone];
         switch (track.property) {
             case AnimatedProperty::Position:
-                pose.position += track.SampleVector(time);
+                pose.position += track.SampleVector(clipTime);
                 break;
             case AnimatedProperty::Rotation:
-                pose.rotation = pose.rotation * track.SampleRotation(time);
+                pose.rotation = pose.rotation * track.SampleRotation(clipTime);
                 break;
             case AnimatedProperty::Scale:
-                pose.scale *= track.SampleVector(time);
+                pose.scale *= track.SampleVector(clipTime);
                 break;
         }
     }
@@ -318,39 +325,43 @@ void Animator::Blend(std::vector<BonePose>& into, float weight) {
 
 void Animator::Pose() {
     // A pose that cannot have changed (a held end, a paused game) is not written again.
-    auto clipTime = [this](const Playing& p) {
-        if (p.state < 0) return 0.0f;
-        return _controller->States()[static_cast<std::size_t>(p.state)].clip->ClipTime(p.time);
-    };
-    const PoseKey key{_current.state, _next.state, clipTime(_current), clipTime(_next),
+    const float currentTime = ClipTime(_current);
+    const float nextTime = ClipTime(_next);
+    const PoseKey key{_current.state, _next.state, currentTime, nextTime,
                       _next.state >= 0 ? _fadeElapsed : 0.0f};
     if (_posed && key == _lastPose) return;
     _lastPose = key;
     _posed = true;
-    _live.resize(_bones.size());
-    for (std::size_t i = 0; i < _bones.size(); ++i)
+    const std::size_t count = _bones.size();
+    _live.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
         _live[i] = _bones[i].object.Get();
+    _animated.assign(count, 0);
     if (_next.state < 0) {
-        Sample(_current, _pose);
+        Sample(_current, currentTime, _pose);
     } else {
-        if (_fromSnapshot)
+        if (_fromSnapshot) {
             _pose = _snapshot;
-        else
-            Sample(_current, _pose);
-        Sample(_next, _entered);
+            _animated.assign(count, 1);  // the pose left off may hold any bone anywhere
+        } else {
+            Sample(_current, currentTime, _pose);
+        }
+        Sample(_next, nextTime, _entered);
         Blend(_pose, TransitionWeight());
     }
     Write(_pose);
 }
 
+// A bone no track moves is set back to rest once, not again every frame.
 void Animator::Write(const std::vector<BonePose>& pose) {
     for (std::size_t i = 0; i < _live.size(); ++i) {
         GameObject* object = _live[i];
-        if (!object) continue;
+        if (!object || (_atRest[i] && !_animated[i])) continue;
         Transform& t = object->GetTransform();
         t.SetLocalPosition(pose[i].position);
         t.SetLocalRotation(pose[i].rotation);
         t.SetLocalScale(pose[i].scale);
+        _atRest[i] = !_animated[i];
     }
 }
 

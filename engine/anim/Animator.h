@@ -104,7 +104,8 @@ private:
     void EvaluateTransitions();
     bool Holds(const AnimatorTransition& transition, const Playing& playing) const;
     void Begin(const AnimatorTransition& transition);
-    void Sample(const Playing& playing, std::vector<BonePose>& out) const;
+    float ClipTime(const Playing& playing) const;
+    void Sample(const Playing& playing, float clipTime, std::vector<BonePose>& out);
     void Pose();
     void Blend(std::vector<BonePose>& into, float weight);
     void Write(const std::vector<BonePose>& pose);
@@ -124,6 +125,8 @@ private:
     std::vector<Bone> _bones;
     std::vector<Ref<AnimationEventReceiver>> _receivers;
     std::vector<GameObject*> _live;  // the bones' objects this frame
+    std::vector<char> _animated;     // a bone some track of the pose moves
+    std::vector<char> _atRest;       // a bone last written with its rest pose
     PoseKey _lastPose;
     bool _posed = false;
     std::vector<BonePose> _pose;

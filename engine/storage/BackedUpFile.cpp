@@ -56,11 +56,20 @@ BackedUpFile::LoadResult BackedUpFile::Load(const std::function<void(const std::
 }
 
 void BackedUpFile::Save(const std::string& text) {
+    // The file holds this text already: writing it again would only cost a flush. (After a failed
+    // write the file is written anyway, so the failure is known to be over.)
+    const std::optional<std::string> onDisk = _directory->ReadText(_fileName);
+    if (_hasLastGood && text == _lastGood && onDisk == text &&
+        !_directory->FailedWrites().contains(_fileName))
+        return;
     // With no earlier generation the new one is its own backup, so a damage right after the first
     // save still finds a good copy.
     const std::string& previous = _hasLastGood ? _lastGood : text;
     if (previous != _backedUp || !_directory->Exists(BackupName())) {
-        _directory->WriteTextAtomic(BackupName(), previous);
+        // The file on disk is that generation, written and flushed by the last save: the backup
+        // becomes a second name for it instead of a second write and flush.
+        if (onDisk != previous || !_directory->LinkCopy(_fileName, BackupName()))
+            _directory->WriteTextAtomic(BackupName(), previous);
         _backedUp = previous;
     }
     _directory->WriteTextAtomic(_fileName, text);

@@ -27,8 +27,9 @@ public:
     /// generation is handed to `use` instead. Missing: no file; Damaged: nothing usable.
     LoadResult Load(const std::function<void(const std::string&)>& use);
 
-    /// Writes the last good generation beside the file, then the file, both atomically. Throws
-    /// std::runtime_error (the old file stays) when it cannot.
+    /// Writes the last good generation beside the file, then the file, both atomically; a text the
+    /// file holds already is not written again. Throws std::runtime_error (the old file stays)
+    /// when it cannot.
     void Save(const std::string& text);
     /// Deletes the file and its last good generation.
     void Remove();

@@ -64,7 +64,10 @@ void DataDirectory::WriteTextAtomic(std::string_view fileName, std::string_view 
         throw std::runtime_error(reason);
     };
 
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // A temporary left by a crash may be a second name of a live file: truncating it would
+    // truncate that file, so it goes first and the write gets a file of its own.
+    ::unlink(temp.c_str());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) fail("cannot create a temporary file for", errno);
     const char* data = text.data();
     std::size_t left = text.size();
@@ -89,6 +92,23 @@ void DataDirectory::WriteTextAtomic(std::string_view fileName, std::string_view 
     if (ec) fail("cannot replace", ec.value());
     if (auto it = _failedWrites.find(fileName); it != _failedWrites.end()) _failedWrites.erase(it);
     Changed();
+}
+
+bool DataDirectory::LinkCopy(std::string_view fileName, std::string_view copyName) const {
+    const fs::path source = PathOf(fileName);
+    const fs::path target = PathOf(copyName);
+    fs::path temp = target;
+    temp += ".link";
+    ::unlink(temp.c_str());
+    if (::link(source.c_str(), temp.c_str()) != 0) return false;
+    std::error_code ec;
+    fs::rename(temp, target, ec);
+    if (ec) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    Changed();
+    return true;
 }
 
 void DataDirectory::AppendLine(std::string_view fileName, std::string_view line) const {

@@ -35,6 +35,11 @@ public:
     /// leaves either the old or the new file. Throws std::runtime_error naming the file and the
     /// system's reason; the failure is remembered until a write of that file succeeds.
     void WriteTextAtomic(std::string_view fileName, std::string_view text) const;
+    /// Gives the file a second name, `copyName`, replacing what that name held, in one atomic step
+    /// and without writing its data again: a copy of a file that is already on disk for good
+    /// costs no flush. False when the file system cannot (no such file, no hard links); nothing
+    /// has changed then.
+    bool LinkCopy(std::string_view fileName, std::string_view copyName) const;
     /// Appends a line (creating the file); for logs of records. A file cut in the middle of a
     /// line gets the new line on a line of its own.
     void AppendLine(std::string_view fileName, std::string_view line) const;

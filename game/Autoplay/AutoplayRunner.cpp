@@ -144,6 +144,8 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, s
     LevelReport current;
     std::vector<std::string> pendingTutorials;  // run in the menu: reported with the next level
     double startedAt = 0.0, finishedAt = 0.0;
+    using WallClock = std::chrono::steady_clock;
+    WallClock::time_point levelWallStart;
     bool running = false;
     bool reportOpen = false;  // the last finished level waits for its reward and shopping
     bool holdAtMenu = false;
@@ -191,6 +193,7 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, s
             current.tutorials = std::move(pendingTutorials);
             pendingTutorials.clear();
             startedAt = Engine::Time::TimeSinceStart();
+            levelWallStart = WallClock::now();
             running = true;
         });
         dispatcher->OnLevelFinished.Add([&](bool victory) {
@@ -199,6 +202,8 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, s
             current.victory = victory;
             current.tutorials = Compact(current.tutorials);
             finishedAt = Engine::Time::TimeSinceStart();
+            summary.levelWallSeconds +=
+                std::chrono::duration<double>(WallClock::now() - levelWallStart).count();
             current.gameSeconds = finishedAt - startedAt;
             summary.levels.push_back(current);
             (victory ? summary.victories : summary.defeats) += 1;
@@ -231,7 +236,8 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, s
         if (running && unit.Team() == Core::Team::Enemy) ++current.enemiesKilled;
     });
 
-    auto wallStart = std::chrono::steady_clock::now();
+    const auto wallStart = WallClock::now();
+    const double simulatedStart = Engine::Time::TimeSinceStart();
     Engine::HeadlessOptions loop;
     loop.dt = FRAME_STEP;
     if (options.maxFrames > 0) loop.frames = options.maxFrames;
@@ -252,6 +258,7 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, s
         return Engine::Time::TimeSinceStart() - finishedAt < SETTLE_TIMEOUT;
     };
     Engine::HeadlessPlatform::Run(runtime, loop);
+    summary.simulatedSeconds = Engine::Time::TimeSinceStart() - simulatedStart;
     if (!dispatcher) bind();  // a reload in the very last frame
     closeReport();
     Core::UnitBehaviour::OnDied.Remove(died);
@@ -261,24 +268,28 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, s
     Engine::Log::SetPlainConsoleEnabled(true);
     for (const auto& [file, reason] : runtime.Data().FailedWrites())
         summary.saveFailure += (summary.saveFailure.empty() ? "" : "; ") + reason;
-    summary.wallSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    summary.wallSeconds = std::chrono::duration<double>(WallClock::now() - wallStart).count();
 
     char buffer[320];
     std::snprintf(buffer, sizeof buffer,
-                  "%d levels: %d victories, %d defeats, %.1f game s in %.2f wall s (%.0fx); "
-                  "money %s, crystals %s",
+                  "%d levels: %d victories, %d defeats, %.1f game s (%.1f with the menus) in "
+                  "%.2f wall s (%.0fx); money %s, crystals %s",
                   static_cast<int>(summary.levels.size()), summary.victories, summary.defeats,
-                  summary.gameSeconds, summary.wallSeconds,
-                  summary.wallSeconds > 0 ? summary.gameSeconds / summary.wallSeconds : 0.0,
+                  summary.gameSeconds, summary.simulatedSeconds, summary.wallSeconds,
+                  summary.wallSeconds > 0 ? summary.simulatedSeconds / summary.wallSeconds : 0.0,
                   Amount(summary.money).c_str(), Amount(summary.crystals).c_str());
     lines << buffer << '\n';
     if (options.json) {
-        nlohmann::ordered_json line = {
-            {"levels", summary.levels.size()},     {"victories", summary.victories},
-            {"defeats", summary.defeats},          {"game_seconds", summary.gameSeconds},
-            {"wall_seconds", summary.wallSeconds}, {"money", summary.money},
-            {"crystals", summary.crystals},        {"saved", summary.saveFailure.empty()}};
+        nlohmann::ordered_json line = {{"levels", summary.levels.size()},
+                                       {"victories", summary.victories},
+                                       {"defeats", summary.defeats},
+                                       {"game_seconds", summary.gameSeconds},
+                                       {"simulated_seconds", summary.simulatedSeconds},
+                                       {"wall_seconds", summary.wallSeconds},
+                                       {"level_wall_seconds", summary.levelWallSeconds},
+                                       {"money", summary.money},
+                                       {"crystals", summary.crystals},
+                                       {"saved", summary.saveFailure.empty()}};
         out << line.dump() << '\n';
     }
     return summary;

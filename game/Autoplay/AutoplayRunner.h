@@ -54,8 +54,14 @@ struct AutoplaySummary {
     std::vector<LevelReport> levels;
     int victories = 0;
     int defeats = 0;
+    /// Game time inside the levels, from each start to its result.
     double gameSeconds = 0.0;
+    /// Game time of every frame the run stepped: the levels, and the menus, result windows and
+    /// shopping around them.
+    double simulatedSeconds = 0.0;
+    /// Wall time of the whole run, and of the levels alone (the spans of `gameSeconds`).
     double wallSeconds = 0.0;
+    double levelWallSeconds = 0.0;
     float money = 0.0f;
     float crystals = 0.0f;
     /// Why the profile could not be saved at the end; empty when it was.

@@ -142,7 +142,11 @@ void WaveWarning(Engine::GameObject& canvas, const HudSystems& s) {
     view.ExclamationMark = &image;
     Engine::GameObject& anchor = Node(mark, "ArrowAnchor", Anchor::Centre, {0, 0}, {10, 10});
     view.ArrowAnchor = anchor.GetComponent<Engine::UiRect>();
-    Picture(anchor, "Arrow", {0, ARROW_OFFSET}, {ARROW_SIZE, ARROW_SIZE}, "icon_arrow");
+    // Unturned, the arrow points down from below the mark: the anchor's turn (atan2 + 90
+    // degrees) then brings it round to the wave.
+    Picture(anchor, "Arrow", {0, -ARROW_OFFSET}, {ARROW_SIZE, ARROW_SIZE}, "icon_arrow")
+        .transform()
+        .SetLocalEulerAngles({0.0f, 0.0f, 180.0f});
     view.TopInset = HUD_TOP_INSET;
     view.BottomInset = HUD_BOTTOM_INSET;
     view.MarkReach = ARROW_OFFSET + ARROW_SIZE * 0.5f;

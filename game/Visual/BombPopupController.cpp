@@ -45,7 +45,11 @@ void BombPopupController::Initialize() {
 
     Engine::Ref<BombPopupController> self = this;
     closeButton->OnClick.AddListener([self] {
-        if (self) self->HideBombPopUp();
+        if (!self) return;
+        bool tutorial = self->_tutorialForm && self->IsOpen();
+        self->HideBombPopUp();
+        // Closed without the free bomb: the tutorial points at the bomb button again.
+        if (tutorial) self->bombTutorial->PointAgain();
     });
     buyBombButton->OnClick.AddListener([self] {
         if (!self) return;
@@ -103,6 +107,8 @@ void BombPopupController::ShowBombPopUp(bool isTutorial) {
     ShowButton(buyBombButton.Get(), false);
     ShowButton(bombRewardedButton.Get(), false);
     ShowButton(bombTutorialButton.Get(), false);
+    _tutorialForm = isTutorial;
+    if (auto* row = bombPriceRow.Get()) row->SetActive(!isTutorial);
     if (isTutorial)
         ShowButton(bombTutorialButton.Get(), true);
     else if (bombService->IsAbleToBuy())
@@ -137,6 +143,7 @@ void BombPopupController::RemapReferences(const Engine::ReferenceMap& map) {
     map.Remap(closeButton);
     map.Remap(bombPopUp);
     map.Remap(bombPriceText);
+    map.Remap(bombPriceRow);
 }
 
 }  // namespace Korvane::Visual

@@ -31,6 +31,8 @@ public:
     Engine::Ref<Engine::Button> closeButton;
     Engine::Ref<TweenAnimationsDispatcher> bombPopUp;
     Engine::Ref<Engine::TextLabel> bombPriceText;
+    /// The price with its crystal, hidden while the popup hands out the free tutorial bomb.
+    Engine::Ref<Engine::GameObject> bombPriceRow;
     Engine::Ref<Core::BombService> bombService;
     Engine::Ref<Core::TutorialBomb> bombTutorial;
     Engine::Ref<Core::LevelDispatcher> levelDispatcher;
@@ -50,7 +52,8 @@ private:
     void GetBomb();
 
     Engine::EventToken _activateToken, _finishedToken, _spawnedToken, _startedToken;
-    bool _bombDropped = false;  // this level's bomb has fallen
+    bool _bombDropped = false;   // this level's bomb has fallen
+    bool _tutorialForm = false;  // opened by the bomb tutorial for its free bomb
 };
 
 }  // namespace Korvane::Visual

@@ -43,8 +43,10 @@ void WaveWarningView::Place(Engine::UiRect& markRect) {
     Engine::Camera& camera = *BattleCamera;
     glm::vec3 screen = camera.WorldToScreenPoint(_warnedAt);
     SetIndicatorPosition(markRect, screen);
+    // Turned on the screen, where the player looks for the wave: a world direction would lean
+    // with the camera's tilt.
     glm::vec3 placed = markRect.WorldPosition();
-    RotateArrow(_warnedAt - camera.ScreenToWorldPoint({placed.x, placed.y, screen.z}));
+    RotateArrow({screen.x - placed.x, screen.y - placed.y, 0.0f});
 }
 
 void WaveWarningView::Update() {

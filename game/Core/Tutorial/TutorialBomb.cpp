@@ -40,15 +40,21 @@ void TutorialBomb::OnDestroy() {
 void TutorialBomb::StartTutorial() {
     if (!blackScreen || !activateBombButton || !handCursor || !handCursorPosition || !bombService)
         throw Engine::SetupError("TutorialBomb: not set up");
-    blackScreen->Show();
-    handCursor->Show(*handCursorPosition);
-    handCursor->SetAnimation(Visual::TutorialHand::Animations::Click);
+    _running = true;
+    ShowGuidance();
     if (UnitFactory* factory = bombService->Factory()) factory->FreezeAll(true);
     activateBombButton->gameObject().SetActive(true);
     Engine::Ref<TutorialBomb> self = this;
     activateBombButton->OnClick.AddListener([self] {
         Engine::Log::Info("tutorial activate bomb click");
-        if (self) self->OnTutorialActivate.Raise();
+        if (!self) return;
+        // The popup that opens now guides on its own, and its backdrop is to dim the bomb
+        // button as deeply as the rest: this dimming and the hand on the button step aside.
+        if (self->_running) {
+            self->handCursor->Hide();
+            self->blackScreen->Hide();
+        }
+        self->OnTutorialActivate.Raise();
     });
     bombService->OnBombSpawned.Add([self] {
         if (self) self->FinishTutorial();
@@ -56,7 +62,18 @@ void TutorialBomb::StartTutorial() {
     OnTutorialStarted.Raise();
 }
 
+void TutorialBomb::ShowGuidance() {
+    blackScreen->Show();
+    handCursor->Show(*handCursorPosition);
+    handCursor->SetAnimation(Visual::TutorialHand::Animations::Click);
+}
+
+void TutorialBomb::PointAgain() {
+    if (_running) ShowGuidance();
+}
+
 void TutorialBomb::FinishTutorial() {
+    _running = false;
     Engine::KeyValueStore::Current().SetInt(TUTORIAL_BOMB_FINISHED, 1);
     Engine::KeyValueStore::Current().Save();  // a crash must not bring the tutorial back
     handCursor->Hide();

@@ -49,6 +49,9 @@ public:
     bool IsPassed() const;
     /// Runs `action` on the main thread `delay` seconds of wall-clock time later; not cancellable.
     void ExecuteAfterDelay(float delay, std::function<void()> action);
+    /// The popup opened for the free bomb was closed without it: dim the screen and point at
+    /// the bomb button again.
+    void PointAgain();
 
 protected:
     void Start() override;
@@ -57,8 +60,10 @@ protected:
 private:
     void StartTutorial();
     void FinishTutorial();
+    void ShowGuidance();
 
     Engine::EventToken _startedToken;
+    bool _running = false;  // started and no bomb has fallen since
 };
 
 }  // namespace Korvane::Core

@@ -57,6 +57,7 @@ BombPanel BuildBombPanel(Engine::GameObject& canvas, Engine::GameObject& inGameM
     popup.closeButton = &CloseButton(card);
     popup.bombPopUp = &panel.dispatcher;
     popup.bombPriceText = &priceText;
+    popup.bombPriceRow = &price;
     popup.bombService = &bombService;
     popup.levelDispatcher = &dispatcher;
 

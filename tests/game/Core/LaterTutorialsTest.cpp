@@ -2,6 +2,7 @@
 
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/OpacityGroup.h"
 #include "game/Animations/TweenAnimation.h"
 #include "game/Core/Bomb/BombService.h"
@@ -81,6 +82,43 @@ TEST(BombTutorial, PointsAtTheBombFreezesAndHandsOutOneFreeBomb) {
     EXPECT_TRUE(level.tutorial->IsPassed());
     EXPECT_FALSE(level.tutorial->blackScreen->GetComponent<Engine::OpacityGroup>()->Interactable());
     EXPECT_FALSE(level.popup->activateBombButton->Interactable());  // one bomb per level
+}
+
+// The tutorial's own dimming leaves the bomb button lit; under the popup's backdrop that button
+// would shine through brighter than the field around it.
+TEST(BombTutorial, ItsPopupTakesOverTheDimmingAndClosingItWithoutTheBombPointsAgain) {
+    BombLevel level(6);
+    Testing::BattleSceneFixture& f = level.f;
+    ASSERT_EQ(level.started, 1);
+    auto* overlay = level.tutorial->blackScreen->GetComponent<Engine::Image>();
+    Engine::GameObject* price = level.popup->bombPriceRow.Get();
+    ASSERT_NE(price, nullptr);
+    f.rt.Step(30);
+    ASSERT_TRUE(overlay->IsVisible());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        f.Tap(f.ScreenOf(*level.popup->activateBombButton));
+        f.rt.Step(30);
+        ASSERT_TRUE(level.popup->IsOpen()) << attempt;
+        EXPECT_FALSE(overlay->IsVisible()) << attempt;
+        EXPECT_FALSE(Pointing(f.scene)) << attempt;
+        EXPECT_FALSE(price->ActiveSelf()) << "a price beside the free bomb";
+        if (attempt == 1) break;
+        f.Tap(f.ScreenOf(*level.popup->closeButton));
+        f.rt.Step(30);
+        EXPECT_FALSE(level.popup->IsOpen());
+        EXPECT_TRUE(overlay->IsVisible());
+        EXPECT_TRUE(Pointing(f.scene));
+        EXPECT_FALSE(level.tutorial->IsPassed());
+    }
+    f.Tap(f.ScreenOf(*level.popup->bombTutorialButton));
+    f.rt.Step(30);
+    EXPECT_TRUE(level.tutorial->IsPassed());
+    EXPECT_FALSE(overlay->IsVisible());
+    EXPECT_FALSE(Pointing(f.scene));
+    // Outside the tutorial the popup shows what the bomb costs.
+    f.scene.FindObjectOfType<Visual::BattleMenus>()->StartLevel();
+    level.popup->ShowBombPopUp(false);
+    EXPECT_TRUE(price->ActiveSelf());
 }
 
 TEST(BombTutorial, ReplayingLevelSevenRunsItAgainThoughItIsStored) {

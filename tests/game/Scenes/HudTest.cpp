@@ -145,6 +145,32 @@ TEST_F(Hud, WaveWarningStaysOnScreenAndPointsTheArrow) {
     EXPECT_NEAR(arrow.LocalEulerAngles().z, 90.0f, 1e-3f);
 }
 
+// The arrow beside the mark, and its tip, lead the eye from the mark to where the wave appears.
+TEST_F(Hud, TheWaveWarningsArrowPointsAtTheSpawnPointOnTheScreen) {
+    Engine::Camera::SetScreenSize({1080, 1920});
+    auto& warning = *f.scene.FindObjectOfType<Visual::WaveWarningView>();
+    Engine::Camera& camera = *Engine::Camera::Main();
+    const glm::vec3 level = f.dispatcher.CurrentLevel()->transform().Position();
+    // Up the road, off to either side, and one far off the side of the field.
+    for (glm::vec3 offset :
+         {glm::vec3(0, 0, 60), glm::vec3(-25, 0, 45), glm::vec3(30, 0, 35), glm::vec3(40, 0, 15)}) {
+        glm::vec3 spawn = level + offset;
+        f.scene.FindObjectOfType<Core::EnemySpawner>()->OnWaveWarning.Raise(spawn);
+        f.rt.StepSeconds(0.6f);                             // popped in
+        Engine::GameObject* arrow = f.scene.Find("Arrow");  // found while the mark shows
+        ASSERT_NE(arrow, nullptr);
+        glm::vec2 target(camera.WorldToScreenPoint(spawn));
+        glm::vec2 mark(warning.ExclamationMark->GetComponent<Engine::UiRect>()->WorldPosition());
+        glm::vec2 towards = glm::normalize(target - mark);
+        glm::vec2 placed(arrow->GetComponent<Engine::UiRect>()->WorldPosition());
+        glm::vec2 tip(arrow->GetTransform().Rotation() * glm::vec3(0, 1, 0));  // the art's up
+        EXPECT_GT(glm::dot(glm::normalize(placed - mark), towards), 0.99f)
+            << "arrow beside the mark, wave at " << offset.x << ", " << offset.z;
+        EXPECT_GT(glm::dot(glm::normalize(tip), towards), 0.99f)
+            << "arrow's tip, wave at " << offset.x << ", " << offset.z;
+    }
+}
+
 TEST_F(Hud, TheWaveWarningNeverCoversTheEnergyPanelTheHintOrTheButtons) {
     auto& warning = *f.scene.FindObjectOfType<Visual::WaveWarningView>();
     Engine::Camera::SetScreenSize({1080, 1920});
