@@ -5,18 +5,21 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstring>
 #include <future>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 #include "engine/core/Errors.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/StartupTrace.h"
+#include "engine/core/WorkerPool.h"
 #include "engine/input/Input.h"
 #include "engine/platform/AppLoop.h"
 #include "engine/platform/Runtime.h"
@@ -130,10 +133,16 @@ int SdlPlatform::Run(Runtime& runtime, const SdlOptions& options) {
     SdlSession sdl;
     int code = 0;
     try {
-        // The interface's art needs no GL: it is made on another thread while SDL, the window
-        // and the GL driver start up, which take about as long.
-        std::future<RendererArt> art = std::async(
-            std::launch::async, [&options] { return Renderer::PrepareArt(options.renderer); });
+        // The interface's art needs no GL: it is made on other threads while SDL, the window
+        // and the GL driver start up, which take about as long. Every one of those threads is
+        // made first: a thread started while the system loads the driver waits until it is
+        // loaded (tens of milliseconds).
+        std::optional<WorkerPool> artWorkers;
+        artWorkers.emplace(
+            static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)));
+        std::future<RendererArt> art = std::async(std::launch::async, [&] {
+            return Renderer::PrepareArt(options.renderer, &*artWorkers);
+        });
         KeepGlDriversLoaded();
         StartupTrace::Mark("GL driver loaded");
         if (!options.videoDriver.empty())
@@ -162,6 +171,7 @@ int SdlPlatform::Run(Runtime& runtime, const SdlOptions& options) {
         ViewportRect content = Letterbox(pixels, options.maxAspect);
         UiSystem::Current().SetScreenSize(glm::vec2(content.size));
         RendererArt madeArt = art.get();
+        artWorkers.reset();
         StartupTrace::Mark("renderer: art ready");
         Renderer renderer(runtime, options.renderer, std::move(madeArt));
         StartupTrace::Mark("renderer: interface and atlas upload");

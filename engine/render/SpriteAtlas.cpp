@@ -8,6 +8,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Format.h"
 #include "engine/core/StartupTrace.h"
+#include "engine/core/WorkerPool.h"
 
 namespace Engine {
 
@@ -56,7 +57,7 @@ void SpriteAtlas::Add(const std::string& name, Painter painter, glm::vec4 border
     _entries.emplace(name, std::move(entry));
 }
 
-void SpriteAtlas::PaintPending() {
+void SpriteAtlas::PaintPending(WorkerPool* workers) {
     std::vector<std::pair<const std::string*, Entry*>> pending;
     for (auto& [name, entry] : _entries)
         if (entry.painter) pending.emplace_back(&name, &entry);
@@ -74,18 +75,22 @@ void SpriteAtlas::PaintPending() {
             }
         }
     };
+    if (workers) {
+        workers->Run(workers->Threads(), [&](int, int) { work(); });
+    } else {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    work();  // a browser build without threads paints them in turn
+        work();  // a browser build without threads paints them in turn
 #else
-    const std::size_t workers = std::min<std::size_t>(
-        pending.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-    std::vector<std::thread> threads;
-    for (std::size_t i = 1; i < workers; ++i)
-        threads.emplace_back(work);
-    work();
-    for (std::thread& t : threads)
-        t.join();
+        const std::size_t count = std::min<std::size_t>(
+            pending.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+        std::vector<std::thread> threads;
+        for (std::size_t i = 1; i < count; ++i)
+            threads.emplace_back(work);
+        work();
+        for (std::thread& t : threads)
+            t.join();
 #endif
+    }
     for (std::size_t i = 0; i < pending.size(); ++i) {
         if (errors[i]) std::rethrow_exception(errors[i]);
         Entry& entry = *pending[i].second;
@@ -95,8 +100,8 @@ void SpriteAtlas::PaintPending() {
     }
 }
 
-void SpriteAtlas::Pack(int maxSize, bool mipmaps) {
-    PaintPending();
+void SpriteAtlas::Pack(int maxSize, bool mipmaps, WorkerPool* workers) {
+    PaintPending(workers);
     StartupTrace::Mark("art: sprites painted");
     // Shelves of sprites sorted tallest first: simple and tight enough for a few hundred sprites.
     std::vector<Entry*> order;

@@ -29,6 +29,7 @@ std::uint64_t Fnv1a(const void* data, std::size_t size,
     return hash;
 }
 
+#ifndef __EMSCRIPTEN__  // WebGL has no program binaries
 std::string GlString(GLenum which) {
     const auto* text = reinterpret_cast<const char*>(glGetString(which));
     return text ? text : "";
@@ -40,10 +41,12 @@ void ClearGlErrors() {
     }
 }
 
+#endif
+
 }  // namespace
 
 GlProgramCache::GlProgramCache(std::filesystem::path folder) : _folder(std::move(folder)) {
-#ifndef __EMSCRIPTEN__  // WebGL has no program binaries
+#ifndef __EMSCRIPTEN__
     GLint formats = 0;
     glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
     ClearGlErrors();

@@ -1,8 +1,9 @@
 #include "engine/render/gl/Renderer.h"
 
 #include <algorithm>
-#include <future>
 #include <map>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include <GLES3/gl3.h>
@@ -21,7 +22,7 @@
 
 namespace Engine {
 
-RendererArt Renderer::PrepareArt(const RendererOptions& options) {
+RendererArt Renderer::PrepareArt(const RendererOptions& options, WorkerPool* workers) {
     RendererArt art;
     std::error_code ec;
     if (!std::filesystem::is_directory(options.fontsDirectory, ec))
@@ -33,33 +34,28 @@ RendererArt Renderer::PrepareArt(const RendererOptions& options) {
     if (std::none_of(fontFiles.begin(), fontFiles.end(),
                      [&](const auto& f) { return f.stem() == options.defaultFont; }))
         throw DataError(options.fontsDirectory.string() + ": no " + options.defaultFont + ".ttf");
-        // The fonts bake while the sprites are added and painted: each font's picture is a sprite
-        // whose painter waits for its font.
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    constexpr auto BAKE = std::launch::deferred;  // no threads: baked when its sprite is painted
-#else
-    constexpr auto BAKE = std::launch::async;
-#endif
-    std::map<std::string, std::shared_future<Font>> baking;
-    for (const auto& file : fontFiles)
-        baking.emplace(file.stem().string(), std::async(BAKE, [file] {
-                                                 Font font = Font::Load(file);
-                                                 StartupTrace::Mark("art: fonts baked");
-                                                 return font;
-                                             }).share());
+    // Each font bakes as the painter of its picture, beside the sprites.
+    std::map<std::string, std::shared_ptr<std::optional<Font>>> baked;
+    for (const auto& file : fontFiles) {
+        auto slot = std::make_shared<std::optional<Font>>();
+        baked.emplace(file.stem().string(), slot);
+        UiRenderer::AddFont(art.atlas, file.stem().string(), [slot, file] {
+            *slot = Font::Load(file);
+            StartupTrace::Mark("art: fonts baked");
+            return (*slot)->Pixels();
+        });
+    }
     UiArt::AddTo(art.atlas);
     if (options.addSprites) options.addSprites(art.atlas);
     StartupTrace::Mark("art: sprites added");
-    for (const auto& [name, font] : baking)
-        UiRenderer::AddFont(art.atlas, name, [font] { return font.get().Pixels(); });
-        // A browser's GPU makes the smaller levels itself in a moment.
+    // A browser's GPU makes the smaller levels itself in a moment.
 #ifdef __EMSCRIPTEN__
-    art.atlas.Pack();
+    art.atlas.Pack(4096, false, workers);
 #else
-    art.atlas.Pack(4096, true);
+    art.atlas.Pack(4096, true, workers);
 #endif
-    for (const auto& [name, font] : baking)
-        art.fonts.emplace(name, font.get());
+    for (auto& [name, slot] : baked)
+        art.fonts.emplace(name, std::move(**slot));
     StartupTrace::Mark("art: atlas packed");
     return art;
 }

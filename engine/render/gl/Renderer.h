@@ -24,6 +24,7 @@ class GlProgramCache;
 class Runtime;
 class SceneRenderer;
 class UiRenderer;
+class WorkerPool;
 
 struct RendererOptions {
     /// Folder of .ttf files; each becomes a font named after its file (without ".ttf").
@@ -59,9 +60,9 @@ public:
     Renderer(Runtime& runtime, RendererOptions options);
     /// The same with art already made by PrepareArt(options).
     Renderer(Runtime& runtime, const RendererOptions& options, RendererArt art);
-    /// Bakes the fonts, paints the sprites and packs them; needs no GL. Throws DataError
-    /// naming a missing fonts folder or default font.
-    static RendererArt PrepareArt(const RendererOptions& options);
+    /// Bakes the fonts, paints the sprites and packs them, on `workers` when given; needs no
+    /// GL. Throws DataError naming a missing fonts folder or default font.
+    static RendererArt PrepareArt(const RendererOptions& options, WorkerPool* workers = nullptr);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;

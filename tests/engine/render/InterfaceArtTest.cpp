@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Errors.h"
+#include "engine/core/WorkerPool.h"
 #include "engine/render/Font.h"
 #include "engine/render/PixelBuffer.h"
 #include "engine/render/SpriteAtlas.h"
@@ -59,16 +60,21 @@ TEST(SpriteAtlas, PaintsDeferredSpritesAsIfAddedPaintedAndReportsTheirFaults) {
     auto picture = [](int i) {
         return PixelBuffer(10 + i, 30 - i / 2, PixelBuffer::Pixel(i, 2 * i, 255 - i, 255));
     };
-    Engine::SpriteAtlas painted, deferred;
+    Engine::SpriteAtlas painted, deferred, pooled;
     for (int i = 0; i < 24; ++i) {
         const std::string name = "sprite" + std::to_string(i);
         painted.Add(name, picture(i), glm::vec4(i % 3));
         deferred.Add(
             name, [=] { return picture(i); }, glm::vec4(i % 3));
+        pooled.Add(
+            name, [=] { return picture(i); }, glm::vec4(i % 3));
     }
     painted.Pack();
     deferred.Pack();
+    Engine::WorkerPool workers(3);
+    pooled.Pack(4096, false, &workers);
     EXPECT_EQ(deferred.Pixels().Bytes(), painted.Pixels().Bytes());
+    EXPECT_EQ(pooled.Pixels().Bytes(), painted.Pixels().Bytes());
     EXPECT_EQ(deferred.Find("sprite5")->size, painted.Find("sprite5")->size);
     EXPECT_EQ(deferred.Find("sprite5")->border, painted.Find("sprite5")->border);
 
