@@ -19,9 +19,10 @@ struct NavCrowdSlot {
     bool onMesh = false;
     bool hasTarget = false;
     bool partial = false;
-    bool replan = false;       // wants a new path (read after the step)
-    bool replanAsked = false;  // the partial path's re-plan was asked for already
-    bool fresh = true;         // neighbours and corners to be found this step
+    bool replan = false;          // wants a new path (read after the step)
+    bool replanAsked = false;     // the partial path's re-plan was asked for already
+    bool fresh = true;            // neighbours and corners to be found this step
+    bool cornersCurrent = false;  // the corners were found on the corridor as it is now
     std::uint32_t owner = 0;
     NavAgentParams params;
     dtPolyRef targetRef = 0;
@@ -51,6 +52,7 @@ struct NavCrowdAgents {
     std::vector<float> radius, height;
     std::vector<int> neighbours;  // MAX_NEIGHBOURS per slot
     std::vector<std::uint8_t> neighbourCount;
+    std::vector<std::uint8_t> pushed, nextPushed;  // moved in the last push round
 
     std::size_t Size() const { return slots.size(); }
 };

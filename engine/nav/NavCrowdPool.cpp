@@ -7,9 +7,11 @@
 #include <DetourPathCorridor.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <new>
 
+#include "engine/nav/NavCorridorMover.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavOrcaSolver.h"
 #include "engine/nav/NavSteering.h"
@@ -32,6 +34,7 @@ glm::vec2 Flat(const glm::vec3& v) {
 struct NavCrowdPool::Worker {
     dtNavMeshQuery* query = nullptr;
     NavOrcaSolver solver;
+    NavCorridorMover mover{CORRIDOR_POLYS};
     Worker(const dtNavMesh& nav) {
         query = dtAllocNavMeshQuery();
         if (!query || dtStatusFailed(query->init(&nav, 512))) throw std::bad_alloc();
@@ -69,6 +72,8 @@ void NavCrowdPool::Grow(int capacity) {
     _a.height.resize(to);
     _a.neighbours.resize(to * NavCrowdAgents::MAX_NEIGHBOURS);
     _a.neighbourCount.resize(to, 0);
+    _a.pushed.resize(to, 0);
+    _a.nextPushed.resize(to, 0);
 }
 
 int NavCrowdPool::Add(dtPolyRef ref, const glm::vec3& position, const NavAgentParams& params,
@@ -90,6 +95,7 @@ int NavCrowdPool::Add(dtPolyRef ref, const glm::vec3& position, const NavAgentPa
     s.corridor.reset(ref, &position.x);
     s.boundary.reset();
     s.cornerCount = 0;
+    s.cornersCurrent = false;
     s.topologyTime = -1e9;
     _a.use[i] = s.onMesh ? 1 : 0;
     _a.pos[i] = position;
@@ -122,7 +128,9 @@ bool NavCrowdPool::OnMesh(int slot) const {
 }
 
 dtPathCorridor& NavCrowdPool::Corridor(int slot) {
-    return _a.slots[static_cast<std::size_t>(slot)]->corridor;
+    NavCrowdSlot& s = *_a.slots[static_cast<std::size_t>(slot)];
+    s.cornersCurrent = false;  // the caller may change it
+    return s.corridor;
 }
 
 void NavCrowdPool::SetTarget(int slot, dtPolyRef targetRef, bool partial) {
@@ -133,6 +141,7 @@ void NavCrowdPool::SetTarget(int slot, dtPolyRef targetRef, bool partial) {
     s.targetRef = targetRef;
     s.boundary.reset();
     s.fresh = true;
+    s.cornersCurrent = false;
 }
 
 void NavCrowdPool::ResetTarget(int slot) {
@@ -140,6 +149,7 @@ void NavCrowdPool::ResetTarget(int slot) {
     s.hasTarget = false;
     s.partial = false;
     s.targetRef = 0;
+    s.cornersCurrent = false;
     _a.dvel[static_cast<std::size_t>(slot)] = glm::vec3(0.0f);
 }
 
@@ -160,6 +170,7 @@ void NavCrowdPool::CheckGround() {
     const dtNavMesh& nav = _mesh.Detour();
     for (std::size_t i = 0; i < _a.slots.size(); ++i) {
         NavCrowdSlot& s = *_a.slots[i];
+        s.cornersCurrent = false;  // the polygons along the corridor may have changed
         if (!s.active) continue;
         if (s.onMesh && nav.isValidPolyRef(s.corridor.getFirstPoly())) continue;
         const float r = s.params.radius;
@@ -168,6 +179,7 @@ void NavCrowdPool::CheckGround() {
             _mesh.FindNearestPoly(_a.pos[i], {r * 2.0f, r * 1.5f, r * 2.0f}, &nearest);
         s.boundary.reset();
         s.fresh = true;
+        s.cornersCurrent = false;
         if (!ref) {
             s.onMesh = false;
             _a.use[i] = 0;
@@ -194,6 +206,7 @@ void NavCrowdPool::OptimizeTopology() {
         s.topologyTime = now;
         s.corridor.optimizePathTopology(&_mesh.Query(), &_mesh.Filter());
         s.fresh = true;
+        s.cornersCurrent = false;
         return;
     }
 }
@@ -201,13 +214,16 @@ void NavCrowdPool::OptimizeTopology() {
 void NavCrowdPool::MoveOnMesh(std::size_t i, Worker& w) {
     NavCrowdSlot& s = *_a.slots[i];
     s.fresh = false;
-    s.corridor.movePosition(&_a.pos[i].x, w.query, &_mesh.Filter());
+    const glm::vec3 before(s.corridor.getPos()[0], s.corridor.getPos()[1], s.corridor.getPos()[2]);
+    const NavCorridorMover::Outcome moved = w.mover.Move(s.corridor, &_a.pos[i].x, _mesh.Detour(),
+                                                         *w.query, _mesh.Filter(), s.hasTarget);
     const float* p = s.corridor.getPos();
     _a.pos[i] = glm::vec3(p[0], p[1], p[2]);
-    if (!s.hasTarget) {
-        s.corridor.reset(s.corridor.getFirstPoly(), p);
-        s.partial = false;
-    }
+    // Standing still, the corridor is as it was and so are its corners.
+    if (moved != NavCorridorMover::Outcome::Inside || !s.hasTarget ||
+        std::memcmp(&before, p, sizeof before) != 0)
+        s.cornersCurrent = false;
+    if (!s.hasTarget) s.partial = false;
 }
 
 void NavCrowdPool::Update(float dt, bool meshChanged) {
@@ -238,14 +254,20 @@ void NavCrowdPool::Update(float dt, bool meshChanged) {
     });
     std::swap(_a.pos, _a.nextPos);
     std::swap(_a.vel, _a.nextVel);
+    // After the first round, an agent moves only if it or a neighbour moved in the last round;
+    // any other would compute what it computed then (no push). None moved: the rest is done.
     for (int iter = 0; iter < COLLISION_ITERATIONS; ++iter) {
         ForEachAgent([&](std::size_t i, Worker&) {
-            if (_a.use[i])
-                _steering.Separate(i);
-            else
+            if (_a.use[i] && (iter == 0 || _steering.NearPushed(i))) {
+                _a.nextPushed[i] = _steering.Separate(i) ? 1 : 0;
+            } else {
                 _a.nextPos[i] = _a.pos[i];
+                _a.nextPushed[i] = 0;
+            }
         });
         std::swap(_a.pos, _a.nextPos);
+        std::swap(_a.pushed, _a.nextPushed);
+        if (std::find(_a.pushed.begin(), _a.pushed.end(), 1) == _a.pushed.end()) break;
     }
     ForEachAgent([&](std::size_t i, Worker& w) {
         if (_a.use[i]) MoveOnMesh(i, w);

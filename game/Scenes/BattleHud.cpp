@@ -154,17 +154,22 @@ void WaveWarning(Engine::GameObject& canvas, const HudSystems& s) {
     mark.SetActive(false);
 }
 
-Visual::BattleMenus& Menus(Engine::GameObject& canvas, Engine::GameObject& inGameMenu,
-                           const HudSystems& s) {
+struct MenuParts {
+    Visual::BattleMenus& menus;
+    Engine::GameObject& guideLayer;
+};
+
+MenuParts Menus(Engine::GameObject& canvas, Engine::GameObject& inGameMenu, const HudSystems& s) {
     auto& menus = canvas.AddComponent<Visual::BattleMenus>();
     menus.LevelDispatcher = &s.dispatcher;
     menus.InGameMenu = &inGameMenu;
     MainMenuPanel mainMenu = BuildMainMenu(canvas, s.wallet, menus);
+    Engine::GameObject& guideLayer = Fill(canvas, "TutorialHandLayer");
     BuildMenuScreens(mainMenu, canvas, s);
 
     BuildVictoryPanel(canvas, {s.dispatcher, s.wallet, s.rewards});
     BuildDefeatPanel(canvas, {s.dispatcher, s.wallet, s.rewards});
-    return menus;
+    return {menus, guideLayer};
 }
 
 void RewardLabel(Engine::Scene& scene, Engine::GameObject& canvas, const HudSystems& s) {
@@ -201,7 +206,7 @@ InterfaceParts BuildInterface(Engine::Scene& scene, const HudSystems& s) {
     inGameMenu.LevelDispatcher = &s.dispatcher;
 
     WaveWarning(canvas, s);
-    Visual::BattleMenus& menus = Menus(canvas, inGame, s);
+    auto [menus, guideLayer] = Menus(canvas, inGame, s);
     inGameMenu.MainMenu = menus.MainMenu;
     RewardLabel(scene, canvas, s);
     BuildProgressPopups(canvas, s);
@@ -210,7 +215,7 @@ InterfaceParts BuildInterface(Engine::Scene& scene, const HudSystems& s) {
 #if KORVANE_DEV_TOOLS
     Panels::BuildCheatPanel(canvas, s.units, s.wallet);
 #endif
-    return {canvas, inGame, bar};
+    return {canvas, inGame, bar, guideLayer};
 }
 
 }  // namespace Korvane::Scenes

@@ -49,6 +49,9 @@ struct InterfaceParts {
     Engine::GameObject& canvas;
     Engine::GameObject& inGameMenu;
     Core::UnitGroupSelectView& bar;
+    /// Where the tutorials' hand points from: over the battle and the main menu, under the shop,
+    /// the result panels and every popup, which cover what it points at.
+    Engine::GameObject& guideLayer;
 };
 
 /// Builds the whole interface on a new canvas.

@@ -208,7 +208,7 @@ void BuildBattleScene(Engine::Scene& scene, GameAssets& assets) {
                                                *cameraObject.GetComponent<Engine::Camera>(),
                                                {catalogue.Config.get(), catalogue.Tutorial.get()}});
     TweenAnimation& ninja = Panels::BuildSpecialUnitButton(ui.inGameMenu, spawner, dispatcher);
-    Visual::TutorialHand& hand = Panels::BuildTutorialHand(ui.canvas);
+    Visual::TutorialHand& hand = Panels::BuildTutorialHand(ui.guideLayer);
     Panels::BuildTutorialPanel(ui.inGameMenu, ui.bar, hand, tutorial);
     // The guided level's hint reads across the top of the field: the wave warning keeps off it.
     ui.canvas.GetComponent<Visual::WaveWarningView>()->TopHints.push_back(tutorial.SpawnHint.Get());

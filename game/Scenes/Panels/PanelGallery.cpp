@@ -94,6 +94,19 @@ void OpenBombFall(Engine::Scene& scene) {
     });
 }
 
+// The bomb popup over a running battle. The guided first level never offers it (the bomb button
+// comes with the bomb tutorial, levels later), and its hand would point on under the popup.
+void OpenBombPopup(Engine::Scene& scene) {
+    auto& tutorial = Find<Core::Tutorial>(scene, "tutorial");
+    auto* dispatcher = scene.FindObjectOfType<Core::LevelDispatcher>(true);
+    if (tutorial.Enabled() && dispatcher && dispatcher->Level() == 1)
+        throw std::invalid_argument(
+            "the bomb popup is not offered in the guided first level: use a profile that has "
+            "played it (no --fresh)");
+    Menus(scene).StartLevel();
+    Find<Visual::BombPopupController>(scene, "bomb popup").ShowBombPopUp(false);
+}
+
 // The popup of the selected unit of `type` as it stands (a profile with levels shows a later
 // skin), queued as the catalogue's events queue it.
 void OpenUnitPopup(Engine::Scene& scene, Visual::UnitPopupView::Type popup, Core::UnitType type) {
@@ -126,11 +139,7 @@ const std::vector<std::pair<std::string, Opener>>& Openers() {
         {"tutorial-hand", [](Engine::Scene& s) { OpenGuidedLevel(s, false); }},
         {"tutorial-marker", [](Engine::Scene& s) { OpenGuidedLevel(s, true); }},
         {"bomb-fall", OpenBombFall},
-        {"bomb-popup",
-         [](Engine::Scene& s) {
-             Menus(s).StartLevel();
-             Find<Visual::BombPopupController>(s, "bomb popup").ShowBombPopUp(false);
-         }},
+        {"bomb-popup", OpenBombPopup},
         {"enemy-intro",
          [](Engine::Scene& s) {
              Find<Visual::EnemyPopupController>(s, "enemy popup")

@@ -44,8 +44,7 @@ Engine::UiRect& Mark(Engine::GameObject& parent, const char* name, glm::vec2 pos
 
 }  // namespace
 
-Visual::TutorialHand& BuildTutorialHand(Engine::GameObject& canvas) {
-    Engine::GameObject& layer = Fill(canvas, "TutorialHandLayer");
+Visual::TutorialHand& BuildTutorialHand(Engine::GameObject& layer) {
     // The hand object's origin is the fingertip, so it points and clicks about that point.
     Engine::GameObject& hand = Node(layer, "TutorialHand", {0, 0}, {10, 10});
     float scale = HAND_SIZE / 128.0f;

@@ -19,8 +19,9 @@ class TutorialHand;
 
 namespace Korvane::Scenes::Panels {
 
-/// The hand on a layer of its own over the canvas (under the popups built after it).
-Visual::TutorialHand& BuildTutorialHand(Engine::GameObject& canvas);
+/// The hand, on `layer`: a full-screen layer over the screens it points into and under every
+/// screen or popup that may open over them.
+Visual::TutorialHand& BuildTutorialHand(Engine::GameObject& layer);
 
 /// A dimming overlay over `parent` that catches every tap; hidden until shown.
 TweenAnimation& BuildDimmingOverlay(Engine::GameObject& parent, const char* name);

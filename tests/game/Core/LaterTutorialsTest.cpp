@@ -7,12 +7,19 @@
 #include "game/Animations/TweenAnimation.h"
 #include "game/Core/Bomb/BombService.h"
 #include "game/Core/Catalogue/UnitsDataProvider.h"
+#include "game/Core/Tutorial/Tutorial.h"
 #include "game/Core/Tutorial/TutorialBomb.h"
 #include "game/Core/Tutorial/TutorialUpgrade.h"
 #include "game/Core/Units/UnitConfig.h"
 #include "game/Core/Wallet/PlayerWallet.h"
 #include "game/Visual/BattleMenus.h"
 #include "game/Visual/BombPopupController.h"
+#include "game/Visual/EnemyPopupController.h"
+#include "game/Visual/Offers/ExtraCrystalsPopup.h"
+#include "game/Visual/Popups/NewWorldPopupController.h"
+#include "game/Visual/Popups/UnitPopupController.h"
+#include "game/Visual/ResultWindow.h"
+#include "game/Visual/Shop/ShopScreen.h"
 #include "game/Visual/Shop/UnitUpgradeWindow.h"
 #include "game/Visual/TutorialHand.h"
 #include "tests/game/Scenes/BattleSceneFixture.h"
@@ -166,4 +173,53 @@ TEST(UpgradeTutorial, RunsAtEveryStartUntilTheFreeUpgradeIsTakenThenNeverAgain) 
         1);
     f.rt.StepSeconds(2.0f);
     EXPECT_FALSE(Pointing(f.scene));
+}
+
+namespace {
+
+// Where `object` comes in the canvas's drawing: depth first, children after their parent.
+std::vector<std::size_t> DrawPath(const Engine::GameObject& object) {
+    std::vector<std::size_t> path;
+    for (const Engine::GameObject* o = &object; o->Parent(); o = o->Parent())
+        path.insert(path.begin(), o->SiblingIndex());
+    return path;
+}
+
+}  // namespace
+
+// The hand points over its tutorials' dimming, and a screen or popup that opens over what it
+// points at covers the hand too: the daily gift greeting a start that also brings the upgrade
+// tutorial, a bomb tutorial starting after its level ended, the unit and world announcements.
+TEST(TutorialHand, LiesOverTheTutorialsDimmingAndUnderEveryScreenThatCoversIt) {
+    // A fresh profile keeps the guided level's dimming; a later start brings the upgrade
+    // tutorial.
+    for (bool fresh : {true, false}) {
+        Testing::BattleSceneFixture f(fresh, {{Core::TutorialUpgrade::LOSINGS_COUNT, 1}});
+        f.rt.StepSeconds(1.0f);
+        EXPECT_EQ(Pointing(f.scene), !fresh);  // the upgrade tutorial, after a defeat
+        auto hand = DrawPath(f.scene.FindObjectOfType<Visual::TutorialHand>(true)->gameObject());
+        std::vector<TweenAnimation*> dimming{
+            f.scene.FindObjectOfType<Core::TutorialBomb>(true)->blackScreen.Get(),
+            f.scene.FindObjectOfType<Core::TutorialUpgrade>(true)->blackScreen.Get()};
+        if (fresh)
+            dimming.push_back(
+                f.scene.FindObjectOfType<Core::Tutorial>(true)->LevelBlackScreen.Get());
+        for (TweenAnimation* overlay : dimming) {
+            ASSERT_NE(overlay, nullptr);
+            EXPECT_LT(DrawPath(overlay->gameObject()), hand) << overlay->gameObject().Name();
+        }
+        std::vector<const Engine::Component*> covers{
+            f.scene.FindObjectOfType<Visual::ExtraCrystalsPopup>(true),
+            f.scene.FindObjectOfType<Visual::UnitPopupController>(true),
+            f.scene.FindObjectOfType<NewWorldPopupController>(true),
+            f.scene.FindObjectOfType<Visual::BombPopupController>(true),
+            f.scene.FindObjectOfType<Visual::EnemyPopupController>(true),
+            f.scene.FindObjectOfType<Visual::ShopScreen>(true)};
+        for (auto* window : f.scene.FindObjectsOfType<Visual::ResultWindow>(true))
+            covers.push_back(window);
+        for (const Engine::Component* cover : covers) {
+            ASSERT_NE(cover, nullptr);
+            EXPECT_GT(DrawPath(cover->gameObject()), hand) << cover->gameObject().Name();
+        }
+    }
 }

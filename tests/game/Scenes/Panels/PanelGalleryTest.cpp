@@ -68,6 +68,11 @@ TEST(PanelGallery, EachNameOpensItsScreenAndTouchesNoProgress) {
         EXPECT_EQ(f.dispatcher.Level(), 1);
         EXPECT_EQ(Engine::KeyValueStore::Current().GetInt("TotalLevelsCompleted", 0), 0);
     }
+    // The guided first level offers no bomb: no picture shows its hand under the popup.
+    Testing::BattleSceneFixture fresh(true);
+    EXPECT_THAT([&] { PanelGallery::Open(fresh.scene, "bomb-popup"); },
+                testing::ThrowsMessage<std::invalid_argument>(testing::HasSubstr("guided")));
+    EXPECT_FALSE(fresh.scene.FindObjectOfType<Visual::BombPopupController>()->IsOpen());
     EXPECT_THAT([] { PanelGallery::Check("shopp"); },
                 testing::ThrowsMessage<std::invalid_argument>(testing::HasSubstr("victory")));
 }
