@@ -7,6 +7,7 @@
 #include "engine/anim/AnimationEventReceiver.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 
@@ -54,11 +55,13 @@ Animator::Animator(const Animator& other)
 }
 
 void Animator::SetController(AnimatorControllerPtr controller) {
+    PoseNow();
     _controller = std::move(controller);
     Reset();
 }
 
 void Animator::Reset() {
+    _poseDue = false;
     _values.clear();
     _current = {};
     _next = {};
@@ -149,6 +152,7 @@ float Animator::NormalizedTime() const {
 void Animator::Play(std::string_view state) {
     int index = _controller ? _controller->StateIndex(state) : -1;
     if (index < 0) throw ArgumentError("Animator::Play: no state '" + std::string(state) + "'");
+    PoseNow();  // what the last update showed is kept, as if it had been written then
     _current = {index, 0.0, true};
     _next = {};
     _fromSnapshot = false;
@@ -157,10 +161,30 @@ void Animator::Play(std::string_view state) {
 
 void Animator::Update() {
     if (!_controller) return;
-    if (!_bound) Bind();
+    if (!_bound) {
+        PoseNow();  // bones about to be let go keep the last pose, as when written at once
+        Bind();
+    }
     Advance(Time::DeltaTime() * _speed);
     EvaluateTransitions();
+    if (Runtime::Current().FramesDrawn()) {
+        _poseDue = false;
+        Pose();
+    } else {
+        _poseDue = true;
+    }
+}
+
+void Animator::PoseNow() {
+    if (!_poseDue) return;
+    _poseDue = false;
     Pose();
+}
+
+void Animator::PoseAbove(GameObject& part) {
+    for (GameObject* object = &part; object; object = object->Parent())
+        for (const auto& component : object->Components())
+            if (auto* animator = dynamic_cast<Animator*>(component.get())) animator->PoseNow();
 }
 
 void Animator::Bind() {
@@ -264,6 +288,7 @@ void Animator::Begin(const AnimatorTransition& t) {
     }
     if (_next.state >= 0) {
         // Interrupted: the new fade starts from the pose shown right now.
+        RefreshLive();
         if (_fromSnapshot)
             _pose = _snapshot;
         else
@@ -332,10 +357,8 @@ void Animator::Pose() {
     if (_posed && key == _lastPose) return;
     _lastPose = key;
     _posed = true;
+    RefreshLive();
     const std::size_t count = _bones.size();
-    _live.resize(count);
-    for (std::size_t i = 0; i < count; ++i)
-        _live[i] = _bones[i].object.Get();
     _animated.assign(count, 0);
     if (_next.state < 0) {
         Sample(_current, currentTime, _pose);
@@ -350,6 +373,12 @@ void Animator::Pose() {
         Blend(_pose, TransitionWeight());
     }
     Write(_pose);
+}
+
+void Animator::RefreshLive() {
+    _live.resize(_bones.size());
+    for (std::size_t i = 0; i < _bones.size(); ++i)
+        _live[i] = _bones[i].object.Get();
 }
 
 // A bone no track moves is set back to rest once, not again every frame.
