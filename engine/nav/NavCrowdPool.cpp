@@ -29,6 +29,10 @@ glm::vec2 Flat(const glm::vec3& v) {
     return {v.x, v.z};
 }
 
+std::uint8_t UseOnMesh(const NavAgentParams& params) {
+    return params.held ? NavCrowdAgents::HELD : NavCrowdAgents::STEERED;
+}
+
 }  // namespace
 
 struct NavCrowdPool::Worker {
@@ -97,7 +101,7 @@ int NavCrowdPool::Add(dtPolyRef ref, const glm::vec3& position, const NavAgentPa
     s.cornerCount = 0;
     s.cornersCurrent = false;
     s.topologyTime = -1e9;
-    _a.use[i] = s.onMesh ? 1 : 0;
+    _a.use[i] = s.onMesh ? UseOnMesh(params) : 0;
     _a.pos[i] = position;
     _a.vel[i] = _a.dvel[i] = glm::vec3(0.0f);
     _a.radius[i] = params.radius;
@@ -119,6 +123,8 @@ void NavCrowdPool::Remove(int slot) {
 void NavCrowdPool::SetParams(int slot, const NavAgentParams& params) {
     const std::size_t i = static_cast<std::size_t>(slot);
     _a.slots[i]->params = params;
+    if (_a.use[i]) _a.use[i] = UseOnMesh(params);
+    if (params.held) _a.vel[i] = glm::vec3(0.0f);  // seen by its neighbours as standing
     _a.radius[i] = params.radius;
     _a.height[i] = params.height;
 }
@@ -187,7 +193,7 @@ void NavCrowdPool::CheckGround() {
             continue;
         }
         s.onMesh = true;
-        _a.use[i] = 1;
+        _a.use[i] = UseOnMesh(s.params);
         s.corridor.reset(ref, &nearest.x);
         _a.pos[i] = nearest;
         if (s.hasTarget) s.replan = true;
@@ -243,9 +249,11 @@ void NavCrowdPool::Update(float dt, bool meshChanged) {
     }
     _grid.Build(_a.flat, _a.use, std::max(0.5f, maxRange / 3.0f));
 
-    // Agents off the mesh or out of the crowd keep their state across the buffer swaps.
+    // Agents off the mesh or out of the crowd keep their state across the buffer swaps; held
+    // ones stand (their neighbours still see them, as standing agents).
+    auto steered = [&](std::size_t i) { return _a.use[i] == NavCrowdAgents::STEERED; };
     ForEachAgent([&](std::size_t i, Worker& w) {
-        if (_a.use[i]) {
+        if (steered(i)) {
             _steering.Plan(i, *w.query, w.solver, dt, _frame);
         } else {
             _a.nextPos[i] = _a.pos[i];
@@ -258,7 +266,7 @@ void NavCrowdPool::Update(float dt, bool meshChanged) {
     // any other would compute what it computed then (no push). None moved: the rest is done.
     for (int iter = 0; iter < COLLISION_ITERATIONS; ++iter) {
         ForEachAgent([&](std::size_t i, Worker&) {
-            if (_a.use[i] && (iter == 0 || _steering.NearPushed(i))) {
+            if (steered(i) && (iter == 0 || _steering.NearPushed(i))) {
                 _a.nextPushed[i] = _steering.Separate(i) ? 1 : 0;
             } else {
                 _a.nextPos[i] = _a.pos[i];
@@ -270,7 +278,7 @@ void NavCrowdPool::Update(float dt, bool meshChanged) {
         if (std::find(_a.pushed.begin(), _a.pushed.end(), 1) == _a.pushed.end()) break;
     }
     ForEachAgent([&](std::size_t i, Worker& w) {
-        if (_a.use[i]) MoveOnMesh(i, w);
+        if (steered(i)) MoveOnMesh(i, w);
     });
 
     for (std::size_t i = 0; i < _a.slots.size(); ++i) {
