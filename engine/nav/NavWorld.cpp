@@ -25,17 +25,27 @@ void NavWorld::Step(float dt) {
         obstacle->Sync(*_mesh, false);
     _mesh->Update();
     _crowd->Update(dt);
-    for (NavAgent* agent : _agents) {
-        Transform& t = agent->transform();
-        glm::vec3 position, v;
-        _crowd->Motion(agent->_id, position, v);
-        t.SetPosition(position);
+    // The facings (trigonometry, most of this loop's cost) are worked out on the crowd's
+    // threads; transforms change on this thread only, in the agents' order.
+    _poses.resize(_agents.size());
+    _crowd->Workers().ForEach(_agents.size(), [this](std::size_t k, NavWorkerContext&) {
+        const NavAgent& agent = *_agents[k];
+        Pose& p = _poses[k];
+        _crowd->Motion(agent._id, p.position, p.velocity);
+        const glm::vec3& v = p.velocity;
         // Walking straight on, it already faces that way.
-        if (!agent->_updateRotation || v == agent->_facedVelocity) continue;
-        if (v.x * v.x + v.z * v.z > 0.01f) {
-            t.SetRotation(glm::angleAxis(std::atan2(v.x, v.z), glm::vec3(0, 1, 0)));
-            agent->_facedVelocity = v;
-        }
+        p.turn =
+            agent._updateRotation && v != agent._facedVelocity && v.x * v.x + v.z * v.z > 0.01f;
+        if (p.turn) p.rotation = glm::angleAxis(std::atan2(v.x, v.z), glm::vec3(0, 1, 0));
+    });
+    for (std::size_t k = 0; k < _agents.size(); ++k) {
+        NavAgent& agent = *_agents[k];
+        const Pose& p = _poses[k];
+        Transform& t = agent.transform();
+        t.SetPosition(p.position);
+        if (!p.turn) continue;
+        t.SetRotation(p.rotation);
+        agent._facedVelocity = p.velocity;
     }
 }
 
