@@ -26,27 +26,37 @@ void NavWorld::Step(float dt) {
     _mesh->Update();
     _crowd->Update(dt);
     // The facings (trigonometry, most of this loop's cost) are worked out on the crowd's
-    // threads; transforms change on this thread only, in the agents' order.
-    _poses.resize(_agents.size());
-    _crowd->Workers().ForEach(_agents.size(), [this](std::size_t k, NavWorkerContext&) {
-        const NavAgent& agent = *_agents[k];
-        Pose& p = _poses[k];
-        _crowd->Motion(agent._id, p.position, p.velocity);
-        const glm::vec3& v = p.velocity;
-        // Walking straight on, it already faces that way.
-        p.turn =
-            agent._updateRotation && v != agent._facedVelocity && v.x * v.x + v.z * v.z > 0.01f;
-        if (p.turn) p.rotation = glm::angleAxis(std::atan2(v.x, v.z), glm::vec3(0, 1, 0));
-    });
-    for (std::size_t k = 0; k < _agents.size(); ++k) {
-        NavAgent& agent = *_agents[k];
-        const Pose& p = _poses[k];
-        Transform& t = agent.transform();
-        t.SetPosition(p.position);
-        if (!p.turn) continue;
-        t.SetRotation(p.rotation);
-        agent._facedVelocity = p.velocity;
+    // threads when it has more than one; transforms change on this thread only, in the agents'
+    // order.
+    NavWorkers& workers = _crowd->Workers();
+    if (workers.Threads() == 1) {
+        for (NavAgent* agent : _agents)
+            Apply(*agent, PoseOf(*agent));
+        return;
     }
+    _poses.resize(_agents.size());
+    workers.ForEach(_agents.size(),
+                    [this](std::size_t k, NavWorkerContext&) { _poses[k] = PoseOf(*_agents[k]); });
+    for (std::size_t k = 0; k < _agents.size(); ++k)
+        Apply(*_agents[k], _poses[k]);
+}
+
+inline NavWorld::Pose NavWorld::PoseOf(const NavAgent& agent) const {
+    Pose p;
+    _crowd->Motion(agent._id, p.position, p.velocity);
+    const glm::vec3& v = p.velocity;
+    // Walking straight on, it already faces that way.
+    p.turn = agent._updateRotation && v != agent._facedVelocity && v.x * v.x + v.z * v.z > 0.01f;
+    if (p.turn) p.rotation = glm::angleAxis(std::atan2(v.x, v.z), glm::vec3(0, 1, 0));
+    return p;
+}
+
+inline void NavWorld::Apply(NavAgent& agent, const Pose& p) {
+    Transform& t = agent.transform();
+    t.SetPosition(p.position);
+    if (!p.turn) return;
+    t.SetRotation(p.rotation);
+    agent._facedVelocity = p.velocity;
 }
 
 void NavWorld::Register(NavAgent& agent) {

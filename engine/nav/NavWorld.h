@@ -45,6 +45,10 @@ private:
         bool turn;
     };
 
+    // Inlined: called per agent per step.
+    [[gnu::always_inline]] Pose PoseOf(const NavAgent& agent) const;
+    [[gnu::always_inline]] static void Apply(NavAgent& agent, const Pose& pose);
+
     std::unique_ptr<NavMesh> _mesh;
     std::unique_ptr<NavCrowd> _crowd;
     std::vector<NavAgent*> _agents;
