@@ -35,6 +35,12 @@ struct NavCrowd::Agent {
     dtPolyRef destinationRef = 0;
     float replanTimer = 0.0f;
     bool planned = false;  // the last path request came back
+    // The goal last asked for and where it snapped to on the mesh as it was then: behaviours
+    // re-send the same goal several times a second, and it needs no new look-up.
+    glm::vec3 asked{0.0f};
+    glm::vec3 askedNearest{0.0f};
+    dtPolyRef askedRef = 0;
+    std::uint64_t askedRevision = ~std::uint64_t{0};  // none asked yet
 };
 
 NavCrowd::NavCrowd(NavMesh& mesh, const NavCrowdSettings& settings)
@@ -155,8 +161,14 @@ void NavCrowd::Unplace(Agent& a) {
 bool NavCrowd::SetDestination(NavAgentId id, const glm::vec3& destination) {
     Agent* a = Find(id);
     if (!a) return false;
-    glm::vec3 nearest;
-    const dtPolyRef ref = _mesh.FindNearestPoly(destination, _settings.placementExtents, &nearest);
+    if (a->askedRevision != _mesh.Revision() || a->asked != destination) {
+        a->asked = destination;
+        a->askedRef =
+            _mesh.FindNearestPoly(destination, _settings.placementExtents, &a->askedNearest);
+        a->askedRevision = _mesh.Revision();
+    }
+    const glm::vec3 nearest = a->askedNearest;
+    const dtPolyRef ref = a->askedRef;
     if (!ref) return false;
     // Behaviours re-send the same goal many times a second: keep the walk already planned.
     const bool same = a->hasDestination && ref == a->destinationRef &&

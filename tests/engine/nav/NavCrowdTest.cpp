@@ -157,3 +157,23 @@ TEST(NavCrowdTest, AFollowerWalksOnFromAPathCornerItStandsOn) {
     for (std::size_t i = 0; i < ids.size(); ++i)
         EXPECT_GT(glm::distance(crowd.Position(ids[i]), walks[i][0]), 3.0f * 3.5f) << i;
 }
+
+// A goal sent again is not looked up again while the mesh stays as it was; once the mesh has
+// changed under it, the same goal snaps to the ground as it is now.
+TEST(NavCrowdTest, AGoalSentAgainSnapsAnewOnlyAfterTheMeshChanged) {
+    NavMesh mesh;
+    mesh.AddSurface(Testing::Ground({0, 0, 0}, 10, 10));
+    NavCrowd crowd(mesh);
+    const NavAgentId id = crowd.AddAgent({-8, 0, 0}, Quality(NavAvoidanceQuality::Low));
+    const glm::vec3 goal(5, 0, 0);
+    ASSERT_TRUE(crowd.SetDestination(id, goal));
+    EXPECT_LT(glm::distance(crowd.Destination(id), goal), 0.2f);
+    crowd.Update(DT);
+    ASSERT_TRUE(crowd.SetDestination(id, goal));
+    EXPECT_LT(glm::distance(crowd.Destination(id), goal), 0.2f);
+
+    mesh.AddObstacle(goal, {1.5f, 1.0f, 1.5f}, 0.0f);  // carves the goal out
+    mesh.Flush();
+    ASSERT_TRUE(crowd.SetDestination(id, goal));
+    EXPECT_GT(glm::distance(crowd.Destination(id), goal), 1.5f) << "snapped beside the obstacle";
+}
