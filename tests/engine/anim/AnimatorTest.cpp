@@ -146,6 +146,31 @@ TEST_F(Animators, ExitTimeWaitsForTheClipToPlayThatFar) {
     EXPECT_NEAR(ArmPitch(), 0.0f, 0.01f);
 }
 
+TEST_F(Animators, AnExitTimeWithAConditionFiresOnceBothHoldInEitherOrder) {
+    auto roll = std::make_shared<AnimationClip>("Roll", 1.0f, false);
+    roll->Move("Arm", {{0.0f, {0, 0, 0}}});
+    AnimatorControllerBuilder b("Roll");
+    b.Bool("Go").State("Roll", roll).State("Stop", roll);
+    b.Transition("Roll", "Stop").When("Go").ExitTime(0.5f).Fade(0.0f);
+    const Engine::AnimatorControllerPtr controller = b.Build();
+    // Go set (and a moment later set off and on again) before the exit time, or after it.
+    for (const auto& [goAt, firesAt] : {std::pair{2, 5}, std::pair{8, 8}}) {
+        Animator& a = Make(controller);
+        for (int update = 1; update <= 10; ++update) {
+            if (update == goAt) {
+                a.SetBool("Go", true);
+                a.SetBool("Go", false);
+                a.SetBool("Go", true);
+            }
+            Step();
+            EXPECT_EQ(a.CurrentStateName(), update < firesAt ? "Roll" : "Stop")
+                << "Go at " << goAt << ", update " << update;
+        }
+        Engine::Destroy(&a);
+        Step();
+    }
+}
+
 TEST_F(Animators, CrossFadesBlendBothStatesByTheShareOfTheFadeGone) {
     Animator& a = Make(Soldier(0.4f));
     a.SetBool("IsMoving", true);
