@@ -19,9 +19,10 @@ struct NavCrowdSlot {
     bool onMesh = false;
     bool hasTarget = false;
     bool partial = false;
-    bool replan = false;       // wants a new path (read after the step)
-    bool replanAsked = false;  // the partial path's re-plan was asked for already
-    bool fresh = true;         // neighbours and corners to be found this step
+    bool replan = false;          // wants a new path (read after the step)
+    bool replanAsked = false;     // the partial path's re-plan was asked for already
+    bool fresh = true;            // neighbours and corners to be found this step
+    bool cornersCurrent = false;  // the corners were found on the corridor as it is now
     std::uint32_t owner = 0;
     NavAgentParams params;
     dtPolyRef targetRef = 0;
@@ -44,13 +45,16 @@ struct NavCrowdAgents {
     };
 
     std::vector<std::unique_ptr<NavCrowdSlot>> slots;
-    std::vector<std::uint8_t> use;  // active and on the mesh
+    /// Per slot: 0 out of the crowd or off the mesh, else on the mesh and steered or held.
+    static constexpr std::uint8_t STEERED = 1, HELD = 2;
+    std::vector<std::uint8_t> use;
     std::vector<glm::vec3> pos, vel, nextPos, nextVel, dvel;
     std::vector<glm::vec2> flat;  // positions on the ground plane, for the hash
     std::vector<Seen> seen;
     std::vector<float> radius, height;
     std::vector<int> neighbours;  // MAX_NEIGHBOURS per slot
     std::vector<std::uint8_t> neighbourCount;
+    std::vector<std::uint8_t> pushed, nextPushed;  // moved in the last push round
 
     std::size_t Size() const { return slots.size(); }
 };

@@ -86,13 +86,18 @@ void NavSteering::Plan(std::size_t i, dtNavMeshQuery& q, NavOrcaSolver& solver, 
         if (s.fresh || s.cornerCount == 0 ||
             (frame + i) % static_cast<std::uint64_t>(tune.cornersEvery) == 0 ||
             dtVdist2DSqr(&pos.x, s.cornerVerts) < nearCorner * nearCorner) {
-            dtPolyRef polys[3];
-            s.cornerCount =
-                s.corridor.findCorners(s.cornerVerts, s.cornerFlags, polys, 3, &q, &filter);
+            // An agent standing still on an unchanged corridor has the corners it had.
+            if (!s.cornersCurrent) {
+                dtPolyRef polys[3];
+                s.cornerCount =
+                    s.corridor.findCorners(s.cornerVerts, s.cornerFlags, polys, 3, &q, &filter);
+                s.cornersCurrent = true;
+            }
             if (s.cornerCount > 0 &&
                 (frame + i) % static_cast<std::uint64_t>(tune.visibilityEvery) == 0) {
                 const float* target = &s.cornerVerts[std::min(1, s.cornerCount - 1) * 3];
                 s.corridor.optimizePathVisibility(target, p.radius * 30.0f, &q, &filter);
+                s.cornersCurrent = false;
             }
         }
         if (s.partial && !s.replanAsked && s.corridor.getPathCount() < 10 &&
@@ -183,7 +188,15 @@ void NavSteering::Plan(std::size_t i, dtNavMeshQuery& q, NavOrcaSolver& solver, 
     _a.nextVel[i] = vel;
 }
 
-void NavSteering::Separate(std::size_t i) {
+bool NavSteering::NearPushed(std::size_t i) const {
+    if (_a.pushed[i]) return true;
+    const int* nei = &_a.neighbours[i * NavCrowdAgents::MAX_NEIGHBOURS];
+    for (int k = 0; k < _a.neighbourCount[i]; ++k)
+        if (_a.pushed[static_cast<std::size_t>(nei[k])]) return true;
+    return false;
+}
+
+bool NavSteering::Separate(std::size_t i) {
     // One round of pushing overlapping neighbours apart (reads _a.pos, writes _a.nextPos).
     const glm::vec3 pos = _a.pos[i];
     const int* nei = &_a.neighbours[i * NavCrowdAgents::MAX_NEIGHBOURS];
@@ -210,6 +223,7 @@ void NavSteering::Separate(std::size_t i) {
     }
     if (weights > 0.0001f) disp /= weights;
     _a.nextPos[i] = pos + glm::vec3(disp.x, 0.0f, disp.y);
+    return disp.x != 0.0f || disp.y != 0.0f;
 }
 
 }  // namespace Engine

@@ -29,8 +29,11 @@ public:
     /// staggers the look-ups over agents.
     void Plan(std::size_t i, dtNavMeshQuery& query, NavOrcaSolver& solver, float dt,
               std::uint64_t frame);
-    /// One round of pushing agent `i` off overlapping neighbours (reads pos, writes nextPos).
-    void Separate(std::size_t i);
+    /// One round of pushing agent `i` off overlapping neighbours (reads pos, writes nextPos);
+    /// whether it moved.
+    bool Separate(std::size_t i);
+    /// Whether agent `i` or one of its neighbours moved in the last push round.
+    bool NearPushed(std::size_t i) const;
 
 private:
     NavCrowdAgents& _a;

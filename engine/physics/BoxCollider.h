@@ -24,10 +24,16 @@ public:
 
     /// Centre in the object's local frame.
     const glm::vec3& Center() const { return _center; }
-    void SetCenter(const glm::vec3& center) { _center = center; }
+    void SetCenter(const glm::vec3& center) {
+        _center = center;
+        _shapeChanged = true;
+    }
     /// Full size along the local axes, before the object's scale.
     const glm::vec3& Size() const { return _size; }
-    void SetSize(const glm::vec3& size) { _size = size; }
+    void SetSize(const glm::vec3& size) {
+        _size = size;
+        _shapeChanged = true;
+    }
     bool IsTrigger() const { return _isTrigger; }
     void SetIsTrigger(bool isTrigger) { _isTrigger = isTrigger; }
 
@@ -44,10 +50,15 @@ private:
     glm::vec3 _center{0.0f};
     glm::vec3 _size{1.0f};
     bool _isTrigger = false;
-    std::size_t _slot = 0;       // place in the world's list while enabled
-    OrientedBox _box;            // as of the last collision step
-    std::uint64_t _boxStep = 0;  // the step that box is from
-    bool _boxMoved = true;       // it differs from the one of the step before
+    std::size_t _slot = 0;             // place in the world's list while enabled
+    OrientedBox _box;                  // as of the last collision step
+    glm::vec3 _min{0.0f}, _max{0.0f};  // its bounds
+    std::uint64_t _boxStep = 0;        // the step that box is from
+    std::uint64_t _boxClock = 0;       // the transforms' change clock when it was taken
+    bool _shapeChanged = true;         // centre or size set since
+    bool _boxMoved = true;             // it differs from the one of the step before
+    bool _hears = false;               // its object may hear the contacts it takes part in
+    bool _wasTrigger = false;          // IsTrigger as of the last step
 };
 
 }  // namespace Engine

@@ -19,6 +19,11 @@ void BroadPhaseGrid::Clear() {
     _ids.clear();
     _large.clear();
     _entries.clear();
+    _sorted = true;
+}
+
+int BroadPhaseGrid::Cell(float coordinate) const {
+    return static_cast<int>(std::floor(coordinate / _cellSize));
 }
 
 std::uint64_t BroadPhaseGrid::CellKey(int x, int z) const {
@@ -30,10 +35,7 @@ void BroadPhaseGrid::Insert(std::uint32_t id, const glm::vec3& min, const glm::v
     if (id >= _boxes.size()) _boxes.resize(id + 1);
     _boxes[id] = {min, max};
     _ids.push_back(id);
-    const int x0 = static_cast<int>(std::floor(min.x / _cellSize));
-    const int x1 = static_cast<int>(std::floor(max.x / _cellSize));
-    const int z0 = static_cast<int>(std::floor(min.z / _cellSize));
-    const int z1 = static_cast<int>(std::floor(max.z / _cellSize));
+    const int x0 = Cell(min.x), x1 = Cell(max.x), z0 = Cell(min.z), z1 = Cell(max.z);
     if (static_cast<long long>(x1 - x0 + 1) * (z1 - z0 + 1) > MAX_CELLS) {
         _large.push_back(id);
         return;
@@ -41,13 +43,20 @@ void BroadPhaseGrid::Insert(std::uint32_t id, const glm::vec3& min, const glm::v
     for (int x = x0; x <= x1; ++x)
         for (int z = z0; z <= z1; ++z)
             _entries.push_back({CellKey(x, z), id});
+    _sorted = false;
+}
+
+void BroadPhaseGrid::SortEntries() const {
+    if (_sorted) return;
+    std::sort(_entries.begin(), _entries.end(), [](const Entry& a, const Entry& b) {
+        return a.cell < b.cell || (a.cell == b.cell && a.id < b.id);
+    });
+    _sorted = true;
 }
 
 void BroadPhaseGrid::FindPairs(std::vector<std::pair<std::uint32_t, std::uint32_t>>& out) const {
     out.clear();
-    std::sort(_entries.begin(), _entries.end(), [](const Entry& a, const Entry& b) {
-        return a.cell < b.cell || (a.cell == b.cell && a.id < b.id);
-    });
+    SortEntries();
     for (std::size_t begin = 0; begin < _entries.size();) {
         std::size_t end = begin + 1;
         while (end < _entries.size() && _entries[end].cell == _entries[begin].cell)
@@ -62,9 +71,8 @@ void BroadPhaseGrid::FindPairs(std::vector<std::pair<std::uint32_t, std::uint32_
                 if (!Overlap(a.min, a.max, b.min, b.max)) continue;
                 // Report a pair only in the cell holding the low corner of the overlap, so a
                 // pair sharing several cells comes out once.
-                const float lx = std::max(a.min.x, b.min.x), lz = std::max(a.min.z, b.min.z);
-                if (static_cast<int>(std::floor(lx / _cellSize)) != cx ||
-                    static_cast<int>(std::floor(lz / _cellSize)) != cz)
+                if (Cell(std::max(a.min.x, b.min.x)) != cx ||
+                    Cell(std::max(a.min.z, b.min.z)) != cz)
                     continue;
                 out.emplace_back(_entries[i].id, _entries[j].id);
             }
@@ -83,6 +91,36 @@ void BroadPhaseGrid::FindPairs(std::vector<std::pair<std::uint32_t, std::uint32_
                 out.emplace_back(std::min(big, other), std::max(big, other));
         }
     }
+}
+
+void BroadPhaseGrid::FindOverlapping(const glm::vec3& min, const glm::vec3& max,
+                                     std::vector<std::uint32_t>& out) const {
+    out.clear();
+    const auto scan = [&] {
+        for (std::uint32_t id : _ids)
+            if (Overlap(min, max, _boxes[id].min, _boxes[id].max)) out.push_back(id);
+    };
+    // A handful of boxes is quicker to scan than to look up cell by cell.
+    if (_ids.size() <= SCAN_LIMIT) return scan();
+    const int x0 = Cell(min.x), x1 = Cell(max.x), z0 = Cell(min.z), z1 = Cell(max.z);
+    if (static_cast<long long>(x1 - x0 + 1) * (z1 - z0 + 1) > MAX_CELLS) return scan();
+    for (std::uint32_t id : _large)
+        if (Overlap(min, max, _boxes[id].min, _boxes[id].max)) out.push_back(id);
+    SortEntries();
+    for (int x = x0; x <= x1; ++x)
+        for (int z = z0; z <= z1; ++z) {
+            const std::uint64_t key = CellKey(x, z);
+            auto it = std::lower_bound(_entries.begin(), _entries.end(), key,
+                                       [](const Entry& e, std::uint64_t k) { return e.cell < k; });
+            for (; it != _entries.end() && it->cell == key; ++it) {
+                const Box& b = _boxes[it->id];
+                // As in FindPairs: only the cell of the overlap's low corner reports it.
+                if (!Overlap(min, max, b.min, b.max) || Cell(std::max(min.x, b.min.x)) != x ||
+                    Cell(std::max(min.z, b.min.z)) != z)
+                    continue;
+                out.push_back(it->id);
+            }
+        }
 }
 
 }  // namespace Engine

@@ -50,25 +50,92 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistanc
     return best;
 }
 
+bool PhysicsWorld::MayHear(const BoxCollider& c) {
+    for (const auto& component : c.Owner().Components())
+        if (ComponentHooks::MayHear(*component, c.IsTrigger())) return true;
+    return false;
+}
+
+bool PhysicsWorld::Heard(const BoxCollider& a, const BoxCollider& b) {
+    // As Report delivers: to the trigger sides, or to both solid sides.
+    if (a.IsTrigger() || b.IsTrigger())
+        return (a.IsTrigger() && a._hears) || (b.IsTrigger() && b._hears);
+    return a._hears || b._hears;
+}
+
+void PhysicsWorld::Recall(std::size_t slot) {
+    // The boxes are still the last step's: test them as that step did.
+    const BoxCollider& c = *_colliders[slot];
+    for (std::size_t other = 0; other < _colliders.size(); ++other) {
+        const BoxCollider& o = *_colliders[other];
+        if (other == slot || o._boxStep != c._boxStep || &o.Owner() == &c.Owner()) continue;
+        if (!glm::all(glm::lessThanEqual(c._min, o._max)) ||
+            !glm::all(glm::lessThanEqual(o._min, c._max)))
+            continue;
+        if (!(slot < other ? c._box.Overlaps(o._box) : o._box.Overlaps(c._box))) continue;
+        _touching.push_back({std::min(Key(c), Key(o)), std::max(Key(c), Key(o))});
+    }
+}
+
+void PhysicsWorld::UpdateBox(BoxCollider& c, bool tookPart) {
+    // Only a collider that took part in the last step with this very box can lean on that
+    // step's result.
+    if (tookPart && !c._shapeChanged && !c.transform().ChangedSince(c._boxClock)) {
+        c._boxMoved = false;
+        return;
+    }
+    const OrientedBox box = c.WorldBox();
+    c._boxClock = Transform::ChangeClock();
+    c._shapeChanged = false;
+    c._boxMoved = !tookPart || !(box == c._box);
+    if (!c._boxMoved) return;
+    c._box = box;
+    c._box.Bounds(c._min, c._max);
+}
+
 void PhysicsWorld::Step() {
-    // Broad phase over this frame's boxes, then the exact test on candidates.
-    _grid.Clear();
-    _keys.resize(_colliders.size());
-    ++_step;
+    const std::uint64_t last = _step++;
+    const auto tookPart = [last](const BoxCollider& c) { return last != 0 && c._boxStep == last; };
+
+    // Who may hear what. A collider whose part changed (a component with a handler joined its
+    // object, it became a trigger) first recalls the contacts that were going on unheard, so
+    // that they do not count as new.
+    bool recalled = false;
     for (std::size_t i = 0; i < _colliders.size(); ++i) {
         BoxCollider& c = *_colliders[i];
-        const OrientedBox box = c.WorldBox();
-        // Only a collider that took part in the last step with this very box can lean on that
-        // step's result.
-        c._boxMoved = c._boxStep + 1 != _step || !(box == c._box);
-        c._box = box;
+        const bool hears = MayHear(c);
+        if (tookPart(c) && ((hears && !c._hears) || c.IsTrigger() != c._wasTrigger)) {
+            Recall(i);
+            recalled = true;
+        }
+        c._hears = hears;
+        c._wasTrigger = c.IsTrigger();
+    }
+    if (recalled) {
+        std::sort(_touching.begin(), _touching.end());
+        _touching.erase(std::unique(_touching.begin(), _touching.end()), _touching.end());
+    }
+
+    // Broad phase: the colliders that may hear go into the grid; the others only look for them.
+    _grid.Clear();
+    _keys.resize(_colliders.size());
+    for (std::size_t i = 0; i < _colliders.size(); ++i) {
+        BoxCollider& c = *_colliders[i];
+        UpdateBox(c, tookPart(c));
         c._boxStep = _step;
         _keys[i] = Key(c);
-        glm::vec3 min, max;
-        c._box.Bounds(min, max);
-        _grid.Insert(static_cast<std::uint32_t>(i), min, max);
+        if (c._hears) _grid.Insert(static_cast<std::uint32_t>(i), c._min, c._max);
     }
     _grid.FindPairs(_candidates);
+    if (!_grid.Empty())
+        for (std::size_t i = 0; i < _colliders.size(); ++i) {
+            const BoxCollider& c = *_colliders[i];
+            if (c._hears) continue;
+            _grid.FindOverlapping(c._min, c._max, _found);
+            const auto self = static_cast<std::uint32_t>(i);
+            for (std::uint32_t other : _found)
+                _candidates.emplace_back(std::min(self, other), std::max(self, other));
+        }
 
     // Kept between steps so their memory is too.
     std::vector<Pair>& touching = _touchingNow;
@@ -78,7 +145,7 @@ void PhysicsWorld::Step() {
     for (auto [i, j] : _candidates) {
         BoxCollider* a = _colliders[i];
         BoxCollider* b = _colliders[j];
-        if (&a->Owner() == &b->Owner()) continue;
+        if (&a->Owner() == &b->Owner() || !Heard(*a, *b)) continue;
         const Pair p{std::min(_keys[i], _keys[j]), std::max(_keys[i], _keys[j])};
         const bool touched = std::binary_search(_touching.begin(), _touching.end(), p);
         // Two boxes that have not moved since the last step touch now as they did then (the

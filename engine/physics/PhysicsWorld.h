@@ -26,7 +26,8 @@ public:
                                       bool hitTriggers) const;
 
     /// The collision step: finds pairs that began to touch since the last step and reports
-    /// them, in the order the colliders were enabled.
+    /// them, in the order the colliders were enabled. Only pairs that someone may hear are
+    /// followed (a side with a handler for the report the pair would get).
     void Step();
 
     void Register(BoxCollider& collider);
@@ -44,6 +45,11 @@ private:
         BoxCollider *a, *b;
     };
     static std::uint64_t Key(const BoxCollider& c);
+    static bool MayHear(const BoxCollider& c);
+    static bool Heard(const BoxCollider& a, const BoxCollider& b);
+    /// Puts the pairs of collider `slot` that touched at the last step into `_touching`.
+    void Recall(std::size_t slot);
+    void UpdateBox(BoxCollider& c, bool tookPart);
     void Report(BoxCollider& a, BoxCollider& b);
 
     std::vector<BoxCollider*> _colliders;
@@ -52,7 +58,8 @@ private:
     std::uint64_t _step = 0;  // collision steps run
     BroadPhaseGrid _grid;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> _candidates;
-    std::vector<Pair> _touching;  // sorted; as of the last step
+    std::vector<std::uint32_t> _found;
+    std::vector<Pair> _touching;  // sorted; the heard pairs as of the last step
     // Scratch of the step: each collider's key, the pairs touching now, those that began.
     std::vector<std::uint64_t> _keys;
     std::vector<Pair> _touchingNow;

@@ -17,6 +17,14 @@ void Component::Update() {
     _updates = false;
 }
 
+void Component::OnTriggerEnter(BoxCollider& /*other*/) {
+    _hearsTriggers = false;
+}
+
+void Component::OnCollisionEnter(BoxCollider& /*other*/) {
+    _hearsCollisions = false;
+}
+
 Transform& Component::transform() const {
     return _owner->GetTransform();
 }

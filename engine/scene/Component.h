@@ -55,8 +55,11 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
-    virtual void OnTriggerEnter(BoxCollider& /*other*/) {}
-    virtual void OnCollisionEnter(BoxCollider& /*other*/) {}
+    /// Contact reports from the physics. As with Update, the base versions mark a class that has
+    /// none of its own, and the physics stops tracking contacts nobody hears (do not call them
+    /// from an override).
+    virtual void OnTriggerEnter(BoxCollider& other);
+    virtual void OnCollisionEnter(BoxCollider& other);
     virtual void OnPointerClick() {}
     /// After Instantiate: point every Ref that named an object of the template at its copy.
     virtual void RemapReferences(const ReferenceMap& /*map*/) {}
@@ -75,6 +78,8 @@ private:
     bool _started = false;
     bool _destroyed = false;
     bool _updates = true;          // false once the base Update ran: the class has none of its own
+    bool _hearsTriggers = true;    // the same for OnTriggerEnter
+    bool _hearsCollisions = true;  // and OnCollisionEnter
     std::size_t _liveIndex = 0;    // place in the scene manager's list of awoken components
     std::size_t _updateIndex = 0;  // and in its update list
 };
@@ -99,6 +104,10 @@ class ComponentHooks {
 public:
     static void TriggerEnter(Component& c, BoxCollider& other) { c.OnTriggerEnter(other); }
     static void CollisionEnter(Component& c, BoxCollider& other) { c.OnCollisionEnter(other); }
+    /// False once the component has shown it has no handler for that kind of contact.
+    static bool MayHear(const Component& c, bool trigger) {
+        return !c._destroyed && (trigger ? c._hearsTriggers : c._hearsCollisions);
+    }
     static void PointerClick(Component& c) { c.OnPointerClick(); }
     static void ApplicationFocus(Component& c, bool focus) { c.OnApplicationFocus(focus); }
 };

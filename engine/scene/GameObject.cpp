@@ -109,6 +109,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     from.erase(it);
 
     _parent = parent;
+    _transform.Touch();  // the world matrix changes with the parent even when the locals stay
     auto& to = parent ? parent->_children : (_isTemplate ? _scene->_templates : _scene->_roots);
     to.push_back(std::move(self));
 

@@ -4,25 +4,18 @@
 #include <vector>
 
 namespace Engine {
-namespace {
 
 // Slot 0 stays empty so a default handle never resolves.
-struct ObjectTable {
-    struct Slot {
-        Object* object = nullptr;
-        std::uint32_t generation = 1;
-    };
+struct Object::Table {
     std::vector<Slot> slots{Slot{}};
     std::vector<std::uint32_t> free;
     std::uint32_t nextInstanceId = 1;
 };
 
-ObjectTable& Table() {
-    static ObjectTable table;
+Object::Table& Object::Objects() {
+    static Table table;
     return table;
 }
-
-}  // namespace
 
 Object::Object(std::string name) : _name(std::move(name)) {
     Register();
@@ -33,7 +26,7 @@ Object::Object(const Object& other) : _name(other._name) {
 }
 
 void Object::Register() {
-    ObjectTable& table = Table();
+    Table& table = Objects();
     std::uint32_t index;
     if (!table.free.empty()) {
         index = table.free.back();
@@ -41,6 +34,8 @@ void Object::Register() {
     } else {
         index = static_cast<std::uint32_t>(table.slots.size());
         table.slots.emplace_back();
+        s_slots = table.slots.data();
+        s_slotCount = static_cast<std::uint32_t>(table.slots.size());
     }
     table.slots[index].object = this;
     _handle = {index, table.slots[index].generation};
@@ -48,18 +43,11 @@ void Object::Register() {
 }
 
 Object::~Object() {
-    ObjectTable& table = Table();
+    Table& table = Objects();
     auto& slot = table.slots[_handle.index];
     slot.object = nullptr;
     ++slot.generation;
     table.free.push_back(_handle.index);
-}
-
-Object* Object::Resolve(ObjectHandle handle) {
-    const ObjectTable& table = Table();
-    if (handle.index == 0 || handle.index >= table.slots.size()) return nullptr;
-    const auto& slot = table.slots[handle.index];
-    return slot.generation == handle.generation ? slot.object : nullptr;
 }
 
 std::string Object::ToString() const {

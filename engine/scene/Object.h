@@ -29,12 +29,28 @@ public:
     /// The text form used by log lines: "Name (Kind)".
     virtual std::string ToString() const;
 
-    /// The live object behind a handle, or null once it is gone.
-    static Object* Resolve(ObjectHandle handle);
+    /// The live object behind a handle, or null once it is gone. Inline: every Ref::Get comes
+    /// through here.
+    static Object* Resolve(ObjectHandle handle) {
+        if (handle.index >= s_slotCount) return nullptr;
+        const Slot& slot = s_slots[handle.index];
+        return slot.generation == handle.generation ? slot.object : nullptr;
+    }
 
 private:
     friend class SceneManager;
     void Register();
+
+    struct Slot {
+        Object* object = nullptr;
+        std::uint32_t generation = 1;
+    };
+    // A view of the object table (in Object.cpp), kept up to date as it grows. Plain pointer and
+    // count, so it is valid from the very start, whatever order statics are built in.
+    struct Table;
+    static Table& Objects();
+    static inline const Slot* s_slots = nullptr;
+    static inline std::uint32_t s_slotCount = 0;
 
     std::string _name;
     ObjectHandle _handle;

@@ -28,9 +28,19 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     _owner->SetParent(parent ? &parent->Owner() : nullptr, worldPositionStays);
 }
 
+bool Transform::ChangedSince(std::uint64_t clock) const {
+    for (const GameObject* o = _owner; o; o = o->Parent())
+        if (o->_transform._changed > clock) return true;
+    return false;
+}
+
 glm::mat4 Transform::LocalToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) *
-                      glm::mat4_cast(_localRotation) * glm::scale(glm::mat4(1.0f), _localScale);
+    // Translation * rotation * scale, written out: the products with the unit parts add
+    // nothing but zeros.
+    const glm::mat3 r = glm::mat3_cast(_localRotation);
+    const glm::mat4 local(glm::vec4(r[0] * _localScale.x, 0.0f),
+                          glm::vec4(r[1] * _localScale.y, 0.0f),
+                          glm::vec4(r[2] * _localScale.z, 0.0f), glm::vec4(_localPosition, 1.0f));
     const Transform* parent = Parent();
     return parent ? parent->LocalToWorldMatrix() * local : local;
 }
@@ -43,6 +53,7 @@ glm::vec3 Transform::Position() const {
 void Transform::SetPosition(const glm::vec3& world) {
     const Transform* parent = Parent();
     _localPosition = parent ? parent->InverseTransformPoint(world) : world;
+    Touch();
 }
 
 glm::quat Transform::Rotation() const {
@@ -53,6 +64,7 @@ glm::quat Transform::Rotation() const {
 void Transform::SetRotation(const glm::quat& world) {
     const Transform* parent = Parent();
     _localRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world);
+    Touch();
 }
 
 glm::vec3 Transform::LossyScale() const {

@@ -2,6 +2,8 @@
 // Position, rotation and scale of a game object, local to its parent and in the world.
 // Conventions: y up, z forward, x right; Euler angles in degrees, applied z, then x, then y.
 
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -19,13 +21,25 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
 
     const glm::vec3& LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(const glm::vec3& p) { _localPosition = p; }
+    void SetLocalPosition(const glm::vec3& p) {
+        _localPosition = p;
+        Touch();
+    }
     const glm::quat& LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(const glm::quat& q) { _localRotation = glm::normalize(q); }
+    void SetLocalRotation(const glm::quat& q) {
+        _localRotation = glm::normalize(q);
+        Touch();
+    }
     const glm::vec3& LocalScale() const { return _localScale; }
-    void SetLocalScale(const glm::vec3& s) { _localScale = s; }
+    void SetLocalScale(const glm::vec3& s) {
+        _localScale = s;
+        Touch();
+    }
     glm::vec3 LocalEulerAngles() const { return ToEuler(_localRotation); }
-    void SetLocalEulerAngles(const glm::vec3& degrees) { _localRotation = FromEuler(degrees); }
+    void SetLocalEulerAngles(const glm::vec3& degrees) {
+        _localRotation = FromEuler(degrees);
+        Touch();
+    }
 
     glm::vec3 Position() const;
     void SetPosition(const glm::vec3& world);
@@ -49,6 +63,12 @@ public:
     /// Turns so that forward points at `target`, keeping `worldUp` up.
     void LookAt(const glm::vec3& target, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
 
+    /// A count that moves on whenever any transform changes, for telling later whether one did.
+    static std::uint64_t ChangeClock() { return s_changeClock; }
+    /// Whether this transform or one of its parents has changed (or been reparented) since
+    /// `ChangeClock()` read `clock`: if not, its world matrix is what it was then, to the bit.
+    bool ChangedSince(std::uint64_t clock) const;
+
     /// Degrees, each in [0, 360), for the z-x-y order above.
     static glm::vec3 ToEuler(const glm::quat& q);
     static glm::quat FromEuler(const glm::vec3& degrees);
@@ -56,7 +76,12 @@ public:
 private:
     friend class GameObject;
     friend class SceneManager;
+    void Touch() { _changed = ++s_changeClock; }
+
+    // One clock for every transform: scenes are built and changed on the main thread only.
+    static inline std::uint64_t s_changeClock = 0;
     GameObject* _owner;
+    std::uint64_t _changed = ++s_changeClock;
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);  // w first
     glm::vec3 _localScale{1.0f};

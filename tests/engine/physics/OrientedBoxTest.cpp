@@ -91,3 +91,40 @@ TEST(BroadPhaseGridTest, FindsExactlyTheOverlappingPairsOnce) {
     EXPECT_GT(expected.size(), 600u);
     EXPECT_EQ(pairs, expected);
 }
+
+TEST(BroadPhaseGridTest, FindOverlappingGivesEachInsertedBoxMetOnce) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> pos(-40.0f, 40.0f), size(0.2f, 6.0f);
+    auto randomBox = [&] {
+        const glm::vec3 c(pos(rng), pos(rng) * 0.05f, pos(rng));
+        const glm::vec3 h(size(rng), size(rng), size(rng));
+        return std::pair{c - h, c + h};
+    };
+    std::vector<std::pair<glm::vec3, glm::vec3>> queries;
+    for (int i = 0; i < 300; ++i)
+        queries.push_back(randomBox());
+    queries.emplace_back(glm::vec3(-50, -1, -50), glm::vec3(50, 0, 50));  // as big as the ground
+    // A few boxes are scanned, many looked up by cell; a long wall is set aside either way.
+    for (std::size_t count : {std::size_t{5}, std::size_t{400}}) {
+        std::vector<std::pair<glm::vec3, glm::vec3>> boxes;
+        for (std::size_t i = 0; i < count; ++i)
+            boxes.push_back(randomBox());
+        boxes.emplace_back(glm::vec3(-50, -1, 0), glm::vec3(50, 3, 1));
+        BroadPhaseGrid grid(4.0f);
+        for (std::uint32_t i = 0; i < boxes.size(); ++i)
+            grid.Insert(i, boxes[i].first, boxes[i].second);
+        std::size_t met = 0;
+        for (const auto& [qmin, qmax] : queries) {
+            std::vector<std::uint32_t> found, expected;
+            grid.FindOverlapping(qmin, qmax, found);
+            std::sort(found.begin(), found.end());
+            for (std::uint32_t i = 0; i < boxes.size(); ++i)
+                if (glm::all(glm::lessThanEqual(qmin, boxes[i].second)) &&
+                    glm::all(glm::lessThanEqual(boxes[i].first, qmax)))
+                    expected.push_back(i);
+            EXPECT_EQ(found, expected) << count << " boxes";
+            met += expected.size();
+        }
+        EXPECT_GT(met, count) << "the queries meet boxes";
+    }
+}

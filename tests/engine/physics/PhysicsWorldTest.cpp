@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,15 +36,16 @@ struct PhysicsWorldTest : ::testing::Test {
     std::vector<std::string> log;
 
     BoxCollider& MakeBox(const std::string& name, glm::vec3 position, glm::vec3 size,
-                         bool trigger = false) {
+                         bool trigger = false, bool listens = true) {
         GameObject& o = scene.CreateGameObject(name);
         o.transform().SetPosition(position);
         BoxCollider& c = o.AddComponent<BoxCollider>();
         c.SetSize(size);
         c.SetIsTrigger(trigger);
-        o.AddComponent<ContactLog>().log = &log;
+        if (listens) Listen(o);
         return c;
     }
+    void Listen(GameObject& o) { o.AddComponent<ContactLog>().log = &log; }
 };
 
 }  // namespace
@@ -160,4 +162,103 @@ TEST_F(PhysicsWorldTest, StillBoxesKeepTheirContactUntilOneIsSwitchedOffOrResize
     other.SetSize({2, 2, 2});
     rt.Step(2);
     EXPECT_EQ(log, begin) << "grown back where it stands: a new contact";
+}
+
+// Pairs nobody hears are not followed; one that becomes heard while it touches is not new.
+TEST_F(PhysicsWorldTest, AContactGoingOnUnheardIsNotNewOnceSomeoneListens) {
+    struct Case {
+        const char* name;
+        bool aTrigger, aListens, bListens;
+        std::function<void(BoxCollider& a)> makeHeard;
+        std::vector<std::string> again;  // after B leaves and comes back
+    } cases[] = {
+        {"a handler joins a solid side",
+         false,
+         false,
+         false,
+         [&](BoxCollider& a) { Listen(a.Owner()); },
+         {"A collision:B"}},
+        {"a handler joins a trigger",
+         true,
+         false,
+         false,
+         [&](BoxCollider& a) { Listen(a.Owner()); },
+         {"A trigger:B"}},
+        {"a deaf trigger turns solid beside a listener",
+         true,
+         false,
+         true,
+         [](BoxCollider& a) { a.SetIsTrigger(false); },
+         {"B collision:A"}},
+    };
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        x += 100.0f;
+        BoxCollider& a = MakeBox("A", {x, 0, 0}, {2, 2, 2}, c.aTrigger, c.aListens);
+        BoxCollider& b = MakeBox("B", {x + 1.0f, 0, 0}, {1, 1, 1}, false, c.bListens);
+        rt.Step(2);
+        log.clear();
+        c.makeHeard(a);
+        rt.Step();
+        b.Owner().transform().SetPosition({x + 1.1f, 0, 0});  // shifts, still touching
+        rt.Step();
+        EXPECT_TRUE(log.empty()) << c.name << ": still the same contact";
+        b.Owner().transform().SetPosition({x + 5.0f, 0, 0});
+        rt.Step();
+        b.Owner().transform().SetPosition({x + 1.0f, 0, 0});
+        rt.Step();
+        EXPECT_EQ(log, c.again) << c.name;
+        log.clear();
+    }
+}
+
+TEST_F(PhysicsWorldTest, ADeafTriggerTurnedSolidKeepsTheContactItHad) {
+    BoxCollider& a = MakeBox("A", {0, 0, 0}, {2, 2, 2}, false, false);
+    BoxCollider& b = MakeBox("B", {1, 0, 0}, {1, 1, 1});
+    auto moveB = [&](float x) {
+        b.Owner().transform().SetPosition({x, 0, 0});
+        rt.Step();
+    };
+    rt.Step();  // A's components hear their first contact and show they have no handler
+    a.SetIsTrigger(true);
+    moveB(5);
+    moveB(1);   // and a trigger's
+    rt.Step();  // a deaf trigger beside a solid: nobody hears this pair now
+    EXPECT_EQ(log, std::vector<std::string>{"B collision:A"})
+        << "the solid side of a trigger hears nothing";
+
+    log.clear();
+    a.SetIsTrigger(false);  // B hears this pair again, and it is not new
+    rt.Step();
+    moveB(1.1f);
+    EXPECT_TRUE(log.empty());
+    moveB(5);
+    moveB(1);
+    EXPECT_EQ(log, std::vector<std::string>{"B collision:A"});
+}
+
+TEST_F(PhysicsWorldTest, AChildsBoxFollowsItsParentAndANewParent) {
+    MakeBox("Post", {0, 0, 0}, {1, 1, 1});
+    GameObject& cart = scene.CreateGameObject("Cart");
+    GameObject& far = scene.CreateGameObject("Far");
+    far.transform().SetPosition({50, 0, 0});
+    cart.transform().SetPosition({10, 0, 0});
+    GameObject& load = cart.CreateChild("Load");
+    load.transform().SetLocalPosition({0, 0, 1});
+    load.AddComponent<BoxCollider>();
+    Listen(load);
+    rt.Step(2);
+    EXPECT_TRUE(log.empty());
+
+    cart.transform().SetPosition({0, 0, -1});  // the load now sits on the post
+    rt.Step(2);
+    const std::vector<std::string> begin = {"Post collision:Load", "Load collision:Post"};
+    EXPECT_EQ(log, begin);
+
+    log.clear();
+    load.SetParent(&far, false);  // same local place, far away
+    rt.Step();
+    far.transform().SetPosition({0, 0, -1});
+    rt.Step();
+    EXPECT_EQ(log, begin) << "away for a step under its new parent, then back";
 }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <glm/gtc/epsilon.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "support/TestRuntime.h"
 
@@ -67,4 +70,76 @@ TEST(Transform, LookAtPointsForwardAtTheTarget) {
     object.GetTransform().LookAt({0, 0, 0});
     ExpectNear(object.GetTransform().Forward(), glm::normalize(glm::vec3(0, -10, 10)));
     ExpectNear(object.GetTransform().EulerAngles(), {45, 0, 0});
+}
+
+TEST(Transform, WorldMatrixIsExactlyTranslateRotateScaleDownTheChain) {
+    // Exact equality: collision boxes compare matrices bit for bit from one frame to the next.
+    Testing::TestRuntime rt;
+    auto& root = rt.Empty().CreateGameObject("root");
+    root.GetTransform().SetLocalPosition({3.1f, -0.7f, 12.9f});
+    root.GetTransform().SetLocalEulerAngles({0, 37.3f, 0});
+    root.GetTransform().SetLocalScale({1.3f, 0.9f, 2.2f});
+    auto& child = root.CreateChild("child");
+    child.GetTransform().SetLocalPosition({-0.3f, 1.7f, 0.45f});
+    child.GetTransform().SetLocalEulerAngles({12.5f, 200.1f, 33.3f});
+    child.GetTransform().SetLocalScale({0.5f, -1.5f, 0.75f});
+    auto composed = [](const Engine::Transform& t) {
+        return glm::translate(glm::mat4(1.0f), t.LocalPosition()) *
+               glm::mat4_cast(t.LocalRotation()) * glm::scale(glm::mat4(1.0f), t.LocalScale());
+    };
+    const glm::mat4 expected = composed(root.GetTransform()) * composed(child.GetTransform());
+    const glm::mat4 world = child.GetTransform().LocalToWorldMatrix();
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            EXPECT_EQ(world[c][r], expected[c][r]) << "column " << c << ", row " << r;
+}
+
+TEST(Transform, ChangedSinceSeesItsOwnChangesItsParentsAndReparenting) {
+    Testing::TestRuntime rt;
+    Engine::Scene& scene = rt.Empty();
+    auto& parent = scene.CreateGameObject("parent");
+    auto& other = scene.CreateGameObject("other");
+    auto& child = parent.CreateChild("child");
+    const Engine::Transform& t = child.GetTransform();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool changed;
+    } cases[] = {
+        {"nothing", [] {}, false},
+        {"a stranger moves",
+         [&] {
+             other.GetTransform().SetPosition({1, 0, 0});
+         },
+         false},
+        {"its position",
+         [&] {
+             child.GetTransform().SetLocalPosition({0, 1, 0});
+         },
+         true},
+        {"its world turn", [&] { child.GetTransform().SetRotation(glm::quat(0, 0, 1, 0)); }, true},
+        {"its scale",
+         [&] {
+             child.GetTransform().SetLocalScale({2, 2, 2});
+         },
+         true},
+        {"its Euler angles",
+         [&] {
+             child.GetTransform().SetLocalEulerAngles({0, 5, 0});
+         },
+         true},
+        {"the parent moves",
+         [&] {
+             parent.GetTransform().SetPosition({0, 0, 3});
+         },
+         true},
+        {"the parent turns", [&] { parent.GetTransform().SetLocalRotation(glm::quat(0, 1, 0, 0)); },
+         true},
+        {"moved under another, locals kept", [&] { child.SetParent(&other, false); }, true},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t before = Engine::Transform::ChangeClock();
+        c.change();
+        EXPECT_EQ(t.ChangedSince(before), c.changed) << c.name;
+    }
 }
