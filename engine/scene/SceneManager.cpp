@@ -241,6 +241,7 @@ void SceneManager::DestroyNow(Object* object) {
     ForgetLive(*component);
     auto& list = component->_owner->_components;
     std::erase_if(list, [&](const auto& c) { return c.get() == component; });
+    ++component->_owner->_componentsVersion;
 }
 
 void SceneManager::DestroyTree(GameObject& root) {
@@ -326,17 +327,19 @@ void SceneManager::ForgetLive(Component& c) {
     }
     if (c._liveIndex >= _live.size() || _live[c._liveIndex] != &c) return;
     _live[c._liveIndex] = nullptr;
-    _liveHasHoles = true;
+    ++_liveHoles;
 }
 
 void SceneManager::CompactLive() {
     // Apart: components leave the update list nearly every frame (new ones without an Update),
-    // the far longer list of awoken ones only when something is destroyed.
-    if (_liveHasHoles) {
+    // the far longer list of awoken ones only when something is destroyed. That one is walked
+    // only for focus changes, so it closes up once half of it is holes: a destroy then costs a
+    // constant share of a pass rather than a pass over every component.
+    if (_liveHoles > 0 && _liveHoles * 2 >= _live.size()) {
         std::erase(_live, nullptr);
         for (std::size_t i = 0; i < _live.size(); ++i)
             _live[i]->_liveIndex = i;
-        _liveHasHoles = false;
+        _liveHoles = 0;
     }
     if (_updatingHasHoles) {
         std::erase(_updating, nullptr);

@@ -108,7 +108,7 @@ private:
         float remaining;
     };
     std::vector<Delayed> _delayedDestroy;
-    bool _liveHasHoles = false;
+    std::size_t _liveHoles = 0;
     bool _updatingHasHoles = false;
     bool _loading = false;
     bool _inFrame = false;
