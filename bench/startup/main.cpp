@@ -34,6 +34,7 @@ constexpr const char* USAGE = "bench_startup [--json] [--runs N] [--modes headle
 constexpr const char* DETAILS =
     "  Starts the game N times (default 9) in each mode with --startup-timings and prints, per\n"
     "  phase, the median milliseconds the phase took and the median since the process started.\n"
+    "  Phases named \"art: ...\" run on the art thread beside the others, from \"runtime\" on.\n"
     "  The game is the korvane executable built beside this benchmark (KORVANE env overrides).\n";
 
 std::int64_t NowNs() {
@@ -115,19 +116,28 @@ void Measure(const std::string& korvane, const std::string& mode, int runs, bool
     std::vector<double> exits;
     for (int i = 0; i < runs; ++i) {
         Run run = StartGame(korvane, args);
-        double previous = 0.0;
+        // The interface's art is made on a thread of its own from the runtime's creation on:
+        // its phases ("art: ...") follow one another, the rest follow one another.
+        double previousMain = 0.0, previousArt = 0.0;
         for (const Moment& m : run.moments) {
             if (std::find(order.begin(), order.end(), m.phase) == order.end())
                 order.push_back(m.phase);
+            const bool art = m.phase.rfind("art: ", 0) == 0;
+            double& previous = art ? previousArt : previousMain;
             since[m.phase].push_back(m.msSinceStart);
             own[m.phase].push_back(m.msSinceStart - previous);
             previous = m.msSinceStart;
+            if (m.phase == "runtime") previousArt = m.msSinceStart;
         }
         exits.push_back(run.exitMs);
     }
     fs::remove_all(profile);
+    // In the order they end, which threads working side by side may change from run to run.
+    std::stable_sort(order.begin(), order.end(), [&](const std::string& a, const std::string& b) {
+        return Median(since[a]) < Median(since[b]);
+    });
     if (!json)
-        std::printf("%s (median of %d)\n%-26s %10s %12s\n", mode.c_str(), runs, "phase", "phase ms",
+        std::printf("%s (median of %d)\n%-38s %10s %12s\n", mode.c_str(), runs, "phase", "phase ms",
                     "since start");
     nlohmann::ordered_json phases = nlohmann::ordered_json::array();
     for (const std::string& phase : order) {
@@ -138,7 +148,7 @@ void Measure(const std::string& korvane, const std::string& mode, int runs, bool
                               {"ms", Median(own[phase])},
                               {"since_start_ms", Median(since[phase])}});
         else
-            std::printf("%-26s %10.1f %12.1f\n", label.c_str(), Median(own[phase]),
+            std::printf("%-38s %10.1f %12.1f\n", label.c_str(), Median(own[phase]),
                         Median(since[phase]));
     }
     if (json)
@@ -149,7 +159,7 @@ void Measure(const std::string& korvane, const std::string& mode, int runs, bool
                 .dump()
                 .c_str());
     else
-        std::printf("%-26s %10s %12.1f\n\n", "process exit", "", Median(exits));
+        std::printf("%-38s %10s %12.1f\n\n", "process exit", "", Median(exits));
     std::fflush(stdout);
 }
 

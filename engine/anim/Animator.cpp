@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include "engine/anim/AnimationEventReceiver.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 
@@ -54,11 +56,13 @@ Animator::Animator(const Animator& other)
 }
 
 void Animator::SetController(AnimatorControllerPtr controller) {
+    PoseNow();
     _controller = std::move(controller);
     Reset();
 }
 
 void Animator::Reset() {
+    _poseDue = false;
     _values.clear();
     _current = {};
     _next = {};
@@ -68,6 +72,7 @@ void Animator::Reset() {
     for (const AnimatorParameter& p : _controller->Parameters())
         _values.push_back(p.type == AnimatorParameterType::Bool && p.defaultValue);
     _current.state = _controller->DefaultState();
+    _transitionsDue = true;
 }
 
 int Animator::Parameter(std::string_view name, AnimatorParameterType type) const {
@@ -87,7 +92,7 @@ int Animator::Parameter(std::string_view name, AnimatorParameterType type) const
 
 void Animator::SetBool(std::string_view name, bool value) {
     int i = Parameter(name, AnimatorParameterType::Bool);
-    if (i >= 0) _values[static_cast<std::size_t>(i)] = value;
+    if (i >= 0) SetValue(static_cast<std::size_t>(i), value);
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -97,7 +102,13 @@ bool Animator::GetBool(std::string_view name) const {
 
 void Animator::SetBool(int parameter, bool value) {
     if (parameter >= 0 && static_cast<std::size_t>(parameter) < _values.size())
-        _values[static_cast<std::size_t>(parameter)] = value;
+        SetValue(static_cast<std::size_t>(parameter), value);
+}
+
+void Animator::SetValue(std::size_t parameter, bool value) {
+    if (static_cast<bool>(_values[parameter]) == value) return;
+    _values[parameter] = value;
+    _transitionsDue = true;
 }
 
 int Animator::ParameterIndex(std::string_view name) const {
@@ -106,12 +117,12 @@ int Animator::ParameterIndex(std::string_view name) const {
 
 void Animator::SetTrigger(std::string_view name) {
     int i = Parameter(name, AnimatorParameterType::Trigger);
-    if (i >= 0) _values[static_cast<std::size_t>(i)] = true;
+    if (i >= 0) SetValue(static_cast<std::size_t>(i), true);
 }
 
 void Animator::ResetTrigger(std::string_view name) {
     int i = Parameter(name, AnimatorParameterType::Trigger);
-    if (i >= 0) _values[static_cast<std::size_t>(i)] = false;
+    if (i >= 0) SetValue(static_cast<std::size_t>(i), false);
 }
 
 bool Animator::IsTriggerSet(std::string_view name) const {
@@ -149,18 +160,40 @@ float Animator::NormalizedTime() const {
 void Animator::Play(std::string_view state) {
     int index = _controller ? _controller->StateIndex(state) : -1;
     if (index < 0) throw ArgumentError("Animator::Play: no state '" + std::string(state) + "'");
+    PoseNow();  // what the last update showed is kept, as if it had been written then
     _current = {index, 0.0, true};
     _next = {};
+    _transitionsDue = true;
     _fromSnapshot = false;
     _posed = false;
 }
 
 void Animator::Update() {
     if (!_controller) return;
-    if (!_bound) Bind();
+    if (!_bound) {
+        PoseNow();  // bones about to be let go keep the last pose, as when written at once
+        Bind();
+    }
     Advance(Time::DeltaTime() * _speed);
     EvaluateTransitions();
+    if (Runtime::Current().FramesDrawn()) {
+        _poseDue = false;
+        Pose();
+    } else {
+        _poseDue = true;
+    }
+}
+
+void Animator::PoseNow() {
+    if (!_poseDue) return;
+    _poseDue = false;
     Pose();
+}
+
+void Animator::PoseAbove(GameObject& part) {
+    for (GameObject* object = &part; object; object = object->Parent())
+        for (const auto& component : object->Components())
+            if (auto* animator = dynamic_cast<Animator*>(component.get())) animator->PoseNow();
 }
 
 void Animator::Bind() {
@@ -239,18 +272,32 @@ bool Animator::Holds(const AnimatorTransition& t, const Playing& playing) const 
     return true;
 }
 
+// Nothing a transition tests can have changed since the last look (no parameter, not the
+// state) unless the state has played up to an exit time: then the look is spared.
 void Animator::EvaluateTransitions() {
     const Playing& playing = _next.state >= 0 ? _next : _current;
+    if (!_transitionsDue && playing.time < _exitFrom) return;
+    _transitionsDue = false;
+    const AnimatorState& state = _controller->States()[static_cast<std::size_t>(playing.state)];
+    _exitFrom = std::numeric_limits<double>::infinity();
+    auto firstExit = [&](const std::vector<AnimatorTransition>& transitions) {
+        for (const AnimatorTransition& t : transitions)
+            if (t.exitTime)
+                _exitFrom =
+                    std::min(_exitFrom, static_cast<double>(*t.exitTime) * state.clip->Length());
+    };
+    firstExit(_controller->AnyStateTransitions());
+    firstExit(state.transitions);
     for (const AnimatorTransition& t : _controller->AnyStateTransitions()) {
         if (t.destination == playing.state && !t.canTransitionToSelf) continue;
         if (Holds(t, playing)) return Begin(t);
     }
-    const AnimatorState& state = _controller->States()[static_cast<std::size_t>(playing.state)];
     for (const AnimatorTransition& t : state.transitions)
         if (Holds(t, playing)) return Begin(t);
 }
 
 void Animator::Begin(const AnimatorTransition& t) {
+    _transitionsDue = true;  // the state entered has its own transitions
     for (const AnimatorCondition& c : t.conditions)
         if (_controller->Parameters()[static_cast<std::size_t>(c.parameter)].type ==
             AnimatorParameterType::Trigger)
@@ -264,6 +311,7 @@ void Animator::Begin(const AnimatorTransition& t) {
     }
     if (_next.state >= 0) {
         // Interrupted: the new fade starts from the pose shown right now.
+        RefreshLive();
         if (_fromSnapshot)
             _pose = _snapshot;
         else
@@ -332,10 +380,8 @@ void Animator::Pose() {
     if (_posed && key == _lastPose) return;
     _lastPose = key;
     _posed = true;
+    RefreshLive();
     const std::size_t count = _bones.size();
-    _live.resize(count);
-    for (std::size_t i = 0; i < count; ++i)
-        _live[i] = _bones[i].object.Get();
     _animated.assign(count, 0);
     if (_next.state < 0) {
         Sample(_current, currentTime, _pose);
@@ -350,6 +396,12 @@ void Animator::Pose() {
         Blend(_pose, TransitionWeight());
     }
     Write(_pose);
+}
+
+void Animator::RefreshLive() {
+    _live.resize(_bones.size());
+    for (std::size_t i = 0; i < _bones.size(); ++i)
+        _live[i] = _bones[i].object.Get();
 }
 
 // A bone no track moves is set back to rest once, not again every frame.

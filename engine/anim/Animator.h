@@ -8,6 +8,8 @@
 // Their built pose is the rest pose that clips move from, and a bone the playing clip does
 // not animate returns to it.
 // Posing only writes local transforms: the renderer draws the parts as before, instanced.
+// When the frames are not drawn, posing waits until something asks (PoseNow, PoseAbove), and
+// then writes the same pose the last update would have written.
 
 #include <string>
 #include <string_view>
@@ -68,6 +70,13 @@ public:
     /// Finds the bones again at the next update (after a figure's parts were replaced).
     void Rebind() { _bound = false; }
 
+    /// In frames nobody draws (Runtime::FramesDrawn false) the bones are posed only when asked:
+    /// this writes the pose of the last update if it waits. A reader of a bone's world place
+    /// in such a frame calls PoseAbove first.
+    void PoseNow();
+    /// PoseNow for every animator on `part` and its ancestors.
+    static void PoseAbove(GameObject& part);
+
 protected:
     void Update() override;
 
@@ -97,6 +106,7 @@ private:
     };
 
     int Parameter(std::string_view name, AnimatorParameterType type) const;
+    void SetValue(std::size_t parameter, bool value);
     void Reset();
     void Bind();
     void Advance(float dt);
@@ -107,6 +117,7 @@ private:
     float ClipTime(const Playing& playing) const;
     void Sample(const Playing& playing, float clipTime, std::vector<BonePose>& out);
     void Pose();
+    void RefreshLive();
     void Blend(std::vector<BonePose>& into, float weight);
     void Write(const std::vector<BonePose>& pose);
     void SendEvent(const std::string& name);
@@ -114,6 +125,9 @@ private:
     AnimatorControllerPtr _controller;
     std::vector<char> _values;
     float _speed = 1.0f;
+
+    bool _transitionsDue = true;  // a parameter or the state changed since the last look
+    double _exitFrom = 0.0;       // playing time of the state's first exit time
 
     Playing _current;
     Playing _next;  // state -1 unless cross-fading
@@ -129,6 +143,7 @@ private:
     std::vector<char> _atRest;       // a bone last written with its rest pose
     PoseKey _lastPose;
     bool _posed = false;
+    bool _poseDue = false;  // an update's pose is still to be written
     std::vector<BonePose> _pose;
     std::vector<BonePose> _entered;
     std::vector<BonePose> _snapshot;

@@ -1,8 +1,10 @@
 #include "engine/core/StartupTrace.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <mutex>
 
 #include <nlohmann/json.hpp>
 
@@ -18,7 +20,9 @@ std::int64_t MonotonicNs() {
 
 // Taken during static initialisation: as close to the program's start as its own code gets.
 const std::int64_t g_loadedNs = MonotonicNs();
-bool g_traceEnabled = false;
+std::atomic<bool> g_traceEnabled{false};
+// Phases end on the art and loading threads too.
+std::mutex g_traceMutex;
 
 std::vector<StartupTrace::Moment>& TraceMoments() {
     static std::vector<StartupTrace::Moment> moments;
@@ -28,6 +32,7 @@ std::vector<StartupTrace::Moment>& TraceMoments() {
 }  // namespace
 
 void StartupTrace::Enable() {
+    std::lock_guard lock(g_traceMutex);
     if (g_traceEnabled) return;
     g_traceEnabled = true;
     TraceMoments().insert(TraceMoments().begin(), Moment{"loaded", g_loadedNs});
@@ -39,11 +44,13 @@ bool StartupTrace::Enabled() {
 
 void StartupTrace::Mark(std::string_view phase) {
     if (!g_traceEnabled) return;
+    std::lock_guard lock(g_traceMutex);
+    const std::int64_t now = MonotonicNs();
     auto& moments = TraceMoments();
     if (std::any_of(moments.begin(), moments.end(),
                     [&](const Moment& m) { return m.phase == phase; }))
         return;
-    moments.push_back({std::string(phase), MonotonicNs()});
+    moments.push_back({std::string(phase), now});
 }
 
 const std::vector<StartupTrace::Moment>& StartupTrace::Moments() {
@@ -51,6 +58,7 @@ const std::vector<StartupTrace::Moment>& StartupTrace::Moments() {
 }
 
 std::string StartupTrace::Report() {
+    std::lock_guard lock(g_traceMutex);
     const auto& moments = TraceMoments();
     std::string out;
     char line[160];

@@ -9,6 +9,13 @@ namespace Engine {
 
 std::uint64_t HeadlessPlatform::Run(Runtime& runtime, const HeadlessOptions& options) {
     std::uint64_t ran = 0;
+    // Nothing is drawn while the loop runs: the picture's own work waits until asked for.
+    struct Undrawn {
+        Runtime& runtime;
+        bool was = runtime.FramesDrawn();
+        ~Undrawn() { runtime.SetFramesDrawn(was); }
+    } undrawn{runtime};
+    runtime.SetFramesDrawn(false);
     while (ran < options.frames && !runtime.QuitRequested() && !QuitSignals::Received()) {
         if (options.beforeFrame) options.beforeFrame(ran);
         if (options.clock) options.clock->AdvanceSeconds(options.dt);

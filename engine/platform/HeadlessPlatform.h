@@ -27,7 +27,8 @@ struct HeadlessOptions {
 
 class HeadlessPlatform {
 public:
-    /// Runs frames as `options` say; returns how many ran.
+    /// Runs frames as `options` say, marked as not drawn (Runtime::FramesDrawn) for the while;
+    /// returns how many ran.
     static std::uint64_t Run(Runtime& runtime, const HeadlessOptions& options);
 };
 

@@ -70,6 +70,11 @@ public:
     /// Adds work to a phase of every frame, in order of adding.
     void AddPhaseHandler(FramePhase phase, std::function<void()> handler);
 
+    /// Whether the frames are drawn (true unless a back end without a picture says otherwise):
+    /// work done only for the picture, such as posing figures, may wait to be asked for.
+    bool FramesDrawn() const { return _framesDrawn; }
+    void SetFramesDrawn(bool drawn) { _framesDrawn = drawn; }
+
     /// The window gained or lost focus: components hear it, then the runtime's listeners.
     void SetApplicationFocus(bool hasFocus);
     /// Asks the loop to stop after this frame; listeners (saving) run at once.
@@ -91,6 +96,7 @@ private:
     std::unique_ptr<RoutineScheduler> _routines;
     SceneManager _scenes;
     bool _quitRequested = false;
+    bool _framesDrawn = true;
 };
 
 template <typename T>

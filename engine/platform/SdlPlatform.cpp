@@ -5,18 +5,21 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstring>
 #include <future>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 #include "engine/core/Errors.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/StartupTrace.h"
+#include "engine/core/WorkerPool.h"
 #include "engine/input/Input.h"
 #include "engine/platform/AppLoop.h"
 #include "engine/platform/Runtime.h"
@@ -130,11 +133,18 @@ int SdlPlatform::Run(Runtime& runtime, const SdlOptions& options) {
     SdlSession sdl;
     int code = 0;
     try {
-        // The interface's art needs no GL: it is made on another thread while SDL, the window
-        // and the GL driver start up, which take about as long.
-        std::future<RendererArt> art = std::async(
-            std::launch::async, [&options] { return Renderer::PrepareArt(options.renderer); });
+        // The interface's art needs no GL: it is made on other threads while SDL, the window
+        // and the GL driver start up, which take about as long. Every one of those threads is
+        // made first: a thread started while the system loads the driver waits until it is
+        // loaded (tens of milliseconds).
+        std::optional<WorkerPool> artWorkers;
+        artWorkers.emplace(
+            static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)));
+        std::future<RendererArt> art = std::async(std::launch::async, [&] {
+            return Renderer::PrepareArt(options.renderer, &*artWorkers);
+        });
         KeepGlDriversLoaded();
+        StartupTrace::Mark("GL driver loaded");
         if (!options.videoDriver.empty())
             SDL_SetHint(SDL_HINT_VIDEODRIVER, options.videoDriver.c_str());
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
@@ -149,6 +159,7 @@ int SdlPlatform::Run(Runtime& runtime, const SdlOptions& options) {
             options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
             options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!sdl.window) throw SetupError(Format("SDL: no window ({0})", SDL_GetError()));
+        StartupTrace::Mark("window (GL display started)");
         sdl.context = SDL_GL_CreateContext(sdl.window);
         if (!sdl.context)
             throw SetupError(Format("SDL: no OpenGL ES 3.0 context ({0})", SDL_GetError()));
@@ -159,7 +170,10 @@ int SdlPlatform::Run(Runtime& runtime, const SdlOptions& options) {
         glm::ivec2 pixels = PixelSize(sdl.window);
         ViewportRect content = Letterbox(pixels, options.maxAspect);
         UiSystem::Current().SetScreenSize(glm::vec2(content.size));
-        Renderer renderer(runtime, options.renderer, art.get());
+        RendererArt madeArt = art.get();
+        artWorkers.reset();
+        StartupTrace::Mark("renderer: art ready");
+        Renderer renderer(runtime, options.renderer, std::move(madeArt));
         StartupTrace::Mark("renderer: interface and atlas upload");
         if (options.seed) Random::Seed(*options.seed);
         if (options.onStart) options.onStart(runtime);

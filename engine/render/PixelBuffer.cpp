@@ -28,8 +28,9 @@ PixelRect PixelRect::Fractions(int width, int height, float fx0, float fy0, floa
 PixelBuffer::PixelBuffer(int width, int height, Pixel fill) : _width(width), _height(height) {
     if (width < 0 || height < 0) throw ArgumentError("PixelBuffer: negative size");
     _bytes.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    for (std::size_t i = 0; i < _bytes.size(); i += 4)
-        std::memcpy(&_bytes[i], &fill, 4);
+    if (fill != Pixel(0))  // resizing cleared them already
+        for (std::size_t i = 0; i < _bytes.size(); i += 4)
+            std::memcpy(&_bytes[i], &fill, 4);
 }
 
 PixelBuffer::Pixel PixelBuffer::At(int x, int y) const {
@@ -78,7 +79,25 @@ PixelBuffer PixelBuffer::HalfSize() const {
         const std::uint8_t* bottom =
             &_bytes[static_cast<std::size_t>(std::min(2 * y + 1, _height - 1)) * row];
         std::uint8_t* d = &out._bytes[static_cast<std::size_t>(y) * out._width * 4];
-        for (int x = 0; x < out._width; ++x) {
+        // Where the 2 x 2 lies inside: the four channels of a pixel at once, two in each half of
+        // a word (four bytes and the rounding add up to at most 1022 in a 16-bit lane).
+        const int inside = std::min(out._width, _width / 2);
+        for (int x = 0; x < inside; ++x, d += 4) {
+            std::uint32_t p[4];
+            std::memcpy(&p[0], top + 8 * x, 4);
+            std::memcpy(&p[1], top + 8 * x + 4, 4);
+            std::memcpy(&p[2], bottom + 8 * x, 4);
+            std::memcpy(&p[3], bottom + 8 * x + 4, 4);
+            constexpr std::uint32_t LANES = 0x00FF00FF, ROUNDING = 0x00020002;
+            std::uint32_t even = ROUNDING, odd = ROUNDING;
+            for (std::uint32_t v : p) {
+                even += v & LANES;
+                odd += (v >> 8) & LANES;
+            }
+            const std::uint32_t mean = ((even >> 2) & LANES) | (((odd >> 2) & LANES) << 8);
+            std::memcpy(d, &mean, 4);
+        }
+        for (int x = inside; x < out._width; ++x) {
             const std::size_t left = static_cast<std::size_t>(std::min(2 * x, _width - 1)) * 4;
             const std::size_t right = static_cast<std::size_t>(std::min(2 * x + 1, _width - 1)) * 4;
             for (std::size_t c = 0; c < 4; ++c)

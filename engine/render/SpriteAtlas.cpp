@@ -7,12 +7,18 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/Format.h"
+#include "engine/core/StartupTrace.h"
+#include "engine/core/WorkerPool.h"
 
 namespace Engine {
 
 namespace {
 constexpr int PADDING = 2;
-}
+// The picture is as wide as a square would be but only as high as its shelves need, in steps
+// of this many rows: each mipmap level then halves exactly down to 1/128 of the size, below
+// which a sprite is smaller than a texel. Half the pixels to make and upload for the game's art.
+constexpr int HEIGHT_STEP = 128;
+}  // namespace
 
 SpriteAtlas::SpriteAtlas() {
     Add(WHITE, PixelBuffer(8, 8, PixelBuffer::Pixel(255)));
@@ -51,7 +57,7 @@ void SpriteAtlas::Add(const std::string& name, Painter painter, glm::vec4 border
     _entries.emplace(name, std::move(entry));
 }
 
-void SpriteAtlas::PaintPending() {
+void SpriteAtlas::PaintPending(WorkerPool* workers) {
     std::vector<std::pair<const std::string*, Entry*>> pending;
     for (auto& [name, entry] : _entries)
         if (entry.painter) pending.emplace_back(&name, &entry);
@@ -69,18 +75,22 @@ void SpriteAtlas::PaintPending() {
             }
         }
     };
+    if (workers) {
+        workers->Run(workers->Threads(), [&](int, int) { work(); });
+    } else {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    work();  // a browser build without threads paints them in turn
+        work();  // a browser build without threads paints them in turn
 #else
-    const std::size_t workers = std::min<std::size_t>(
-        pending.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-    std::vector<std::thread> threads;
-    for (std::size_t i = 1; i < workers; ++i)
-        threads.emplace_back(work);
-    work();
-    for (std::thread& t : threads)
-        t.join();
+        const std::size_t count = std::min<std::size_t>(
+            pending.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+        std::vector<std::thread> threads;
+        for (std::size_t i = 1; i < count; ++i)
+            threads.emplace_back(work);
+        work();
+        for (std::thread& t : threads)
+            t.join();
 #endif
+    }
     for (std::size_t i = 0; i < pending.size(); ++i) {
         if (errors[i]) std::rethrow_exception(errors[i]);
         Entry& entry = *pending[i].second;
@@ -90,8 +100,9 @@ void SpriteAtlas::PaintPending() {
     }
 }
 
-void SpriteAtlas::Pack(int maxSize, bool mipmaps) {
-    PaintPending();
+void SpriteAtlas::Pack(int maxSize, bool mipmaps, WorkerPool* workers) {
+    PaintPending(workers);
+    StartupTrace::Mark("art: sprites painted");
     // Shelves of sprites sorted tallest first: simple and tight enough for a few hundred sprites.
     std::vector<Entry*> order;
     for (auto& [name, entry] : _entries)
@@ -99,7 +110,7 @@ void SpriteAtlas::Pack(int maxSize, bool mipmaps) {
     std::stable_sort(order.begin(), order.end(), [](const Entry* a, const Entry* b) {
         return a->sprite.size.y > b->sprite.size.y;
     });
-    int width = 256;
+    int width = 256, height = 0;
     for (;;) {
         int x = PADDING, y = PADDING, shelf = 0;
         bool fits = true;
@@ -117,15 +128,16 @@ void SpriteAtlas::Pack(int maxSize, bool mipmaps) {
             x += e->sprite.size.x + PADDING;
             shelf = std::max(shelf, e->sprite.size.y);
         }
-        int height = y + shelf + PADDING;
+        height = y + shelf + PADDING;
         if (fits && height <= width) break;
         width *= 2;
         if (width > maxSize)
             throw SetupError(
                 Format("SpriteAtlas: {0} sprites do not fit in {1}x{1}", _entries.size(), maxSize));
     }
-    _pixels = PixelBuffer(width, width);
-    const float size = static_cast<float>(width);
+    height = std::min(width, (height + HEIGHT_STEP - 1) / HEIGHT_STEP * HEIGHT_STEP);
+    _pixels = PixelBuffer(width, height);
+    const glm::vec2 size(static_cast<float>(width), static_cast<float>(height));
     for (Entry* e : order) {
         _pixels.Blit(e->pixels, e->sprite.offset.x, e->sprite.offset.y);
         // Half a texel in, so filtering never reaches the padding.

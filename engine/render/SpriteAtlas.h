@@ -13,6 +13,8 @@
 
 namespace Engine {
 
+class WorkerPool;
+
 struct Sprite {
     /// Texture coordinates (0..1, v down) of the sprite's corners in the packed picture.
     glm::vec2 uvMin{0.0f};
@@ -44,7 +46,8 @@ public:
     bool Contains(const std::string& name) const { return _entries.count(name) != 0; }
     /// Places every sprite; throws SetupError when they do not fit in `maxSize` squared. With
     /// `mipmaps`, also makes the picture's smaller levels (PixelBuffer::HalfSize down to 1 x 1).
-    void Pack(int maxSize = 4096, bool mipmaps = false);
+    /// Waiting painters run on `workers` when given, else on up to eight threads of its own.
+    void Pack(int maxSize = 4096, bool mipmaps = false, WorkerPool* workers = nullptr);
 
     /// Null when absent or before Pack().
     const Sprite* Find(const std::string& name) const;
@@ -63,7 +66,7 @@ private:
         bool placed = false;
     };
     /// Runs the painters still waiting and checks what they painted.
-    void PaintPending();
+    void PaintPending(WorkerPool* workers);
     std::map<std::string, Entry> _entries;
     PixelBuffer _pixels;
     std::vector<PixelBuffer> _mipmaps;

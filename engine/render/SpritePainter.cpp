@@ -36,27 +36,56 @@ glm::ivec4 SpritePainter::Span(glm::vec2 min, glm::vec2 max, float reach) const 
     return {first(min.x, _width), first(min.y, _height), last(max.x, _width), last(max.y, _height)};
 }
 
-void SpritePainter::Fill(const Shape& shape, glm::vec4 color) {
+// Steady shapes are painted in tiles: the distance at a tile's centre, give or take the reach
+// to its farthest pixel centre, tells when every pixel of the tile lies wholly outside (nothing
+// to paint) or wholly inside (full coverage), and only the tiles along an edge are measured
+// pixel by pixel. The margin covers float rounding; the picture is the same either way.
+constexpr int PAINT_TILE = 8;
+constexpr float TILE_MARGIN = 0.05f;
+
+template <typename RowColor>
+void SpritePainter::Paint(const Shape& shape, RowColor rowColor) {
     const glm::ivec4 span = Span(shape.Min(), shape.Max(), PAINT_REACH);
-    for (int y = span.y; y < span.w; ++y)
-        for (int x = span.x; x < span.z; ++x) {
-            float d = shape(glm::vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
-            Blend(x, y, color, std::clamp(0.5f - d, 0.0f, 1.0f));
+    const int tile = shape.Steady() ? PAINT_TILE : std::max(span.z - span.x, span.w - span.y);
+    for (int ty = span.y; ty < span.w; ty += tile) {
+        const int y1 = std::min(ty + tile, span.w);
+        for (int tx = span.x; tx < span.z; tx += tile) {
+            const int x1 = std::min(tx + tile, span.z);
+            float whole = -1.0f;  // coverage of every pixel in the tile, when one applies
+            if (shape.Steady()) {
+                const glm::vec2 centre(0.5f * static_cast<float>(tx + x1),
+                                       0.5f * static_cast<float>(ty + y1));
+                const float reach = 0.5f * glm::length(glm::vec2(x1 - tx - 1, y1 - ty - 1));
+                const float d = shape(centre);
+                if (d - reach > 0.5f + TILE_MARGIN) continue;
+                if (d + reach < -0.5f - TILE_MARGIN) whole = 1.0f;
+            }
+            for (int y = ty; y < y1; ++y) {
+                const float fy = static_cast<float>(y) + 0.5f;
+                const glm::vec4 color = rowColor(fy);
+                for (int x = tx; x < x1; ++x) {
+                    const float coverage =
+                        whole >= 0.0f
+                            ? whole
+                            : std::clamp(0.5f - shape(glm::vec2(static_cast<float>(x) + 0.5f, fy)),
+                                         0.0f, 1.0f);
+                    Blend(x, y, color, coverage);
+                }
+            }
         }
+    }
+}
+
+void SpritePainter::Fill(const Shape& shape, glm::vec4 color) {
+    Paint(shape, [&](float) { return color; });
 }
 
 void SpritePainter::FillVertical(const Shape& shape, glm::vec4 top, glm::vec4 bottom, float y0,
                                  float y1) {
-    const glm::ivec4 span = Span(shape.Min(), shape.Max(), PAINT_REACH);
-    for (int y = span.y; y < span.w; ++y) {
-        float fy = static_cast<float>(y) + 0.5f;
+    Paint(shape, [&](float fy) {
         float t = y1 > y0 ? std::clamp((fy - y0) / (y1 - y0), 0.0f, 1.0f) : 0.0f;
-        glm::vec4 color = glm::mix(top, bottom, t);
-        for (int x = span.x; x < span.z; ++x) {
-            float d = shape(glm::vec2(static_cast<float>(x) + 0.5f, fy));
-            Blend(x, y, color, std::clamp(0.5f - d, 0.0f, 1.0f));
-        }
-    }
+        return glm::mix(top, bottom, t);
+    });
 }
 
 void SpritePainter::Glow(glm::vec2 center, float radius, glm::vec4 color, float power) {
@@ -73,17 +102,23 @@ void SpritePainter::Glow(glm::vec2 center, float radius, glm::vec4 color, float 
 
 PixelBuffer SpritePainter::ToPixels() const {
     PixelBuffer out(_width, _height);
-    for (int y = 0; y < _height; ++y)
-        for (int x = 0; x < _width; ++x) {
-            glm::vec4 c = glm::clamp(_pixels[static_cast<std::size_t>(y * _width + x)], 0.0f, 1.0f);
-            out.Set(x, y, glm::u8vec4(glm::round(c * 255.0f)));
-        }
+    // 0..255 rounded half away from zero, as std::round does, without a library call.
+    auto toByte = [](float v) {
+        const int whole = static_cast<int>(v);
+        return static_cast<std::uint8_t>(whole + (v - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+    };
+    std::uint8_t* bytes = out.Bytes().data();
+    for (const glm::vec4& pixel : _pixels) {
+        const glm::vec4 c = glm::clamp(pixel, 0.0f, 1.0f) * 255.0f;
+        for (int i = 0; i < 4; ++i)
+            *bytes++ = toByte(c[i]);
+    }
     return out;
 }
 
 SpritePainter::Shape SpritePainter::Circle(glm::vec2 center, float radius) {
     return {[=](glm::vec2 p) { return glm::distance(p, center) - radius; }, center - radius,
-            center + radius};
+            center + radius, true};
 }
 
 SpritePainter::Shape SpritePainter::RoundBox(glm::vec2 min, glm::vec2 max, float radius) {
@@ -94,7 +129,7 @@ SpritePainter::Shape SpritePainter::RoundBox(glm::vec2 min, glm::vec2 max, float
                 return glm::length(glm::max(q, glm::vec2(0.0f))) +
                        std::min(std::max(q.x, q.y), 0.0f) - radius;
             },
-            glm::min(min, max), glm::max(min, max)};
+            glm::min(min, max), glm::max(min, max), true};
 }
 
 SpritePainter::Shape SpritePainter::Segment(glm::vec2 a, glm::vec2 b, float radius) {
@@ -104,7 +139,7 @@ SpritePainter::Shape SpritePainter::Segment(glm::vec2 a, glm::vec2 b, float radi
                 float t = len2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
                 return glm::distance(p, a + ab * t) - radius;
             },
-            glm::min(a, b) - radius, glm::max(a, b) + radius};
+            glm::min(a, b) - radius, glm::max(a, b) + radius, true};
 }
 
 SpritePainter::Shape SpritePainter::Polygon(std::vector<glm::vec2> points) {
@@ -127,17 +162,18 @@ SpritePainter::Shape SpritePainter::Polygon(std::vector<glm::vec2> points) {
                 }
                 return inside ? -best : best;
             },
-            min, max};
+            min, max, true};
 }
 
 SpritePainter::Shape SpritePainter::Union(Shape a, Shape b) {
     const glm::vec2 min = glm::min(a.Min(), b.Min()), max = glm::max(a.Max(), b.Max());
-    return {[=](glm::vec2 p) { return std::min(a(p), b(p)); }, min, max};
+    return {[=](glm::vec2 p) { return std::min(a(p), b(p)); }, min, max, a.Steady() && b.Steady()};
 }
 
 SpritePainter::Shape SpritePainter::Subtract(Shape from, Shape cut) {
     const glm::vec2 min = from.Min(), max = from.Max();
-    return {[=](glm::vec2 p) { return std::max(from(p), -cut(p)); }, min, max};
+    return {[=](glm::vec2 p) { return std::max(from(p), -cut(p)); }, min, max,
+            from.Steady() && cut.Steady()};
 }
 
 SpritePainter::Shape SpritePainter::Intersect(Shape a, Shape b) {
@@ -148,19 +184,19 @@ SpritePainter::Shape SpritePainter::Intersect(Shape a, Shape b) {
         min = a.Min();
         max = a.Max();
     }
-    return {[=](glm::vec2 p) { return std::max(a(p), b(p)); }, min, max};
+    return {[=](glm::vec2 p) { return std::max(a(p), b(p)); }, min, max, a.Steady() && b.Steady()};
 }
 
 SpritePainter::Shape SpritePainter::Grow(Shape shape, float amount) {
     const float reach = std::max(amount, 0.0f);
     const glm::vec2 min = shape.Min() - reach, max = shape.Max() + reach;
-    return {[=](glm::vec2 p) { return shape(p) - amount; }, min, max};
+    return {[=](glm::vec2 p) { return shape(p) - amount; }, min, max, shape.Steady()};
 }
 
 SpritePainter::Shape SpritePainter::Outline(Shape shape, float halfWidth) {
     const float reach = std::max(halfWidth, 0.0f);
     const glm::vec2 min = shape.Min() - reach, max = shape.Max() + reach;
-    return {[=](glm::vec2 p) { return std::abs(shape(p)) - halfWidth; }, min, max};
+    return {[=](glm::vec2 p) { return std::abs(shape(p)) - halfWidth; }, min, max, shape.Steady()};
 }
 
 }  // namespace Engine

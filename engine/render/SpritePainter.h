@@ -30,11 +30,18 @@ public:
         float operator()(glm::vec2 p) const { return _distance(p); }
         glm::vec2 Min() const { return _min; }
         glm::vec2 Max() const { return _max; }
+        /// True for the painter's own shapes, whose distance changes no faster than the point
+        /// moves: one distance then speaks for a whole tile of pixels around it.
+        bool Steady() const { return _steady; }
 
     private:
+        friend class SpritePainter;
         static constexpr float UNBOUNDED = 1e30f;
+        Shape(Distance distance, glm::vec2 min, glm::vec2 max, bool steady)
+            : _distance(std::move(distance)), _min(min), _max(max), _steady(steady) {}
         Distance _distance;
         glm::vec2 _min, _max;
+        bool _steady = false;
     };
 
     SpritePainter(int width, int height);
@@ -69,6 +76,9 @@ public:
 
 private:
     void Blend(int x, int y, glm::vec4 color, float coverage);
+    /// Paints `shape` with the colour `rowColor(y)` gives for row y.
+    template <typename RowColor>
+    void Paint(const Shape& shape, RowColor rowColor);
     /// The pixels whose centres lie within `reach` of the box from `min` to `max`, clipped to the
     /// picture: first and one-past-last column and row.
     glm::ivec4 Span(glm::vec2 min, glm::vec2 max, float reach) const;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/Format.h"
+#include "engine/render/gl/GlProgramCache.h"
 
 namespace Engine {
 
@@ -28,8 +29,9 @@ GLuint Compile(const std::string& name, GLenum kind, const char* source) {
 }
 }  // namespace
 
-GlProgram::GlProgram(const std::string& name, const char* vertexSource,
-                     const char* fragmentSource) {
+GlProgram::GlProgram(const std::string& name, const char* vertexSource, const char* fragmentSource,
+                     const GlProgramCache* cache) {
+    if (cache && (_id = cache->Load(name, vertexSource, fragmentSource)) != 0) return;
     GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
     GLuint fs = 0;
     try {
@@ -39,6 +41,10 @@ GlProgram::GlProgram(const std::string& name, const char* vertexSource,
         throw;
     }
     _id = glCreateProgram();
+#ifndef __EMSCRIPTEN__
+    if (cache && cache->Enabled())
+        glProgramParameteri(_id, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+#endif
     glAttachShader(_id, vs);
     glAttachShader(_id, fs);
     glLinkProgram(_id);
@@ -55,6 +61,7 @@ GlProgram::GlProgram(const std::string& name, const char* vertexSource,
         _id = 0;
         throw SetupError(Format("{0}: shader program does not link: {1}", name, log.data()));
     }
+    if (cache) cache->Store(name, vertexSource, fragmentSource, _id);
 }
 
 GlProgram::~GlProgram() {

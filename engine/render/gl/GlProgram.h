@@ -7,12 +7,16 @@
 
 namespace Engine {
 
+class GlProgramCache;
+
 class GlProgram {
 public:
     GlProgram() = default;
     /// Compiles and links; throws SetupError with the driver's log on failure. `name` is for
-    /// messages.
-    GlProgram(const std::string& name, const char* vertexSource, const char* fragmentSource);
+    /// messages and names the program in `cache`, which gives the program when it keeps a good
+    /// one and keeps what was compiled otherwise.
+    GlProgram(const std::string& name, const char* vertexSource, const char* fragmentSource,
+              const GlProgramCache* cache = nullptr);
     ~GlProgram();
     GlProgram(GlProgram&& other) noexcept;
     GlProgram& operator=(GlProgram&& other) noexcept;

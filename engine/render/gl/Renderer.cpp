@@ -1,6 +1,10 @@
 #include "engine/render/gl/Renderer.h"
 
+#include <algorithm>
 #include <map>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include <GLES3/gl3.h>
 
@@ -10,34 +14,49 @@
 #include "engine/render/Font.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/UiArt.h"
+#include "engine/render/gl/GlProgramCache.h"
 #include "engine/render/gl/SceneRenderer.h"
 #include "engine/render/gl/UiRenderer.h"
+#include "engine/storage/DataDirectory.h"
 #include "engine/ui/UiSystem.h"
 
 namespace Engine {
 
-RendererArt Renderer::PrepareArt(const RendererOptions& options) {
+RendererArt Renderer::PrepareArt(const RendererOptions& options, WorkerPool* workers) {
     RendererArt art;
     std::error_code ec;
     if (!std::filesystem::is_directory(options.fontsDirectory, ec))
         throw DataError(options.fontsDirectory.string() + ": the fonts folder does not exist");
+    std::vector<std::filesystem::path> fontFiles;
     for (const auto& entry : std::filesystem::directory_iterator(options.fontsDirectory))
-        if (entry.path().extension() == ".ttf")
-            art.fonts.emplace(entry.path().stem().string(), Font::Load(entry.path()));
-    if (!art.fonts.count(options.defaultFont))
+        if (entry.path().extension() == ".ttf") fontFiles.push_back(entry.path());
+    std::sort(fontFiles.begin(), fontFiles.end());
+    if (std::none_of(fontFiles.begin(), fontFiles.end(),
+                     [&](const auto& f) { return f.stem() == options.defaultFont; }))
         throw DataError(options.fontsDirectory.string() + ": no " + options.defaultFont + ".ttf");
-    StartupTrace::Mark("renderer: fonts baked");
+    // Each font bakes as the painter of its picture, beside the sprites.
+    std::map<std::string, std::shared_ptr<std::optional<Font>>> baked;
+    for (const auto& file : fontFiles) {
+        auto slot = std::make_shared<std::optional<Font>>();
+        baked.emplace(file.stem().string(), slot);
+        UiRenderer::AddFont(art.atlas, file.stem().string(), [slot, file] {
+            *slot = Font::Load(file);
+            StartupTrace::Mark("art: fonts baked");
+            return (*slot)->Pixels();
+        });
+    }
     UiArt::AddTo(art.atlas);
     if (options.addSprites) options.addSprites(art.atlas);
-    for (const auto& [name, font] : art.fonts)
-        UiRenderer::AddFont(art.atlas, name, font);
-        // A browser's GPU makes the smaller levels itself in a moment.
+    StartupTrace::Mark("art: sprites added");
+    // A browser's GPU makes the smaller levels itself in a moment.
 #ifdef __EMSCRIPTEN__
-    art.atlas.Pack();
+    art.atlas.Pack(4096, false, workers);
 #else
-    art.atlas.Pack(4096, true);
+    art.atlas.Pack(4096, true, workers);
 #endif
-    StartupTrace::Mark("renderer: sprites painted");
+    for (auto& [name, slot] : baked)
+        art.fonts.emplace(name, std::move(**slot));
+    StartupTrace::Mark("art: atlas packed");
     return art;
 }
 
@@ -46,9 +65,14 @@ Renderer::Renderer(Runtime& runtime, RendererOptions options)
 
 Renderer::Renderer(Runtime& runtime, const RendererOptions& options, RendererArt art)
     : _runtime(runtime), _atlas(std::move(art.atlas)) {
-    _scene = std::make_unique<SceneRenderer>();
+    // The data directory keeps the driver's compiled programs for the next start.
+    const std::filesystem::path& data = runtime.Data().Root();
+    _programs = std::make_unique<GlProgramCache>(data.empty() ? std::filesystem::path()
+                                                              : data / PROGRAM_CACHE_FOLDER);
+    _scene = std::make_unique<SceneRenderer>(_programs.get());
     StartupTrace::Mark("renderer: scene shaders");
-    _ui = std::make_unique<UiRenderer>(_atlas, std::move(art.fonts), options.defaultFont);
+    _ui = std::make_unique<UiRenderer>(_atlas, std::move(art.fonts), options.defaultFont,
+                                       _programs.get());
 }
 
 Renderer::~Renderer() = default;
@@ -65,6 +89,7 @@ void Renderer::Render(const RenderView& view) {
         glClear(GL_COLOR_BUFFER_BIT);
     }
     SceneDrawStats scene = _scene->Draw(_queue, view, _runtime.Service<RenderSettings>());
+    StartupTrace::Mark("first frame: scene drawn");
     _stats.sceneDrawCalls = scene.drawCalls;
     _stats.instances = scene.instances;
     _stats.triangles = scene.triangles;

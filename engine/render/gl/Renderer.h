@@ -20,9 +20,11 @@
 
 namespace Engine {
 
+class GlProgramCache;
 class Runtime;
 class SceneRenderer;
 class UiRenderer;
+class WorkerPool;
 
 struct RendererOptions {
     /// Folder of .ttf files; each becomes a font named after its file (without ".ttf").
@@ -51,13 +53,16 @@ struct FrameStats {
 
 class Renderer {
 public:
+    /// The data directory's folder of compiled shader programs kept between runs.
+    static constexpr const char* PROGRAM_CACHE_FOLDER = "program-cache";
+
     /// Builds shaders, the atlas and the fonts; throws SetupError or DataError naming what failed.
     Renderer(Runtime& runtime, RendererOptions options);
     /// The same with art already made by PrepareArt(options).
     Renderer(Runtime& runtime, const RendererOptions& options, RendererArt art);
-    /// Bakes the fonts, paints the sprites and packs them; needs no GL. Throws DataError
-    /// naming a missing fonts folder or default font.
-    static RendererArt PrepareArt(const RendererOptions& options);
+    /// Bakes the fonts, paints the sprites and packs them, on `workers` when given; needs no
+    /// GL. Throws DataError naming a missing fonts folder or default font.
+    static RendererArt PrepareArt(const RendererOptions& options, WorkerPool* workers = nullptr);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -78,6 +83,7 @@ private:
     Runtime& _runtime;
     SpriteAtlas _atlas;
     RenderQueue _queue;
+    std::unique_ptr<GlProgramCache> _programs;
     std::unique_ptr<SceneRenderer> _scene;
     std::unique_ptr<UiRenderer> _ui;
     FrameStats _stats;

@@ -21,10 +21,11 @@ struct ShadowInstance {
 };
 }  // namespace
 
-SceneRenderer::SceneRenderer()
-    : _meshProgram("mesh", SceneShaders::MESH_VERTEX, SceneShaders::MESH_FRAGMENT),
-      _skyProgram("sky", SceneShaders::SKY_VERTEX, SceneShaders::SKY_FRAGMENT),
-      _shadowProgram("blob shadow", SceneShaders::SHADOW_VERTEX, SceneShaders::SHADOW_FRAGMENT) {
+SceneRenderer::SceneRenderer(const GlProgramCache* cache)
+    : _meshProgram("mesh", SceneShaders::MESH_VERTEX, SceneShaders::MESH_FRAGMENT, cache),
+      _skyProgram("sky", SceneShaders::SKY_VERTEX, SceneShaders::SKY_FRAGMENT, cache),
+      _shadowProgram("blob shadow", SceneShaders::SHADOW_VERTEX, SceneShaders::SHADOW_FRAGMENT,
+                     cache) {
     glGenBuffers(1, &_instanceBuffer);
     glGenVertexArrays(1, &_skyVao);
 

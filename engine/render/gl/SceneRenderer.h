@@ -24,8 +24,9 @@ struct SceneDrawStats {
 
 class SceneRenderer {
 public:
-    /// Needs a current GL context; throws SetupError when the shaders do not build.
-    SceneRenderer();
+    /// Needs a current GL context; throws SetupError when the shaders do not build. `cache`
+    /// keeps the built programs between runs.
+    explicit SceneRenderer(const GlProgramCache* cache = nullptr);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
+#include "engine/core/StartupTrace.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
@@ -100,11 +101,11 @@ struct RectMapping {
 }  // namespace
 
 UiRenderer::UiRenderer(const SpriteAtlas& atlas, std::map<std::string, Font> fonts,
-                       std::string defaultFont)
+                       std::string defaultFont, const GlProgramCache* cache)
     : _atlas(atlas),
       _fonts(std::move(fonts)),
       _defaultFont(std::move(defaultFont)),
-      _program("interface", VERTEX, FRAGMENT) {
+      _program("interface", VERTEX, FRAGMENT, cache) {
     if (!_fonts.count(_defaultFont))
         throw SetupError("UiRenderer: the default font '" + _defaultFont + "' is not loaded");
     for (const auto& [name, font] : _fonts)
@@ -145,13 +146,29 @@ void UiRenderer::AddFont(SpriteAtlas& atlas, const std::string& name, const Font
     atlas.Add(FontSpriteName(name), font.Pixels());
 }
 
+void UiRenderer::AddFont(SpriteAtlas& atlas, const std::string& name,
+                         SpriteAtlas::Painter picture) {
+    atlas.Add(FontSpriteName(name), std::move(picture));
+}
+
 void UiRenderer::UploadAtlas() {
     const PixelBuffer& pixels = _atlas.Pixels();
     if (pixels.Empty()) throw SetupError("UiRenderer: the sprite atlas has not been packed");
+    // Storage for every level at once: level by level, Mesa's software renderer reallocated and
+    // cleared the texture as levels arrived. Its size is fixed, so a repacked atlas gets a new
+    // texture.
+    if (_uploadedVersion != 0) {
+        glDeleteTextures(1, &_texture);
+        glGenTextures(1, &_texture);
+    }
+    int levelCount = 1;
+    for (int size = std::max(pixels.Width(), pixels.Height()); size > 1; size /= 2)
+        ++levelCount;
     glBindTexture(GL_TEXTURE_2D, _texture);
+    glTexStorage2D(GL_TEXTURE_2D, levelCount, GL_RGBA8, pixels.Width(), pixels.Height());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.Width(), pixels.Height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, pixels.Bytes().data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pixels.Width(), pixels.Height(), GL_RGBA,
+                    GL_UNSIGNED_BYTE, pixels.Bytes().data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -159,9 +176,9 @@ void UiRenderer::UploadAtlas() {
     // The atlas brings its smaller levels when it was packed with them: Mesa's software renderer
     // takes 150-200 ms to make them for a 2048 x 2048 atlas, the atlas's packing a tenth of that.
     const std::vector<PixelBuffer>& levels = _atlas.Mipmaps();
-    for (std::size_t i = 0; i < levels.size(); ++i)
-        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), GL_RGBA8, levels[i].Width(),
-                     levels[i].Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, levels[i].Bytes().data());
+    for (std::size_t i = 0; i < levels.size() && static_cast<int>(i) + 1 < levelCount; ++i)
+        glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), 0, 0, levels[i].Width(),
+                        levels[i].Height(), GL_RGBA, GL_UNSIGNED_BYTE, levels[i].Bytes().data());
     if (levels.empty()) glGenerateMipmap(GL_TEXTURE_2D);
     _uploadedVersion = _atlas.Version();
 }
@@ -336,6 +353,7 @@ int UiRenderer::Draw(const std::vector<UiGraphic*>& graphics, glm::ivec2 screenS
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, _vertices.data());
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_vertices.size()));
+    StartupTrace::Mark("first frame: interface drawn");
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     CheckGl("UiRenderer::Draw");

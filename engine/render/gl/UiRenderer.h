@@ -35,14 +35,16 @@ class UiRenderer {
 public:
     /// Needs a current GL context. `atlas` must hold every font's picture under "font:<name>"
     /// (see AddFont) and be packed; it must outlive the renderer.
-    UiRenderer(const SpriteAtlas& atlas, std::map<std::string, Font> fonts,
-               std::string defaultFont);
+    UiRenderer(const SpriteAtlas& atlas, std::map<std::string, Font> fonts, std::string defaultFont,
+               const GlProgramCache* cache = nullptr);
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     /// Adds a font's picture to an atlas before packing.
     static void AddFont(SpriteAtlas& atlas, const std::string& name, const Font& font);
+    /// The same with a painter that gives the font's picture, so it can bake while packing.
+    static void AddFont(SpriteAtlas& atlas, const std::string& name, SpriteAtlas::Painter picture);
 
     /// Draws `graphics` back to front over a screen of `screenSize` pixels; returns draw calls.
     int Draw(const std::vector<UiGraphic*>& graphics, glm::ivec2 screenSize,

@@ -1,5 +1,6 @@
 #include "game/Visual/Units/StickmanSkin.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Errors.h"
 
 namespace Korvane::Visual {
@@ -11,6 +12,7 @@ void StickmanSkin::Awake() {
 void StickmanSkin::AttachToBone() {
     Engine::GameObject* bone = Bone.Get();
     if (!bone) throw Engine::SetupError("[StickmanSkin] " + Owner().Name() + ": Bone is not set");
+    Engine::Animator::PoseAbove(*bone);  // its place is kept against the bone as drawn
     Owner().SetParent(bone, true);
 }
 

@@ -1,5 +1,6 @@
 #include "game/Visual/Units/UnitShootVFX.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Errors.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -32,6 +33,7 @@ void UnitShootVFX::Shoot() {
     if (!unit || !effect) return;
     Core::UnitBehaviour* target = unit->TargetEnemy.Get();
     if (!target) return;
+    Engine::Animator::PoseAbove(Owner());  // the shot starts where the weapon is drawn
     Engine::GameObject& copy = Engine::Instantiate(effect->Owner(), transform().Position(),
                                                    glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     if (auto* made = copy.GetComponent<UnitAttackEffect>())

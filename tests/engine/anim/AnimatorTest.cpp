@@ -146,6 +146,31 @@ TEST_F(Animators, ExitTimeWaitsForTheClipToPlayThatFar) {
     EXPECT_NEAR(ArmPitch(), 0.0f, 0.01f);
 }
 
+TEST_F(Animators, AnExitTimeWithAConditionFiresOnceBothHoldInEitherOrder) {
+    auto roll = std::make_shared<AnimationClip>("Roll", 1.0f, false);
+    roll->Move("Arm", {{0.0f, {0, 0, 0}}});
+    AnimatorControllerBuilder b("Roll");
+    b.Bool("Go").State("Roll", roll).State("Stop", roll);
+    b.Transition("Roll", "Stop").When("Go").ExitTime(0.5f).Fade(0.0f);
+    const Engine::AnimatorControllerPtr controller = b.Build();
+    // Go set (and a moment later set off and on again) before the exit time, or after it.
+    for (const auto& [goAt, firesAt] : {std::pair{2, 5}, std::pair{8, 8}}) {
+        Animator& a = Make(controller);
+        for (int update = 1; update <= 10; ++update) {
+            if (update == goAt) {
+                a.SetBool("Go", true);
+                a.SetBool("Go", false);
+                a.SetBool("Go", true);
+            }
+            Step();
+            EXPECT_EQ(a.CurrentStateName(), update < firesAt ? "Roll" : "Stop")
+                << "Go at " << goAt << ", update " << update;
+        }
+        Engine::Destroy(&a);
+        Step();
+    }
+}
+
 TEST_F(Animators, CrossFadesBlendBothStatesByTheShareOfTheFadeGone) {
     Animator& a = Make(Soldier(0.4f));
     a.SetBool("IsMoving", true);
@@ -287,6 +312,52 @@ TEST_F(Animators, PosedFiguresStayInOneInstancedBatchAtTheirPosedPlaces) {
     // The struck arm turned 54 degrees down by now: its hand is drawn off the z axis.
     const glm::vec3 struck(queue.Batches()[0]->instances[1].model[3]);
     EXPECT_NEAR(struck.y, -std::sin(glm::radians(54.0f)), 1e-3f);
+}
+
+// The same script of parameter changes, a fade interrupted and a jump, in drawn frames and in
+// frames nobody draws; each frame's pose as a reader of the arm sees it, and the events heard.
+struct Played {
+    std::vector<glm::vec3> positions;
+    std::vector<glm::quat> rotations;
+    std::vector<std::string> heard;
+    int unposedFrames = 0;  // frames whose arm still showed an older pose before it was asked
+};
+
+Played PlayScript(bool drawn) {
+    Testing::TestRuntime rt;
+    Engine::Scene& scene = rt.Empty();
+    Engine::GameObject& figure = scene.CreateGameObject("Figure");
+    Engine::GameObject& arm = figure.CreateChild("Body").CreateChild("Arm");
+    arm.GetTransform().SetLocalPosition({1, 2, 3});
+    auto& listener = figure.AddComponent<Listener>();
+    Animator& a = figure.AddComponent<Animator>(Soldier(0.3f));
+    rt.runtime.SetFramesDrawn(drawn);
+    Played out;
+    for (int frame = 0; frame < 30; ++frame) {
+        if (frame == 1) a.SetBool("IsMoving", true);
+        if (frame == 3) a.SetBool("IsMoving", false);  // interrupts the fade into Walk
+        if (frame == 12) a.SetTrigger("Attack");
+        if (frame == 20) a.Play("Walk");
+        const glm::vec3 before = arm.GetTransform().LocalPosition();
+        rt.Step(1, DT);
+        if (arm.GetTransform().LocalPosition() == before) ++out.unposedFrames;
+        Animator::PoseAbove(arm);
+        out.positions.push_back(arm.GetTransform().LocalPosition());
+        out.rotations.push_back(arm.GetTransform().LocalRotation());
+    }
+    out.heard = listener.heard;
+    return out;
+}
+
+TEST(AnimatorPosing, UndrawnFramesPoseOnlyWhenAskedAndThenExactlyAsDrawnOnes) {
+    const Played drawn = PlayScript(true);
+    const Played undrawn = PlayScript(false);
+    EXPECT_EQ(undrawn.positions, drawn.positions);
+    EXPECT_EQ(undrawn.rotations, drawn.rotations);
+    EXPECT_EQ(undrawn.heard, drawn.heard);
+    EXPECT_FALSE(drawn.heard.empty());
+    EXPECT_EQ(undrawn.unposedFrames, 30) << "nothing was written until asked";
+    EXPECT_LT(drawn.unposedFrames, 30);
 }
 
 TEST_F(Animators, UnknownParametersAreReportedOnceAndIgnored) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Errors.h"
+#include "engine/core/WorkerPool.h"
 #include "engine/render/Font.h"
 #include "engine/render/PixelBuffer.h"
 #include "engine/render/SpriteAtlas.h"
@@ -59,16 +60,21 @@ TEST(SpriteAtlas, PaintsDeferredSpritesAsIfAddedPaintedAndReportsTheirFaults) {
     auto picture = [](int i) {
         return PixelBuffer(10 + i, 30 - i / 2, PixelBuffer::Pixel(i, 2 * i, 255 - i, 255));
     };
-    Engine::SpriteAtlas painted, deferred;
+    Engine::SpriteAtlas painted, deferred, pooled;
     for (int i = 0; i < 24; ++i) {
         const std::string name = "sprite" + std::to_string(i);
         painted.Add(name, picture(i), glm::vec4(i % 3));
         deferred.Add(
             name, [=] { return picture(i); }, glm::vec4(i % 3));
+        pooled.Add(
+            name, [=] { return picture(i); }, glm::vec4(i % 3));
     }
     painted.Pack();
     deferred.Pack();
+    Engine::WorkerPool workers(3);
+    pooled.Pack(4096, false, &workers);
     EXPECT_EQ(deferred.Pixels().Bytes(), painted.Pixels().Bytes());
+    EXPECT_EQ(pooled.Pixels().Bytes(), painted.Pixels().Bytes());
     EXPECT_EQ(deferred.Find("sprite5")->size, painted.Find("sprite5")->size);
     EXPECT_EQ(deferred.Find("sprite5")->border, painted.Find("sprite5")->border);
 
@@ -113,6 +119,12 @@ TEST(SpritePainter, ShapesPaintTheSamePixelsAsWithoutTheirBoxes) {
         {"shrink", P::Grow(bar, -2.0f)},
         {"outline", P::Outline(P::Union(bar, wedge), 2.5f)},
         {"past the edge", P::Circle({-3, 30}, 8)},
+        // Large enough that whole tiles lie inside, outside and across the edges.
+        {"large polygon", P::Polygon({{2, 3}, {62, 7}, {33, 62}})},
+        {"large ring", P::Outline(P::Circle({32, 32}, 22), 6)},
+        {"large box with a hole",
+         P::Subtract(P::RoundBox({1, 1}, {63, 63}, 9), P::Circle({30, 34}, 11))},
+        {"large grown union", P::Grow(P::Union(P::Segment({6, 6}, {58, 50}, 6), wedge), 3)},
     };
     for (const auto& [name, shape] : cases) {
         P bounded(64, 64), whole(64, 64);
@@ -146,19 +158,47 @@ TEST(SpriteAtlas, PacksItsMipmapsDownToOnePixel) {
     EXPECT_EQ(odd.HalfSize().Width(), 1);
     EXPECT_EQ(odd.HalfSize().At(0, 0), Pixel(100, 100, 100, 100));
 
+    // Every size, against the definition (the inner pixels go four channels at a time).
+    for (auto [w, h] : {std::pair{6, 4}, {7, 3}, {1, 5}, {5, 1}, {2, 2}, {9, 8}}) {
+        PixelBuffer source(w, h);
+        for (std::size_t i = 0; i < source.Bytes().size(); ++i)
+            source.Bytes()[i] = static_cast<std::uint8_t>((i * 97 + i / 5 * 31) % 256);
+        const PixelBuffer halved = source.HalfSize();
+        ASSERT_EQ(halved.Width(), std::max(1, w / 2));
+        ASSERT_EQ(halved.Height(), std::max(1, h / 2));
+        for (int y = 0; y < halved.Height(); ++y)
+            for (int x = 0; x < halved.Width(); ++x) {
+                const int x0 = 2 * x, x1 = std::min(2 * x + 1, w - 1);
+                const int y0 = 2 * y, y1 = std::min(2 * y + 1, h - 1);
+                const glm::ivec4 sum =
+                    glm::ivec4(source.At(x0, y0)) + glm::ivec4(source.At(x1, y0)) +
+                    glm::ivec4(source.At(x0, y1)) + glm::ivec4(source.At(x1, y1));
+                EXPECT_EQ(halved.At(x, y), Pixel((sum + 2) / 4)) << w << "x" << h << " at " << x;
+            }
+    }
+
+    // The packed picture is as wide as a square but only as high as its sprites need, in steps
+    // of 128 rows; its levels halve each side down to one pixel.
     Engine::SpriteAtlas atlas;
     atlas.Add("block", PixelBuffer(40, 30, Pixel(200, 100, 50, 255)));
+    for (int i = 0; i < 6; ++i)
+        atlas.Add("wide" + std::to_string(i), PixelBuffer(200, 50, Pixel(9, 9, 9, 255)));
     atlas.Pack(4096, true);
+    EXPECT_EQ(atlas.Pixels().Width(), 512);
+    EXPECT_EQ(atlas.Pixels().Height(), 256);
+    EXPECT_LE(atlas.Find("wide0")->uvMax.y, 1.0f);
+    EXPECT_FLOAT_EQ(atlas.Find("block")->uvMin.y * 256.0f,
+                    static_cast<float>(atlas.Find("block")->offset.y) + 0.5f);
     const auto& levels = atlas.Mipmaps();
     ASSERT_FALSE(levels.empty());
-    int size = atlas.Pixels().Width();
+    glm::ivec2 size(atlas.Pixels().Width(), atlas.Pixels().Height());
     for (const PixelBuffer& level : levels) {
-        size /= 2;
-        EXPECT_EQ(level.Width(), size);
-        EXPECT_EQ(level.Height(), size);
+        size = glm::max(size / 2, glm::ivec2(1));
+        EXPECT_EQ(level.Width(), size.x);
+        EXPECT_EQ(level.Height(), size.y);
     }
-    EXPECT_EQ(size, 1);
-    EXPECT_EQ(levels.front().At(5, 5), Pixel(200, 100, 50, 255));
+    EXPECT_EQ(size, glm::ivec2(1));
+    EXPECT_EQ(levels.size(), 9u);  // 512 halves nine times
     atlas.Pack();
     EXPECT_TRUE(atlas.Mipmaps().empty());
 }

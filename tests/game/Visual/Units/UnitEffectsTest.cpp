@@ -12,6 +12,7 @@
 #include "game/Korvane/ParticleSystemPlayer.h"
 #include "game/Visual/Units/Bullet.h"
 #include "game/Visual/Units/Explosion.h"
+#include "game/Visual/Units/UnitAttackEffect.h"
 #include "game/Visual/Units/UnitShootVFX.h"
 #include "game/Visual/Units/UnitSpawnerVFX.h"
 #include "game/Visual/Units/UnitTakeDamageAnimation.h"
@@ -134,6 +135,42 @@ TEST_F(UnitEffects, AnAttackShootsFromTheShotPointAtTheTarget) {
     EXPECT_EQ(CountNamed(b.Scene(), "Impact(Clone)"), 1);
     b.Step(4);
     EXPECT_EQ(CountNamed(b.Scene(), "Impact(Clone)"), 0) << "an impact goes after 3 s";
+}
+
+// Notes where it was made.
+class MarkedShot : public Visual::UnitAttackEffect {
+public:
+    glm::vec3 start{0.0f};
+    void Init(const glm::vec3&) override { start = transform().Position(); }
+};
+
+TEST_F(UnitEffects, InFramesNobodyDrawsAShotStillStartsWhereTheAnimatedWeaponIs) {
+    Engine::GameObject& templ = b.Scene().CreateTemplate("Shot");
+    templ.AddComponent<MarkedShot>();
+    Engine::GameObject& arm = soldier.Owner().CreateChild("Arm");
+    Engine::GameObject& muzzle = arm.CreateChild("Muzzle");
+    muzzle.GetTransform().SetLocalPosition({0, 1, 0.5f});
+    auto& shoot = muzzle.AddComponent<Visual::UnitShootVFX>();
+    shoot.Unit = &soldier;
+    shoot.Effect = templ.GetComponent<MarkedShot>();
+    auto raise = std::make_shared<Engine::AnimationClip>("Raise", 1.0f, false);
+    raise->Move("Arm", {{0.0f, {0, 0, 0}}, {1.0f, {0, 2, 0}}}, Engine::KeyInterpolation::Linear);
+    Engine::AnimatorControllerBuilder controller("Raise");
+    controller.State("Raise", raise);
+    soldier.Owner().AddComponent<Engine::Animator>(controller.Build());
+    UnitBehaviour& unit = b.Spawn(soldier, {0, 0, 0}, Team::Player);
+    UnitBehaviour& foe = b.Spawn(raider, {30, 0, 0}, Team::Enemy);  // too far to fight
+    foe.SetFinalDestination({30, 0, 0});
+    b.rt.runtime.SetFramesDrawn(false);
+    b.Step(30);  // half a second: the arm is 1 up
+    unit.TargetEnemy = &foe;
+    ASSERT_TRUE(unit.TryAttack());
+    const MarkedShot* shot = nullptr;
+    for (const auto& root : b.Scene().RootObjects())
+        if (root->Name() == "Shot(Clone)") shot = root->GetComponent<MarkedShot>();
+    ASSERT_NE(shot, nullptr);
+    const glm::vec3 expected = unit.Owner().GetTransform().TransformPoint({0, 2, 0.5f});
+    EXPECT_NEAR(glm::distance(shot->start, expected), 0.0f, 1e-4f);
 }
 
 TEST_F(UnitEffects, PuffsMarkPlacementsDeathsOfBothTeamsBombKillsAndLevelStartClears) {
