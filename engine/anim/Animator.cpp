@@ -210,7 +210,9 @@ void Animator::Bind() {
         }
         if (!found) continue;
         const Transform& t = found->GetTransform();
-        bones[i] = {found, {t.LocalPosition(), t.LocalRotation(), t.LocalScale()}};
+        bones[i] = {found,
+                    {t.LocalPosition(), t.LocalRotation(), t.LocalScale()},
+                    t.LocalRotation() != glm::quat(1.0f, 0.0f, 0.0f, 0.0f)};
     }
     _bones = std::move(bones);
     _atRest.assign(_bones.size(), 0);
@@ -350,7 +352,9 @@ void Animator::Sample(const Playing& playing, float clipTime, std::vector<BonePo
                 pose.position += track.SampleVector(clipTime);
                 break;
             case AnimatedProperty::Rotation:
-                pose.rotation = pose.rotation * track.SampleRotation(clipTime);
+                // Most parts are built unturned: their key is the whole rotation.
+                pose.rotation = _bones[bone].turned ? pose.rotation * track.SampleRotation(clipTime)
+                                                    : track.SampleRotation(clipTime);
                 break;
             case AnimatedProperty::Scale:
                 pose.scale *= track.SampleVector(clipTime);

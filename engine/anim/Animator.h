@@ -94,6 +94,7 @@ private:
     struct Bone {
         Ref<GameObject> object;
         BonePose rest;
+        bool turned = false;  // a rest rotation other than none: keys turn within it
     };
     // What the last written pose was made of.
     struct PoseKey {

@@ -97,6 +97,25 @@ TEST_F(Animators, ClipsMoveBonesFromTheirRestPoseLoopingOrHoldingTheEnd) {
     EXPECT_EQ(arm.GetTransform().LocalScale(), glm::vec3(2, 1, 2)) << "scale keys multiply rest";
 }
 
+TEST_F(Animators, RotationKeysTurnABoneWithinItsRestRotation) {
+    auto clip = std::make_shared<AnimationClip>("Nod", 1.0f, false);
+    clip->Rotate("Arm", {{0.0f, {0, 0, 0}}, {1.0f, {90, 0, 0}}}, LINEAR);
+    AnimatorControllerBuilder b("Nod");
+    b.State("Nod", clip);
+    const Engine::AnimatorControllerPtr controller = b.Build();
+    for (const glm::vec3 rest : {glm::vec3(0), glm::vec3(0, 90, 0)}) {
+        arm.GetTransform().SetLocalEulerAngles(rest);
+        const glm::quat built = arm.GetTransform().LocalRotation();
+        Animator& a = Make(controller);
+        Step(5);  // halfway: 45 degrees of the key
+        const glm::quat expected = built * Engine::Transform::FromEuler({45, 0, 0});
+        EXPECT_GT(std::abs(glm::dot(arm.GetTransform().LocalRotation(), expected)), 1.0f - 1e-6f)
+            << "rest " << rest.y;
+        Engine::Destroy(&a);
+        Step();
+    }
+}
+
 TEST_F(Animators, SmoothKeysEaseInAndOut) {
     auto clip = std::make_shared<AnimationClip>("Bob", 1.0f, false);
     clip->Move("Arm", {{0.0f, {0, 0, 0}}, {1.0f, {0, 1, 0}}});
