@@ -28,8 +28,8 @@ struct NavWorkerContext {
     NavCorridorMover mover;
 };
 
-/// `ForEach(count, fn)` calls `fn(i, context)` for every index in [0, count), in fixed blocks
-/// of indices on the worker threads; on one thread it is a plain loop on the caller. Which
+/// `ForEach(count, fn)` calls `fn(i, context)` for every index in [0, count), in blocks of at
+/// least BLOCK indices on the worker threads; on one thread it is a plain loop on the caller. Which
 /// worker takes which block varies, so `fn` must write only what belongs to index i for the
 /// results not to depend on the thread count.
 class NavWorkers {
@@ -61,7 +61,12 @@ private:
 template <typename Fn>
 void NavWorkers::ForEach(std::size_t count, Fn&& fn) {
     if (count == 0) return;
-    const int blocks = static_cast<int>((count + BLOCK - 1) / BLOCK);
+    // A few blocks per thread: taking a block costs a lock, which light work (a follower's
+    // step) would otherwise spend most of its time on. Indices are independent, so how they are
+    // cut into blocks changes nothing in the results.
+    const std::size_t parts = static_cast<std::size_t>(Threads()) * 8;
+    const std::size_t size = std::max(BLOCK, (count + parts - 1) / parts);
+    const int blocks = static_cast<int>((count + size - 1) / size);
     if (blocks == 1 || Threads() == 1) {
         NavWorkerContext& c = Main();
         for (std::size_t i = 0; i < count; ++i)
@@ -70,8 +75,8 @@ void NavWorkers::ForEach(std::size_t count, Fn&& fn) {
     }
     _pool.Run(blocks, [&](int block, int worker) {
         NavWorkerContext& c = *_contexts[static_cast<std::size_t>(worker)];
-        const std::size_t begin = static_cast<std::size_t>(block) * BLOCK;
-        const std::size_t end = std::min(count, begin + BLOCK);
+        const std::size_t begin = static_cast<std::size_t>(block) * size;
+        const std::size_t end = std::min(count, begin + size);
         for (std::size_t i = begin; i < end; ++i)
             fn(i, c);
     });
