@@ -239,9 +239,9 @@ void SceneManager::DestroyNow(Object* object) {
     if (component->_awoken) Guarded([&] { LifecycleCalls::OnDestroy(*component); });
     std::erase(_pendingStart, component);
     ForgetLive(*component);
-    auto& list = component->_owner->_components;
-    std::erase_if(list, [&](const auto& c) { return c.get() == component; });
-    ++component->_owner->_componentsVersion;
+    GameObject& owner = *component->_owner;
+    ++owner._componentsVersion;
+    std::erase_if(owner._components, [&](const auto& c) { return c.get() == component; });
 }
 
 void SceneManager::DestroyTree(GameObject& root) {
