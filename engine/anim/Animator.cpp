@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include "engine/anim/AnimationEventReceiver.h"
@@ -71,6 +72,7 @@ void Animator::Reset() {
     for (const AnimatorParameter& p : _controller->Parameters())
         _values.push_back(p.type == AnimatorParameterType::Bool && p.defaultValue);
     _current.state = _controller->DefaultState();
+    _transitionsDue = true;
 }
 
 int Animator::Parameter(std::string_view name, AnimatorParameterType type) const {
@@ -90,7 +92,7 @@ int Animator::Parameter(std::string_view name, AnimatorParameterType type) const
 
 void Animator::SetBool(std::string_view name, bool value) {
     int i = Parameter(name, AnimatorParameterType::Bool);
-    if (i >= 0) _values[static_cast<std::size_t>(i)] = value;
+    if (i >= 0) SetValue(static_cast<std::size_t>(i), value);
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -100,7 +102,13 @@ bool Animator::GetBool(std::string_view name) const {
 
 void Animator::SetBool(int parameter, bool value) {
     if (parameter >= 0 && static_cast<std::size_t>(parameter) < _values.size())
-        _values[static_cast<std::size_t>(parameter)] = value;
+        SetValue(static_cast<std::size_t>(parameter), value);
+}
+
+void Animator::SetValue(std::size_t parameter, bool value) {
+    if (static_cast<bool>(_values[parameter]) == value) return;
+    _values[parameter] = value;
+    _transitionsDue = true;
 }
 
 int Animator::ParameterIndex(std::string_view name) const {
@@ -109,12 +117,12 @@ int Animator::ParameterIndex(std::string_view name) const {
 
 void Animator::SetTrigger(std::string_view name) {
     int i = Parameter(name, AnimatorParameterType::Trigger);
-    if (i >= 0) _values[static_cast<std::size_t>(i)] = true;
+    if (i >= 0) SetValue(static_cast<std::size_t>(i), true);
 }
 
 void Animator::ResetTrigger(std::string_view name) {
     int i = Parameter(name, AnimatorParameterType::Trigger);
-    if (i >= 0) _values[static_cast<std::size_t>(i)] = false;
+    if (i >= 0) SetValue(static_cast<std::size_t>(i), false);
 }
 
 bool Animator::IsTriggerSet(std::string_view name) const {
@@ -155,6 +163,7 @@ void Animator::Play(std::string_view state) {
     PoseNow();  // what the last update showed is kept, as if it had been written then
     _current = {index, 0.0, true};
     _next = {};
+    _transitionsDue = true;
     _fromSnapshot = false;
     _posed = false;
 }
@@ -201,7 +210,9 @@ void Animator::Bind() {
         }
         if (!found) continue;
         const Transform& t = found->GetTransform();
-        bones[i] = {found, {t.LocalPosition(), t.LocalRotation(), t.LocalScale()}};
+        bones[i] = {found,
+                    {t.LocalPosition(), t.LocalRotation(), t.LocalScale()},
+                    t.LocalRotation() != glm::quat(1.0f, 0.0f, 0.0f, 0.0f)};
     }
     _bones = std::move(bones);
     _atRest.assign(_bones.size(), 0);
@@ -263,18 +274,32 @@ bool Animator::Holds(const AnimatorTransition& t, const Playing& playing) const 
     return true;
 }
 
+// Nothing a transition tests can have changed since the last look (no parameter, not the
+// state) unless the state has played up to an exit time: then the look is spared.
 void Animator::EvaluateTransitions() {
     const Playing& playing = _next.state >= 0 ? _next : _current;
+    if (!_transitionsDue && playing.time < _exitFrom) return;
+    _transitionsDue = false;
+    const AnimatorState& state = _controller->States()[static_cast<std::size_t>(playing.state)];
+    _exitFrom = std::numeric_limits<double>::infinity();
+    auto firstExit = [&](const std::vector<AnimatorTransition>& transitions) {
+        for (const AnimatorTransition& t : transitions)
+            if (t.exitTime)
+                _exitFrom =
+                    std::min(_exitFrom, static_cast<double>(*t.exitTime) * state.clip->Length());
+    };
+    firstExit(_controller->AnyStateTransitions());
+    firstExit(state.transitions);
     for (const AnimatorTransition& t : _controller->AnyStateTransitions()) {
         if (t.destination == playing.state && !t.canTransitionToSelf) continue;
         if (Holds(t, playing)) return Begin(t);
     }
-    const AnimatorState& state = _controller->States()[static_cast<std::size_t>(playing.state)];
     for (const AnimatorTransition& t : state.transitions)
         if (Holds(t, playing)) return Begin(t);
 }
 
 void Animator::Begin(const AnimatorTransition& t) {
+    _transitionsDue = true;  // the state entered has its own transitions
     for (const AnimatorCondition& c : t.conditions)
         if (_controller->Parameters()[static_cast<std::size_t>(c.parameter)].type ==
             AnimatorParameterType::Trigger)
@@ -327,7 +352,9 @@ void Animator::Sample(const Playing& playing, float clipTime, std::vector<BonePo
                 pose.position += track.SampleVector(clipTime);
                 break;
             case AnimatedProperty::Rotation:
-                pose.rotation = pose.rotation * track.SampleRotation(clipTime);
+                // Most parts are built unturned: their key is the whole rotation.
+                pose.rotation = _bones[bone].turned ? pose.rotation * track.SampleRotation(clipTime)
+                                                    : track.SampleRotation(clipTime);
                 break;
             case AnimatedProperty::Scale:
                 pose.scale *= track.SampleVector(clipTime);

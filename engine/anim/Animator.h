@@ -94,6 +94,7 @@ private:
     struct Bone {
         Ref<GameObject> object;
         BonePose rest;
+        bool turned = false;  // a rest rotation other than none: keys turn within it
     };
     // What the last written pose was made of.
     struct PoseKey {
@@ -106,6 +107,7 @@ private:
     };
 
     int Parameter(std::string_view name, AnimatorParameterType type) const;
+    void SetValue(std::size_t parameter, bool value);
     void Reset();
     void Bind();
     void Advance(float dt);
@@ -124,6 +126,9 @@ private:
     AnimatorControllerPtr _controller;
     std::vector<char> _values;
     float _speed = 1.0f;
+
+    bool _transitionsDue = true;  // a parameter or the state changed since the last look
+    double _exitFrom = 0.0;       // playing time of the state's first exit time
 
     Playing _current;
     Playing _next;  // state -1 unless cross-fading

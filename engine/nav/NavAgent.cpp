@@ -104,6 +104,11 @@ void NavAgent::SetQuality(NavAvoidanceQuality quality) {
     _params.quality = quality;
     ApplyParams();
 }
+void NavAgent::SetHeld(bool held) {
+    if (_params.held == held) return;
+    _params.held = held;
+    ApplyParams();
+}
 void NavAgent::SetReplanInterval(float seconds) {
     if (_params.replanInterval == seconds) return;
     _params.replanInterval = seconds;

@@ -20,6 +20,10 @@ struct NavAgentParams {
     /// Seconds between re-plans towards an unchanged destination; 0 re-plans only when the
     /// path breaks (a tile under it was rebuilt) or the destination changes.
     float replanInterval = 0.0f;
+    /// Stands where it is: it keeps its place in the crowd (others steer around it, its path
+    /// requests go on as before) but is neither steered nor pushed, and costs the crowd's
+    /// planning nothing. Crowd agents only; None agents stand still once they arrive anyway.
+    bool held = false;
 };
 
 }  // namespace Engine

@@ -26,6 +26,10 @@ struct NavBuildSettings {
     int maxObstacles = 4096;
     /// Tile rebuilds for obstacle changes per Update; further rebuilds wait for the next one.
     int tileRebuildsPerUpdate = 64;
+    /// Threads (the caller included) that voxelise the tiles of a surface added or removed, at
+    /// most as many as the machine has cores; 1 builds them all on the caller. The mesh is the
+    /// same on any number.
+    int buildThreads = 4;
 };
 
 }  // namespace Engine

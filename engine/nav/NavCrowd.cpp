@@ -6,6 +6,7 @@
 #include <DetourPathCorridor.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/nav/NavMesh.h"
 
@@ -35,13 +36,20 @@ struct NavCrowd::Agent {
     dtPolyRef destinationRef = 0;
     float replanTimer = 0.0f;
     bool planned = false;  // the last path request came back
+    // The last point asked for and where it snapped, on the mesh as it was then: behaviours
+    // send the same point many times a second.
+    glm::vec3 asked{0.0f};
+    std::uint64_t askedRevision = ~std::uint64_t{0};
+    dtPolyRef askedRef = 0;
+    glm::vec3 askedNearest{0.0f};
 };
 
 NavCrowd::NavCrowd(NavMesh& mesh, const NavCrowdSettings& settings)
     : _mesh(mesh),
       _settings(settings),
       _paths(mesh, MAX_PATH - 1),
-      _pool(mesh, settings.initialCapacity) {
+      _workers(mesh.Detour(), settings.threads),
+      _pool(mesh, _workers, settings.initialCapacity) {
     SetThreads(settings.threads);
 }
 
@@ -49,11 +57,11 @@ NavCrowd::~NavCrowd() = default;
 
 void NavCrowd::SetThreads(int threads) {
     _settings.threads = std::max(1, threads);
-    _pool.SetThreads(_settings.threads);
+    _workers.SetThreads(_settings.threads);
 }
 
 int NavCrowd::Threads() const {
-    return _pool.Threads();
+    return _workers.Threads();
 }
 
 NavAgentId NavCrowd::IdOf(std::size_t index) const {
@@ -155,8 +163,15 @@ void NavCrowd::Unplace(Agent& a) {
 bool NavCrowd::SetDestination(NavAgentId id, const glm::vec3& destination) {
     Agent* a = Find(id);
     if (!a) return false;
-    glm::vec3 nearest;
-    const dtPolyRef ref = _mesh.FindNearestPoly(destination, _settings.placementExtents, &nearest);
+    if (a->askedRevision != _mesh.Revision() ||
+        std::memcmp(&a->asked, &destination, sizeof destination) != 0) {
+        a->asked = destination;
+        a->askedRevision = _mesh.Revision();
+        a->askedRef =
+            _mesh.FindNearestPoly(destination, _settings.placementExtents, &a->askedNearest);
+    }
+    const dtPolyRef ref = a->askedRef;
+    const glm::vec3 nearest = a->askedNearest;
     if (!ref) return false;
     // Behaviours re-send the same goal many times a second: keep the walk already planned.
     const bool same = a->hasDestination && ref == a->destinationRef &&
@@ -355,7 +370,13 @@ void NavCrowd::ApplyPath(const NavPathQueue::Result& r) {
 
 void NavCrowd::RefreshFollower(NavPathFollower& f, bool findCorner) {
     Agent& a = _agents[f.Owner()];
-    switch (f.Update(_mesh, _settings.followerRefreshUpdates, findCorner, a.position, a.velocity)) {
+    AfterRefresh(f, f.Update(_mesh, _workers.Main(), _settings.followerRefreshUpdates, findCorner,
+                             a.position, a.velocity));
+}
+
+void NavCrowd::AfterRefresh(NavPathFollower& f, NavPathFollower::Refresh refresh) {
+    Agent& a = _agents[f.Owner()];
+    switch (refresh) {
         case NavPathFollower::Refresh::Walking:
         case NavPathFollower::Refresh::Stopped:
             break;
@@ -377,15 +398,25 @@ void NavCrowd::RefreshFollower(NavPathFollower& f, bool findCorner) {
 }
 
 void NavCrowd::UpdateFollowers(float dt) {
-    for (const auto& follower : _followers) {
-        NavPathFollower& f = *follower;
-        if (!f.Moving()) continue;
+    // Each follower walks and refreshes only its own corridor, on the worker threads; what
+    // needs the shared path queue follows on this thread in the followers' order, as if each
+    // had been handled in turn.
+    _followerRefresh.assign(_followers.size(), NavPathFollower::Refresh::Walking);
+    _workers.ForEach(_followers.size(), [&](std::size_t k, NavWorkerContext& worker) {
+        NavPathFollower& f = *_followers[k];
+        if (!f.Moving()) return;
         Agent& a = _agents[f.Owner()];
         const NavPathFollower::Step step =
             f.Advance(dt, a.params.speed, _settings.followerRefreshUpdates, a.position, a.velocity);
         if (step != NavPathFollower::Step::Walking)
-            RefreshFollower(f, step != NavPathFollower::Step::Refresh);
-    }
+            _followerRefresh[k] =
+                f.Update(_mesh, worker, _settings.followerRefreshUpdates,
+                         step != NavPathFollower::Step::Refresh, a.position, a.velocity);
+    });
+    for (std::size_t k = 0; k < _followers.size(); ++k)
+        if (_followerRefresh[k] == NavPathFollower::Refresh::PathBroken ||
+            _followerRefresh[k] == NavPathFollower::Refresh::LostGround)
+            AfterRefresh(*_followers[k], _followerRefresh[k]);
 }
 
 void NavCrowd::Update(float dt) {

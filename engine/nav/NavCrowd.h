@@ -11,6 +11,7 @@
 #include "engine/nav/NavCrowdPool.h"
 #include "engine/nav/NavPathFollower.h"
 #include "engine/nav/NavPathQueue.h"
+#include "engine/nav/NavWorkers.h"
 
 class dtPathCorridor;
 
@@ -100,14 +101,17 @@ private:
     void RevalidatePaths();
     void UpdateFollowers(float dt);
     void RefreshFollower(NavPathFollower& f, bool findCorner);
+    void AfterRefresh(NavPathFollower& f, NavPathFollower::Refresh refresh);
 
     NavMesh& _mesh;
     NavCrowdSettings _settings;
     NavPathQueue _paths;
+    NavWorkers _workers;
     NavCrowdPool _pool;
     std::vector<Agent> _agents;
     std::vector<std::size_t> _freeSlots;
     std::vector<std::unique_ptr<NavPathFollower>> _followers;
+    std::vector<NavPathFollower::Refresh> _followerRefresh;  // by follower, this update
     std::vector<std::size_t> _unplaced;
     std::vector<unsigned int> _splice;
     int _agentCount = 0;

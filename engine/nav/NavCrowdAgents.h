@@ -45,7 +45,9 @@ struct NavCrowdAgents {
     };
 
     std::vector<std::unique_ptr<NavCrowdSlot>> slots;
-    std::vector<std::uint8_t> use;  // active and on the mesh
+    /// Per slot: 0 out of the crowd or off the mesh, else on the mesh and steered or held.
+    static constexpr std::uint8_t STEERED = 1, HELD = 2;
+    std::vector<std::uint8_t> use;
     std::vector<glm::vec3> pos, vel, nextPos, nextVel, dvel;
     std::vector<glm::vec2> flat;  // positions on the ground plane, for the hash
     std::vector<Seen> seen;

@@ -11,7 +11,6 @@
 #include <limits>
 #include <new>
 
-#include "engine/nav/NavCorridorMover.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavOrcaSolver.h"
 #include "engine/nav/NavSteering.h"
@@ -20,8 +19,6 @@ namespace Engine {
 
 namespace {
 
-constexpr int CORRIDOR_POLYS = 256;
-constexpr int AGENTS_PER_JOB = 128;
 constexpr int COLLISION_ITERATIONS = 4;
 constexpr float TOPOLOGY_SECONDS = 0.5f;
 
@@ -29,24 +26,14 @@ glm::vec2 Flat(const glm::vec3& v) {
     return {v.x, v.z};
 }
 
+std::uint8_t UseOnMesh(const NavAgentParams& params) {
+    return params.held ? NavCrowdAgents::HELD : NavCrowdAgents::STEERED;
+}
+
 }  // namespace
 
-struct NavCrowdPool::Worker {
-    dtNavMeshQuery* query = nullptr;
-    NavOrcaSolver solver;
-    NavCorridorMover mover{CORRIDOR_POLYS};
-    Worker(const dtNavMesh& nav) {
-        query = dtAllocNavMeshQuery();
-        if (!query || dtStatusFailed(query->init(&nav, 512))) throw std::bad_alloc();
-    }
-    ~Worker() { dtFreeNavMeshQuery(query); }
-    Worker(const Worker&) = delete;
-    Worker& operator=(const Worker&) = delete;
-};
-
-NavCrowdPool::NavCrowdPool(const NavMesh& mesh, int initialCapacity)
-    : _mesh(mesh), _steering(_a, _grid, mesh.Filter()) {
-    _perWorker.push_back(std::make_unique<Worker>(mesh.Detour()));
+NavCrowdPool::NavCrowdPool(const NavMesh& mesh, NavWorkers& workers, int initialCapacity)
+    : _mesh(mesh), _workers(workers), _steering(_a, _grid, mesh.Filter()) {
     Grow(std::max(8, initialCapacity));
 }
 
@@ -56,7 +43,7 @@ void NavCrowdPool::Grow(int capacity) {
     const std::size_t from = _a.slots.size(), to = static_cast<std::size_t>(capacity);
     for (std::size_t i = from; i < to; ++i) {
         _a.slots.push_back(std::make_unique<NavCrowdSlot>());
-        if (!_a.slots.back()->corridor.init(CORRIDOR_POLYS)) throw std::bad_alloc();
+        if (!_a.slots.back()->corridor.init(NavWorkers::CORRIDOR_POLYS)) throw std::bad_alloc();
     }
     for (std::size_t i = to; i-- > from;)
         _free.push_back(static_cast<int>(i));
@@ -97,7 +84,7 @@ int NavCrowdPool::Add(dtPolyRef ref, const glm::vec3& position, const NavAgentPa
     s.cornerCount = 0;
     s.cornersCurrent = false;
     s.topologyTime = -1e9;
-    _a.use[i] = s.onMesh ? 1 : 0;
+    _a.use[i] = s.onMesh ? UseOnMesh(params) : 0;
     _a.pos[i] = position;
     _a.vel[i] = _a.dvel[i] = glm::vec3(0.0f);
     _a.radius[i] = params.radius;
@@ -119,6 +106,8 @@ void NavCrowdPool::Remove(int slot) {
 void NavCrowdPool::SetParams(int slot, const NavAgentParams& params) {
     const std::size_t i = static_cast<std::size_t>(slot);
     _a.slots[i]->params = params;
+    if (_a.use[i]) _a.use[i] = UseOnMesh(params);
+    if (params.held) _a.vel[i] = glm::vec3(0.0f);  // seen by its neighbours as standing
     _a.radius[i] = params.radius;
     _a.height[i] = params.height;
 }
@@ -155,14 +144,7 @@ void NavCrowdPool::ResetTarget(int slot) {
 
 template <typename Fn>
 void NavCrowdPool::ForEachAgent(Fn&& fn) {
-    const int jobs = (Capacity() + AGENTS_PER_JOB - 1) / AGENTS_PER_JOB;
-    const std::size_t n = _a.slots.size();
-    _workers.Run(jobs, [&](int job, int worker) {
-        Worker& w = *_perWorker[static_cast<std::size_t>(worker)];
-        const std::size_t end = std::min(n, static_cast<std::size_t>(job + 1) * AGENTS_PER_JOB);
-        for (std::size_t i = static_cast<std::size_t>(job) * AGENTS_PER_JOB; i < end; ++i)
-            fn(i, w);
-    });
+    _workers.ForEach(_a.slots.size(), fn);
 }
 
 void NavCrowdPool::CheckGround() {
@@ -187,7 +169,7 @@ void NavCrowdPool::CheckGround() {
             continue;
         }
         s.onMesh = true;
-        _a.use[i] = 1;
+        _a.use[i] = UseOnMesh(s.params);
         s.corridor.reset(ref, &nearest.x);
         _a.pos[i] = nearest;
         if (s.hasTarget) s.replan = true;
@@ -211,7 +193,7 @@ void NavCrowdPool::OptimizeTopology() {
     }
 }
 
-void NavCrowdPool::MoveOnMesh(std::size_t i, Worker& w) {
+void NavCrowdPool::MoveOnMesh(std::size_t i, NavWorkerContext& w) {
     NavCrowdSlot& s = *_a.slots[i];
     s.fresh = false;
     const glm::vec3 before(s.corridor.getPos()[0], s.corridor.getPos()[1], s.corridor.getPos()[2]);
@@ -229,8 +211,6 @@ void NavCrowdPool::MoveOnMesh(std::size_t i, Worker& w) {
 void NavCrowdPool::Update(float dt, bool meshChanged) {
     _replans.clear();
     if (_active == 0) return;
-    while (static_cast<int>(_perWorker.size()) < _workers.Threads())
-        _perWorker.push_back(std::make_unique<Worker>(_mesh.Detour()));
     if (meshChanged) CheckGround();
     OptimizeTopology();
 
@@ -243,9 +223,11 @@ void NavCrowdPool::Update(float dt, bool meshChanged) {
     }
     _grid.Build(_a.flat, _a.use, std::max(0.5f, maxRange / 3.0f));
 
-    // Agents off the mesh or out of the crowd keep their state across the buffer swaps.
-    ForEachAgent([&](std::size_t i, Worker& w) {
-        if (_a.use[i]) {
+    // Agents off the mesh or out of the crowd keep their state across the buffer swaps; held
+    // ones stand (their neighbours still see them, as standing agents).
+    auto steered = [&](std::size_t i) { return _a.use[i] == NavCrowdAgents::STEERED; };
+    ForEachAgent([&](std::size_t i, NavWorkerContext& w) {
+        if (steered(i)) {
             _steering.Plan(i, *w.query, w.solver, dt, _frame);
         } else {
             _a.nextPos[i] = _a.pos[i];
@@ -257,8 +239,8 @@ void NavCrowdPool::Update(float dt, bool meshChanged) {
     // After the first round, an agent moves only if it or a neighbour moved in the last round;
     // any other would compute what it computed then (no push). None moved: the rest is done.
     for (int iter = 0; iter < COLLISION_ITERATIONS; ++iter) {
-        ForEachAgent([&](std::size_t i, Worker&) {
-            if (_a.use[i] && (iter == 0 || _steering.NearPushed(i))) {
+        ForEachAgent([&](std::size_t i, NavWorkerContext&) {
+            if (steered(i) && (iter == 0 || _steering.NearPushed(i))) {
                 _a.nextPushed[i] = _steering.Separate(i) ? 1 : 0;
             } else {
                 _a.nextPos[i] = _a.pos[i];
@@ -269,8 +251,8 @@ void NavCrowdPool::Update(float dt, bool meshChanged) {
         std::swap(_a.pushed, _a.nextPushed);
         if (std::find(_a.pushed.begin(), _a.pushed.end(), 1) == _a.pushed.end()) break;
     }
-    ForEachAgent([&](std::size_t i, Worker& w) {
-        if (_a.use[i]) MoveOnMesh(i, w);
+    ForEachAgent([&](std::size_t i, NavWorkerContext& w) {
+        if (steered(i)) MoveOnMesh(i, w);
     });
 
     for (std::size_t i = 0; i < _a.slots.size(); ++i) {

@@ -8,11 +8,11 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/WorkerPool.h"
 #include "engine/nav/NavAgentParams.h"
 #include "engine/nav/NavCrowdAgents.h"
 #include "engine/nav/NavNeighbourGrid.h"
 #include "engine/nav/NavSteering.h"
+#include "engine/nav/NavWorkers.h"
 
 class dtNavMeshQuery;
 class dtPathCorridor;
@@ -29,7 +29,8 @@ class NavMesh;
 /// own, so the outcome does not depend on how many threads share the work.
 class NavCrowdPool {
 public:
-    NavCrowdPool(const NavMesh& mesh, int initialCapacity);
+    /// `workers`: the threads (and their queries) the phases run on, shared with the followers.
+    NavCrowdPool(const NavMesh& mesh, NavWorkers& workers, int initialCapacity);
     ~NavCrowdPool();
     NavCrowdPool(const NavCrowdPool&) = delete;
     NavCrowdPool& operator=(const NavCrowdPool&) = delete;
@@ -56,22 +57,17 @@ public:
     const std::vector<std::uint32_t>& Replans() const { return _replans; }
 
     int Capacity() const { return static_cast<int>(_a.slots.size()); }
-    void SetThreads(int threads) { _workers.SetThreads(threads); }
-    int Threads() const { return _workers.Threads(); }
 
 private:
-    struct Worker;
-
     void Grow(int capacity);
     void CheckGround();
     void OptimizeTopology();
-    void MoveOnMesh(std::size_t i, Worker& w);
+    void MoveOnMesh(std::size_t i, NavWorkerContext& w);
     template <typename Fn>
     void ForEachAgent(Fn&& fn);
 
     const NavMesh& _mesh;
-    WorkerPool _workers;
-    std::vector<std::unique_ptr<Worker>> _perWorker;
+    NavWorkers& _workers;
     std::vector<int> _free;
     std::vector<std::uint32_t> _replans;
     NavCrowdAgents _a;

@@ -12,9 +12,11 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/WorkerPool.h"
 #include "engine/nav/NavTileCacheSupport.h"
 
 namespace Engine {
@@ -173,43 +175,64 @@ void NavMesh::RemoveSurface(NavSurfaceId id) {
 }
 
 void NavMesh::RebuildTiles(const glm::ivec2& tmin, const glm::ivec2& tmax) {
+    // Each tile is voxelised from the surfaces reaching into it, independently of the others, so
+    // they are built side by side first and then put into the tile cache one by one in order:
+    // the mesh, its tile slots and polygon numbers are the same on any number of threads.
+    struct Rebuilt {
+        int tx = 0, ty = 0;
+        std::vector<NavTileLayerData> layers;
+    };
+    std::vector<Rebuilt> tiles;
+    for (int ty = tmin.y; ty <= tmax.y; ++ty)
+        for (int tx = tmin.x; tx <= tmax.x; ++tx)
+            tiles.push_back({tx, ty, {}});
+    auto build = [&](int job, int) {
+        Rebuilt& tile = tiles[static_cast<std::size_t>(job)];
+        glm::vec3 emin, emax;
+        _builder.ExpandedTileBounds(tile.tx, tile.ty, emin, emax);
+        std::vector<const NavGeometry*> geometries;
+        for (const Surface& s : _surfaces)
+            if (s.alive && s.min.x <= emax.x && s.max.x >= emin.x && s.min.z <= emax.z &&
+                s.max.z >= emin.z)
+                geometries.push_back(&s.geometry);
+        tile.layers = _builder.Build(tile.tx, tile.ty, geometries, _support->Compressor());
+    };
+    const int threads =
+        std::min(_settings.buildThreads, static_cast<int>(std::thread::hardware_concurrency()));
+    if (tiles.size() > 1 && threads > 1) {
+        if (!_buildWorkers) _buildWorkers = std::make_unique<WorkerPool>(threads);
+        _buildWorkers->Run(static_cast<int>(tiles.size()), build);
+    } else {
+        for (std::size_t i = 0; i < tiles.size(); ++i)
+            build(static_cast<int>(i), 0);
+    }
+
     constexpr int MAX_LAYERS = 32;
-    for (int ty = tmin.y; ty <= tmax.y; ++ty) {
-        for (int tx = tmin.x; tx <= tmax.x; ++tx) {
-            glm::vec3 emin, emax;
-            _builder.ExpandedTileBounds(tx, ty, emin, emax);
-            std::vector<const NavGeometry*> geometries;
-            for (const Surface& s : _surfaces)
-                if (s.alive && s.min.x <= emax.x && s.max.x >= emin.x && s.min.z <= emax.z &&
-                    s.max.z >= emin.z)
-                    geometries.push_back(&s.geometry);
-            std::vector<NavTileLayerData> layers =
-                _builder.Build(tx, ty, geometries, _support->Compressor());
+    for (Rebuilt& tile : tiles) {
+        const int tx = tile.tx, ty = tile.ty;
+        dtCompressedTileRef old[MAX_LAYERS];
+        const int nold = _tileCache->getTilesAt(tx, ty, old, MAX_LAYERS);
+        for (int i = 0; i < nold; ++i)
+            _tileCache->removeTile(old[i], nullptr, nullptr);
+        const dtMeshTile* meshTiles[MAX_LAYERS];
+        const int nmesh = _navMesh->getTilesAt(tx, ty, meshTiles, MAX_LAYERS);
+        std::vector<dtTileRef> meshRefs;
+        for (int i = 0; i < nmesh; ++i)
+            meshRefs.push_back(_navMesh->getTileRef(meshTiles[i]));
+        for (dtTileRef ref : meshRefs)
+            _navMesh->removeTile(ref, nullptr, nullptr);
 
-            dtCompressedTileRef old[MAX_LAYERS];
-            const int nold = _tileCache->getTilesAt(tx, ty, old, MAX_LAYERS);
-            for (int i = 0; i < nold; ++i)
-                _tileCache->removeTile(old[i], nullptr, nullptr);
-            const dtMeshTile* meshTiles[MAX_LAYERS];
-            const int nmesh = _navMesh->getTilesAt(tx, ty, meshTiles, MAX_LAYERS);
-            std::vector<dtTileRef> meshRefs;
-            for (int i = 0; i < nmesh; ++i)
-                meshRefs.push_back(_navMesh->getTileRef(meshTiles[i]));
-            for (dtTileRef ref : meshRefs)
-                _navMesh->removeTile(ref, nullptr, nullptr);
-
-            for (NavTileLayerData& layer : layers) {
-                if (dtStatusFailed(_tileCache->addTile(layer.data, layer.size,
-                                                       DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
-                    dtFree(layer.data);
-                    if (!_outOfTilesReported)
-                        Log::Error(Format("[NavMesh] no room for tile ({0}, {1}): raise maxTiles",
-                                          tx, ty));
-                    _outOfTilesReported = true;
-                }
+        for (NavTileLayerData& layer : tile.layers) {
+            if (dtStatusFailed(_tileCache->addTile(layer.data, layer.size,
+                                                   DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+                dtFree(layer.data);
+                if (!_outOfTilesReported)
+                    Log::Error(
+                        Format("[NavMesh] no room for tile ({0}, {1}): raise maxTiles", tx, ty));
+                _outOfTilesReported = true;
             }
-            if (!layers.empty()) _tileCache->buildNavMeshTilesAt(tx, ty, _navMesh);
         }
+        if (!tile.layers.empty()) _tileCache->buildNavMeshTilesAt(tx, ty, _navMesh);
     }
     ++_revision;
 

@@ -23,6 +23,7 @@ typedef unsigned int dtObstacleRef;
 namespace Engine {
 
 class NavTileCacheSupport;
+class WorkerPool;
 
 /// Names a surface or an obstacle: slot index and generation; 0 is never valid.
 using NavSurfaceId = std::uint64_t;
@@ -89,6 +90,7 @@ private:
 
     NavBuildSettings _settings;
     NavTileBuilder _builder;
+    std::unique_ptr<WorkerPool> _buildWorkers;  // made on the first rebuild of several tiles
     std::unique_ptr<NavTileCacheSupport> _support;
     std::unique_ptr<dtTileCache> _tileCache;
     dtNavMesh* _navMesh = nullptr;

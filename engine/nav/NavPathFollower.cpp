@@ -7,6 +7,7 @@
 #include <new>
 
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavWorkers.h"
 
 namespace Engine {
 
@@ -42,13 +43,14 @@ NavPathFollower::Step NavPathFollower::Advance(float dt, float speed, int refres
     return Step::Walking;
 }
 
-NavPathFollower::Refresh NavPathFollower::Update(const NavMesh& mesh, int refreshEvery,
-                                                 bool findCorner, glm::vec3& position,
-                                                 glm::vec3& velocity) {
-    dtNavMeshQuery& q = mesh.Query();
+NavPathFollower::Refresh NavPathFollower::Update(const NavMesh& mesh, NavWorkerContext& worker,
+                                                 int refreshEvery, bool findCorner,
+                                                 glm::vec3& position, glm::vec3& velocity) {
+    dtNavMeshQuery& q = *worker.query;
     const dtQueryFilter& filter = mesh.Filter();
     _refreshIn = std::max(1, refreshEvery);
-    if (!_corridor->movePosition(&position.x, &q, &filter)) {
+    if (worker.mover.Move(*_corridor, &position.x, mesh.Detour(), q, filter) ==
+        NavCorridorMover::Outcome::Failed) {
         _moving = false;
         velocity = glm::vec3(0.0f);
         return Refresh::LostGround;

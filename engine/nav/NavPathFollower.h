@@ -12,6 +12,7 @@ typedef unsigned int dtPolyRef;
 namespace Engine {
 
 class NavMesh;
+struct NavWorkerContext;
 
 /// Walks straight to the next corner of its string-pulled path. The corridor (which polygon it
 /// is on, the corners ahead) is refreshed every few steps and at each corner, which keeps the
@@ -38,9 +39,9 @@ public:
     /// Puts the corridor where `position` is and, with `findCorner` (at a corner or on a new
     /// path), finds the next corner: walking straight at the corner, the corner stays the same.
     /// PathBroken: a polygon ahead was rebuilt (re-plan); LostGround: the one underneath went
-    /// (find ground again).
-    Refresh Update(const NavMesh& mesh, int refreshEvery, bool findCorner, glm::vec3& position,
-                   glm::vec3& velocity);
+    /// (find ground again). Touches only this follower, with `worker`'s query.
+    Refresh Update(const NavMesh& mesh, NavWorkerContext& worker, int refreshEvery, bool findCorner,
+                   glm::vec3& position, glm::vec3& velocity);
 
 private:
     std::size_t _owner;

@@ -59,6 +59,8 @@ private:
     bool _boxMoved = true;             // it differs from the one of the step before
     bool _hears = false;               // its object may hear the contacts it takes part in
     bool _wasTrigger = false;          // IsTrigger as of the last step
+    bool _hearsKnown = false;          // _hears holds for this version of the object's components
+    std::uint32_t _hearsVersion = 0;
 };
 
 }  // namespace Engine

@@ -103,7 +103,12 @@ void PhysicsWorld::Step() {
     bool recalled = false;
     for (std::size_t i = 0; i < _colliders.size(); ++i) {
         BoxCollider& c = *_colliders[i];
-        const bool hears = MayHear(c);
+        const std::uint32_t version = c.Owner().ComponentsVersion();
+        const bool known =
+            c._hearsKnown && c._hearsVersion == version && c.IsTrigger() == c._wasTrigger;
+        const bool hears = known ? c._hears : MayHear(c);
+        c._hearsKnown = true;
+        c._hearsVersion = version;
         if (tookPart(c) && ((hears && !c._hears) || c.IsTrigger() != c._wasTrigger)) {
             Recall(i);
             recalled = true;

@@ -19,10 +19,12 @@ void Component::Update() {
 
 void Component::OnTriggerEnter(BoxCollider& /*other*/) {
     _hearsTriggers = false;
+    if (_owner) ++_owner->_componentsVersion;
 }
 
 void Component::OnCollisionEnter(BoxCollider& /*other*/) {
     _hearsCollisions = false;
+    if (_owner) ++_owner->_componentsVersion;
 }
 
 Transform& Component::transform() const {

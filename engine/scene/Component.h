@@ -77,11 +77,12 @@ private:
     bool _enabledCalled = false;  // OnEnable ran and OnDisable has not since
     bool _started = false;
     bool _destroyed = false;
-    bool _updates = true;          // false once the base Update ran: the class has none of its own
-    bool _hearsTriggers = true;    // the same for OnTriggerEnter
-    bool _hearsCollisions = true;  // and OnCollisionEnter
-    std::size_t _liveIndex = 0;    // place in the scene manager's list of awoken components
-    std::size_t _updateIndex = 0;  // and in its update list
+    bool _updates = true;           // false once the base Update ran: the class has none of its own
+    bool _hearsTriggers = true;     // the same for OnTriggerEnter
+    bool _hearsCollisions = true;   // and OnCollisionEnter
+    std::size_t _liveIndex = 0;     // place in the scene manager's list of awoken components
+    std::size_t _updateIndex = 0;   // and in its update list
+    std::uint64_t _awakeOrder = 0;  // when it was awoken, among all components
 };
 
 /// Old-to-new object pairs of one Instantiate.

@@ -146,6 +146,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component) {
     Component& ref = *component;
     ref._owner = this;
     _components.push_back(std::move(component));
+    ++_componentsVersion;
     if (SceneManager* manager = Manager()) manager->OnAttached(ref);
     return ref;
 }

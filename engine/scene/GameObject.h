@@ -68,6 +68,9 @@ public:
     template <typename T>
     T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+    /// Moves on whenever a component joins or leaves this object, or one shows by its base hook
+    /// that it has no contact handler: what was found out about them may have changed.
+    std::uint32_t ComponentsVersion() const { return _componentsVersion; }
 
     std::string ToString() const override;
 
@@ -76,6 +79,7 @@ private:
     friend class SceneManager;
     friend class Scene;
     friend class Transform;
+    friend class Component;
 
     Component& Attach(std::unique_ptr<Component> component);
     void RefreshActive(bool parentActive);
@@ -87,6 +91,7 @@ private:
     GameObject* _parent = nullptr;
     std::vector<std::unique_ptr<GameObject>> _children;
     std::vector<std::unique_ptr<Component>> _components;
+    std::uint32_t _componentsVersion = 0;
     int _layer = 0;
     bool _isTemplate;
     bool _activeSelf = true;

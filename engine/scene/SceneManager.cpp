@@ -241,6 +241,7 @@ void SceneManager::DestroyNow(Object* object) {
     ForgetLive(*component);
     auto& list = component->_owner->_components;
     std::erase_if(list, [&](const auto& c) { return c.get() == component; });
+    ++component->_owner->_componentsVersion;
 }
 
 void SceneManager::DestroyTree(GameObject& root) {
@@ -313,47 +314,83 @@ void SceneManager::Awake(Component& c) {
     c._awoken = true;
     c._liveIndex = _live.size();
     _live.push_back(&c);
-    c._updateIndex = _updating.size();
-    _updating.push_back(&c);
+    c._awakeOrder = _nextAwakeOrder++;
     Guarded([&] { LifecycleCalls::Awake(c); });
+}
+
+bool SceneManager::IsUpdating(const Component& c) const {
+    return c._updateIndex < _updating.size() && _updating[c._updateIndex].component == &c;
+}
+
+void SceneManager::JoinUpdates(Component& c) {
+    if (!c._updates || IsUpdating(c)) return;
+    // Back to its place in awake order: its own hole if the list has not closed up since.
+    auto it =
+        std::lower_bound(_updating.begin(), _updating.end(), c._awakeOrder,
+                         [](const Updater& u, std::uint64_t order) { return u.order < order; });
+    const auto at = static_cast<std::size_t>(it - _updating.begin());
+    c._updateIndex = at;
+    if (it != _updating.end() && it->order == c._awakeOrder) {
+        it->component = &c;
+        return;
+    }
+    _updating.insert(it, {&c, c._awakeOrder});
+    for (std::size_t i = at + 1; i < _updating.size(); ++i)
+        if (Component* moved = _updating[i].component) moved->_updateIndex = i;
+    if (!_inUpdates) return;
+    // The running loop keeps its place, and visits this one if it was awake before the loop began
+    // and lies ahead, as it would have had it never left.
+    if (at <= _loopAt) {
+        ++_loopAt;
+        ++_loopEnd;
+    } else if (c._awakeOrder < _loopOrderLimit) {
+        ++_loopEnd;
+    }
+}
+
+void SceneManager::LeaveUpdates(Component& c) {
+    if (!IsUpdating(c)) return;
+    _updating[c._updateIndex].component = nullptr;
+    _updatingHasHoles = true;
 }
 
 void SceneManager::ForgetLive(Component& c) {
     if (!c._awoken) return;
-    if (c._updateIndex < _updating.size() && _updating[c._updateIndex] == &c) {
-        _updating[c._updateIndex] = nullptr;
-        _updatingHasHoles = true;
-    }
+    LeaveUpdates(c);
     if (c._liveIndex >= _live.size() || _live[c._liveIndex] != &c) return;
     _live[c._liveIndex] = nullptr;
-    _liveHasHoles = true;
+    ++_liveHoles;
 }
 
 void SceneManager::CompactLive() {
     // Apart: components leave the update list nearly every frame (new ones without an Update),
-    // the far longer list of awoken ones only when something is destroyed.
-    if (_liveHasHoles) {
+    // the far longer list of awoken ones only when something is destroyed. That one is walked
+    // only for focus changes, so it closes up once half of it is holes: a destroy then costs a
+    // constant share of a pass rather than a pass over every component.
+    if (_liveHoles > 0 && _liveHoles * 2 >= _live.size()) {
         std::erase(_live, nullptr);
         for (std::size_t i = 0; i < _live.size(); ++i)
             _live[i]->_liveIndex = i;
-        _liveHasHoles = false;
+        _liveHoles = 0;
     }
     if (_updatingHasHoles) {
-        std::erase(_updating, nullptr);
+        std::erase_if(_updating, [](const Updater& u) { return !u.component; });
         for (std::size_t i = 0; i < _updating.size(); ++i)
-            _updating[i]->_updateIndex = i;
+            _updating[i].component->_updateIndex = i;
         _updatingHasHoles = false;
     }
 }
 
 std::size_t SceneManager::UpdatingCount() const {
-    return _updating.size() -
-           static_cast<std::size_t>(std::count(_updating.begin(), _updating.end(), nullptr));
+    return static_cast<std::size_t>(std::count_if(_live.begin(), _live.end(), [](Component* c) {
+        return c && !c->_destroyed && c->_updates;
+    }));
 }
 
 void SceneManager::Enable(Component& c) {
     if (c._enabledCalled || c._destroyed) return;
     c._enabledCalled = true;
+    JoinUpdates(c);
     if (!c._started) _pendingStart.push_back(&c);
     Guarded([&] { LifecycleCalls::OnEnable(c); });
 }
@@ -361,6 +398,7 @@ void SceneManager::Enable(Component& c) {
 void SceneManager::Disable(Component& c) {
     if (!c._enabledCalled) return;
     c._enabledCalled = false;
+    LeaveUpdates(c);
     Guarded([&] { LifecycleCalls::OnDisable(c); });
 }
 
@@ -380,19 +418,19 @@ void SceneManager::RunPendingStarts() {
 
 void SceneManager::RunUpdates() {
     // Components that arrive during the loop wait for their Start next frame.
-    const std::size_t count = _updating.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = _updating[i];
+    _inUpdates = true;
+    _loopEnd = _updating.size();
+    _loopOrderLimit = _nextAwakeOrder;
+    for (_loopAt = 0; _loopAt < _loopEnd; ++_loopAt) {
+        Component* c = _updating[_loopAt].component;
         if (!c || !c->_started || !c->_enabled || c->_destroyed || !c->_owner->ActiveInHierarchy())
             continue;
         Guarded([&] { LifecycleCalls::Update(*c); });
         // The base Update ran: nothing to do per frame, ever. An Update that destroyed its own
         // component has already left the list.
-        if (_updating[i] == c && !c->_updates) {
-            _updating[i] = nullptr;
-            _updatingHasHoles = true;
-        }
+        if (_updating[_loopAt].component == c && !c->_updates) LeaveUpdates(*c);
     }
+    _inUpdates = false;
 }
 
 void SceneManager::BroadcastApplicationFocus(bool hasFocus) {

@@ -65,8 +65,8 @@ public:
     void OnDeactivated(GameObject& object);
     void OnComponentEnabledChanged(Component& component);
 
-    /// Components the update loop still visits: awoken ones whose class has an Update of its own
-    /// (plus, until their first frame, those that have yet to show they have none).
+    /// Awoken components whose class has an Update of its own (plus, until their first enabled
+    /// frame, those that have yet to show they have none): the loop visits the enabled ones.
     std::size_t UpdatingCount() const;
 
     /// True while a scene's assembly runs: hooks wait until it has finished.
@@ -94,13 +94,28 @@ private:
     void Disable(Component& component);
     /// Takes a destroyed component out of both lists in O(1); the lists close up later.
     void ForgetLive(Component& component);
+    /// The update list holds enabled components only: one leaves it when it is disabled or its
+    /// object deactivated, and comes back to its place in awake order when enabled again.
+    bool IsUpdating(const Component& component) const;
+    void JoinUpdates(Component& component);
+    void LeaveUpdates(Component& component);
     void CompactLive();
 
     std::vector<Build> _builds;
     std::unique_ptr<Scene> _active;
     std::optional<int> _pendingLoad;
-    std::vector<Component*> _live;      // awoken, in creation order; null where destroyed
-    std::vector<Component*> _updating;  // the same order, less those without an Update
+    std::vector<Component*> _live;  // awoken, in creation order; null where destroyed
+    struct Updater {
+        Component* component;  // null where one left
+        std::uint64_t order;   // its awake order, kept in a hole too
+    };
+    std::vector<Updater> _updating;  // the enabled ones in that order, less those without an Update
+    std::uint64_t _nextAwakeOrder = 0;
+    // While RunUpdates runs: the entry it is at, the end of those it visits, and the first awake
+    // order it does not visit (components awoken during the loop).
+    bool _inUpdates = false;
+    std::size_t _loopAt = 0, _loopEnd = 0;
+    std::uint64_t _loopOrderLimit = 0;
     std::vector<Component*> _pendingStart;
     std::vector<ObjectHandle> _destroyQueue;
     struct Delayed {
@@ -108,7 +123,7 @@ private:
         float remaining;
     };
     std::vector<Delayed> _delayedDestroy;
-    bool _liveHasHoles = false;
+    std::size_t _liveHoles = 0;
     bool _updatingHasHoles = false;
     bool _loading = false;
     bool _inFrame = false;

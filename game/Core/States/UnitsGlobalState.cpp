@@ -1,6 +1,7 @@
 #include "game/Core/States/UnitsGlobalState.h"
 
 #include "engine/core/Errors.h"
+#include "engine/nav/NavAgent.h"
 #include "game/Core/Level/LevelDispatcher.h"
 #include "game/Core/States/UnitStates.h"
 #include "game/Core/Units/UnitBehaviour.h"
@@ -29,6 +30,10 @@ void UnitsGlobalState::HandleLevelFinished(bool isVictory) {
         if (unit->Team() == Team::Player) unit->SetState(finalState(*unit, isVictory));
     for (UnitBehaviour* unit : _factory->Units())
         if (unit->Team() == Team::Enemy) unit->SetState(finalState(*unit, !isVictory));
+    // The final states never move a unit again: held, the crowd of statues is no longer
+    // steered and nudged apart every frame until the next level clears it.
+    for (UnitBehaviour* unit : _factory->Units())
+        if (Engine::NavAgent* agent = unit->Agent()) agent->SetHeld(true);
 }
 
 }  // namespace Korvane::Core

@@ -54,7 +54,7 @@ Visual::PlaneOfferView& Offer(Engine::GameObject& canvas, const HudSystems& s,
     view.Offset = {0, -260, 0};
     view.Type = type;
     view.TweenDispatcher = &dispatcher;
-    view.TextBox = &Label(card, "Amount", {50, 50}, {200, 100}, "+{0}", Text(64));
+    view.TextBox = &Label(card, "Amount", {50, 50}, {200, 100}, "+{0}", Text(64, CARD_INK));
     view.Wallet = &s.wallet;
     view.RewardConfig = &s.rewards;
     view.Energy = &s.energy;
@@ -99,7 +99,7 @@ void DailyGift(Engine::GameObject& canvas, const HudSystems& s) {
     popup.Reward = 10;
     popup.Tween = &panel.dispatcher;
     popup.Wallet = &s.wallet;
-    popup.CurrencyField = &Label(card, "Amount", {0, -110}, {600, 120}, "+{0}", Text(80));
+    popup.CurrencyField = &Label(card, "Amount", {0, -110}, {600, 120}, "+{0}", Text(80, CARD_INK));
     Engine::Button& claim = WideButton(card, "ClaimButton", {0, -300}, "Claim");
     claim.gameObject().AddComponent<ButtonWithCooldown>().Duration = 1.0f;
     popup.ClaimButton = &claim;

@@ -67,6 +67,8 @@ inline constexpr float MIN_TEXT_CONTRAST = 4.5f;
 /// The contrast ratio of two colours, 1 to 21, from their relative luminance (alpha ignored).
 float ContrastRatio(glm::vec4 a, glm::vec4 b);
 
+/// Dark text that reads on a light card.
+inline constexpr glm::vec4 CARD_INK{0.2f, 0.22f, 0.3f, 1.0f};
 /// Big gradient text for titles and the labels of wide buttons, outlined.
 TextStyle Title(float fontSize = 120.0f);
 /// Plain text of the given size and colour.

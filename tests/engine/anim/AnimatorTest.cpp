@@ -97,6 +97,25 @@ TEST_F(Animators, ClipsMoveBonesFromTheirRestPoseLoopingOrHoldingTheEnd) {
     EXPECT_EQ(arm.GetTransform().LocalScale(), glm::vec3(2, 1, 2)) << "scale keys multiply rest";
 }
 
+TEST_F(Animators, RotationKeysTurnABoneWithinItsRestRotation) {
+    auto clip = std::make_shared<AnimationClip>("Nod", 1.0f, false);
+    clip->Rotate("Arm", {{0.0f, {0, 0, 0}}, {1.0f, {90, 0, 0}}}, LINEAR);
+    AnimatorControllerBuilder b("Nod");
+    b.State("Nod", clip);
+    const Engine::AnimatorControllerPtr controller = b.Build();
+    for (const glm::vec3 rest : {glm::vec3(0), glm::vec3(0, 90, 0)}) {
+        arm.GetTransform().SetLocalEulerAngles(rest);
+        const glm::quat built = arm.GetTransform().LocalRotation();
+        Animator& a = Make(controller);
+        Step(5);  // halfway: 45 degrees of the key
+        const glm::quat expected = built * Engine::Transform::FromEuler({45, 0, 0});
+        EXPECT_GT(std::abs(glm::dot(arm.GetTransform().LocalRotation(), expected)), 1.0f - 1e-6f)
+            << "rest " << rest.y;
+        Engine::Destroy(&a);
+        Step();
+    }
+}
+
 TEST_F(Animators, SmoothKeysEaseInAndOut) {
     auto clip = std::make_shared<AnimationClip>("Bob", 1.0f, false);
     clip->Move("Arm", {{0.0f, {0, 0, 0}}, {1.0f, {0, 1, 0}}});
@@ -144,6 +163,31 @@ TEST_F(Animators, ExitTimeWaitsForTheClipToPlayThatFar) {
     Step();  // 0.5 s: at the end, back to Idle
     EXPECT_EQ(a.CurrentStateName(), "Idle");
     EXPECT_NEAR(ArmPitch(), 0.0f, 0.01f);
+}
+
+TEST_F(Animators, AnExitTimeWithAConditionFiresOnceBothHoldInEitherOrder) {
+    auto roll = std::make_shared<AnimationClip>("Roll", 1.0f, false);
+    roll->Move("Arm", {{0.0f, {0, 0, 0}}});
+    AnimatorControllerBuilder b("Roll");
+    b.Bool("Go").State("Roll", roll).State("Stop", roll);
+    b.Transition("Roll", "Stop").When("Go").ExitTime(0.5f).Fade(0.0f);
+    const Engine::AnimatorControllerPtr controller = b.Build();
+    // Go set (and a moment later set off and on again) before the exit time, or after it.
+    for (const auto& [goAt, firesAt] : {std::pair{2, 5}, std::pair{8, 8}}) {
+        Animator& a = Make(controller);
+        for (int update = 1; update <= 10; ++update) {
+            if (update == goAt) {
+                a.SetBool("Go", true);
+                a.SetBool("Go", false);
+                a.SetBool("Go", true);
+            }
+            Step();
+            EXPECT_EQ(a.CurrentStateName(), update < firesAt ? "Roll" : "Stop")
+                << "Go at " << goAt << ", update " << update;
+        }
+        Engine::Destroy(&a);
+        Step();
+    }
 }
 
 TEST_F(Animators, CrossFadesBlendBothStatesByTheShareOfTheFadeGone) {

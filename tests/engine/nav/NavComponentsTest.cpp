@@ -72,6 +72,37 @@ TEST_F(NavComponentsTest, ADisabledAgentStandsStillAndResumesWhenEnabled) {
     EXPECT_LT(glm::distance(agent.transform().Position(), glm::vec3(10, 0, 0)), 0.6f);
 }
 
+// Held, an agent stands like a post: not pushed by a walker running into it, which goes round it
+// instead, and it walks on to its destination once released.
+TEST_F(NavComponentsTest, AHeldAgentStandsItsGroundInTheCrowdAndWalksOnWhenReleased) {
+    Location({0, 0, 0}, false);
+    NavAgent& post = Agent({0, 0, 0});
+    NavAgent& walker = Agent({-10, 0, 0});
+    post.SetDestination({10, 0, 0});
+    rt.Step();
+    post.SetHeld(true);
+    const glm::vec3 stand = post.transform().Position();
+    walker.SetDestination({10, 0, 0});
+    float closest = 1e9f;
+    for (int i = 0; i < 60 * 8; ++i) {
+        rt.Step();
+        ASSERT_EQ(post.transform().Position(), stand) << "frame " << i;
+        closest = std::min(closest, glm::distance(walker.transform().Position(), stand));
+    }
+    EXPECT_EQ(post.Velocity(), glm::vec3(0.0f));
+    EXPECT_EQ(NavWorld::Current().Crowd().AgentCount(), 2) << "it keeps its place in the crowd";
+    EXPECT_GT(closest, 0.6f) << "the walker steered round it";
+    EXPECT_LT(glm::distance(walker.transform().Position(), glm::vec3(10, 0, 0)), 0.6f);
+    // Still held after a disable and enable, till it is let go.
+    post.SetEnabled(false);
+    post.SetEnabled(true);
+    rt.Step(60);
+    EXPECT_EQ(post.transform().Position(), stand);
+    post.SetHeld(false);
+    rt.Step(60 * 8);
+    EXPECT_LT(glm::distance(post.transform().Position(), glm::vec3(10, 0, 0)), 1.2f);
+}
+
 TEST_F(NavComponentsTest, HalvingAnObstacleOpensTheWay) {
     Location({0, 0, 0}, false);
     GameObject& block = scene.CreateGameObject("Block");

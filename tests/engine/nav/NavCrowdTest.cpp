@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavTestWorld.h"
 
@@ -156,4 +159,53 @@ TEST(NavCrowdTest, AFollowerWalksOnFromAPathCornerItStandsOn) {
         crowd.Update(DT);
     for (std::size_t i = 0; i < ids.size(); ++i)
         EXPECT_GT(glm::distance(crowd.Position(ids[i]), walks[i][0]), 3.0f * 3.5f) << i;
+}
+
+// Several blocks of agents of each kind, so the step really is shared out between threads.
+TEST(NavCrowdTest, FollowersAndCrowdAgentsStepAlikeOnOneAndFourThreads) {
+    auto run = [](int threads, std::vector<glm::vec3>& start) {
+        NavMesh mesh;
+        mesh.AddSurface(WalledGround());
+        NavCrowdSettings settings;
+        settings.threads = threads;
+        NavCrowd crowd(mesh, settings);
+        std::vector<NavAgentId> ids;
+        for (int i = 0; i < 600; ++i) {
+            const float x = static_cast<float>(i % 24), z = static_cast<float>(i / 24);
+            const auto quality = i % 2 ? NavAvoidanceQuality::None : NavAvoidanceQuality::Low;
+            const NavAgentId id =
+                crowd.AddAgent({x * 0.5f - 14.0f, 0, z - 12.0f}, Quality(quality));
+            crowd.SetDestination(id, {12.0f - x * 0.3f, 0, 12.0f - z});
+            ids.push_back(id);
+            start.push_back(crowd.Position(id));
+        }
+        for (int f = 0; f < 90; ++f)
+            crowd.Update(DT);
+        std::vector<glm::vec3> at;
+        for (NavAgentId id : ids)
+            at.push_back(crowd.Position(id));
+        return at;
+    };
+    std::vector<glm::vec3> start, ignored;
+    const std::vector<glm::vec3> one = run(1, start), four = run(4, ignored);
+    ASSERT_EQ(one.size(), four.size());
+    int walked = 0;
+    for (std::size_t i = 0; i < one.size(); ++i) {
+        EXPECT_EQ(std::memcmp(&one[i], &four[i], sizeof(glm::vec3)), 0) << i;
+        if (glm::distance(one[i], start[i]) > 1.0f) ++walked;
+    }
+    EXPECT_GT(walked, 500);
+}
+
+// The point a destination snaps to is remembered only while the mesh is unchanged.
+TEST(NavCrowdTest, TheSameDestinationAskedAgainAfterTheGroundWentFails) {
+    NavMesh mesh;
+    mesh.AddSurface(Testing::Ground({0, 0, 0}, 10, 10));
+    const NavSurfaceId far = mesh.AddSurface(Testing::Ground({30, 0, 0}, 5, 5));
+    NavCrowd crowd(mesh);
+    const NavAgentId id = crowd.AddAgent({0, 0, 0}, Quality(NavAvoidanceQuality::Low));
+    EXPECT_TRUE(crowd.SetDestination(id, {30, 0, 0}));
+    EXPECT_TRUE(crowd.SetDestination(id, {30, 0, 0}));
+    mesh.RemoveSurface(far);
+    EXPECT_FALSE(crowd.SetDestination(id, {30, 0, 0}));
 }

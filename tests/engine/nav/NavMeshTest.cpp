@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <DetourNavMesh.h>
+
+#include <cstring>
+#include <memory>
+
 #include "engine/nav/NavTestWorld.h"
 
 using namespace Engine;
@@ -126,4 +131,39 @@ TEST(NavMeshTest, ASurfaceWiderThanTheMeshIsRefusedAtOnceAndLeavesTheMeshAsItWas
     EXPECT_THROW(mesh.AddSurface(Ground({0, 0, 0}, 5.0e8f, 5.0e8f)), std::length_error);
     EXPECT_EQ(mesh.SurfaceCount(), 1);
     EXPECT_EQ(mesh.TileCount(), tiles);
+}
+
+// Tiles are voxelised side by side on several threads: the mesh must come out byte for byte as
+// built on one, tile slots and polygon numbers included, through adds and removals.
+TEST(NavMeshTest, TheMeshIsTheSameBuiltOnOneThreadOrSeveral) {
+    auto build = [](int threads) {
+        NavBuildSettings settings;
+        settings.buildThreads = threads;
+        auto mesh = std::make_unique<NavMesh>(settings);
+        NavGeometry first = Ground({0, 0, 22}, 8, 22);
+        first.AddWall({0, 1, 26}, {2, 1, 2});
+        const NavSurfaceId a = mesh->AddSurface(first);
+        mesh->AddSurface(Ground({0, 0, 66}, 9, 22));
+        mesh->AddObstacle({3, 0, 60}, {1, 1, 1}, 0.3f);
+        mesh->Flush();
+        mesh->RemoveSurface(a);
+        mesh->Flush();
+        return mesh;
+    };
+    const auto one = build(1);
+    const auto four = build(4);
+    ASSERT_GT(one->TileCount(), 4);
+    ASSERT_EQ(one->TileCount(), four->TileCount());
+    const dtNavMesh& a = one->Detour();
+    const dtNavMesh& b = four->Detour();
+    for (int i = 0; i < a.getMaxTiles(); ++i) {
+        const dtMeshTile* ta = a.getTile(i);
+        const dtMeshTile* tb = b.getTile(i);
+        ASSERT_EQ(ta->header != nullptr, tb->header != nullptr) << "slot " << i;
+        if (!ta->header) continue;
+        EXPECT_EQ(a.getTileRef(ta), b.getTileRef(tb)) << "slot " << i;
+        ASSERT_EQ(ta->dataSize, tb->dataSize) << "slot " << i;
+        EXPECT_EQ(std::memcmp(ta->data, tb->data, static_cast<std::size_t>(ta->dataSize)), 0)
+            << "slot " << i;
+    }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ public:
     explicit Recorder(std::string name = "") : tag(std::move(name)) {}
     std::string tag;
     std::function<void()> onAwake;
+    std::function<void()> onUpdate;
 
 protected:
     void Awake() override {
@@ -24,7 +26,10 @@ protected:
     }
     void OnEnable() override { g_calls.push_back(tag + ":OnEnable"); }
     void Start() override { g_calls.push_back(tag + ":Start"); }
-    void Update() override { g_calls.push_back(tag + ":Update"); }
+    void Update() override {
+        g_calls.push_back(tag + ":Update");
+        if (onUpdate) onUpdate();
+    }
     void OnDisable() override { g_calls.push_back(tag + ":OnDisable"); }
     void OnDestroy() override { g_calls.push_back(tag + ":OnDestroy"); }
     void OnApplicationFocus(bool focus) override {
@@ -309,4 +314,42 @@ TEST_F(Lifecycle, AComponentWithoutAnUpdateLeavesTheLoopOnlyAfterItsFirstEnabled
     still.SetEnabled(true);
     rt.Step();
     EXPECT_EQ(rt.runtime.Scenes().UpdatingCount(), 0u);
+}
+
+// Switched off, a component leaves the update loop; switched on again it is back in its place, and
+// within the frame it is switched on it updates if the loop has yet to pass that place.
+TEST_F(Lifecycle, ASwitchedOffComponentComesBackToItsPlaceInTheUpdateOrder) {
+    Engine::Scene& scene = rt.Empty();
+    std::vector<Recorder*> r;
+    for (const char* tag : {"a", "b", "c", "d"})
+        r.push_back(&scene.CreateGameObject(tag).AddComponent<Recorder>(tag));
+    Recorder &a = *r[0], &b = *r[1], &c = *r[2], &d = *r[3];
+    rt.Step();
+    const Calls all = {"a:Update", "b:Update", "c:Update", "d:Update"};
+
+    b.SetEnabled(false);
+    c.Owner().SetActive(false);
+    g_calls.clear();
+    rt.Step();
+    EXPECT_EQ(g_calls, (Calls{"a:Update", "d:Update"}));
+
+    a.onUpdate = [&] { c.Owner().SetActive(true); };  // ahead of the loop: updates at once
+    d.onUpdate = [&] { b.SetEnabled(true); };         // behind it: from the next frame
+    g_calls.clear();
+    rt.Step();
+    EXPECT_EQ(g_calls, (Calls{"a:Update", "c:OnEnable", "c:Update", "d:Update", "b:OnEnable"}));
+    a.onUpdate = d.onUpdate = nullptr;
+    g_calls.clear();
+    rt.Step();
+    EXPECT_EQ(g_calls, all);
+
+    a.onUpdate = [&] {
+        d.SetEnabled(false);
+        d.SetEnabled(true);
+    };
+    g_calls.clear();
+    rt.Step();
+    EXPECT_EQ(g_calls,
+              (Calls{"a:Update", "d:OnDisable", "d:OnEnable", "b:Update", "c:Update", "d:Update"}));
+    EXPECT_EQ(rt.runtime.Scenes().UpdatingCount(), 4u);
 }

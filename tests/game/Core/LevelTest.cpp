@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/nav/NavAgent.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/Core/Level/CameraMovement.h"
 #include "game/Core/States/UnitStates.h"
@@ -173,6 +174,12 @@ TEST_F(Level, AtTheEndEveryUnitTakesItsSidesFinalState) {
     EXPECT_NE(dynamic_cast<VictoryState*>(player.CurrentState()), nullptr);
     EXPECT_NE(dynamic_cast<VictoryState*>(wall.CurrentState()), nullptr);
     EXPECT_NE(dynamic_cast<DefeatState*>(enemy.CurrentState()), nullptr);
+    // In their closing poses they stand where they are, no longer steered by the crowd.
+    for (UnitBehaviour* unit : {&player, &wall, &enemy})
+        EXPECT_TRUE(unit->Agent()->Held()) << unit->gameObject().Name();
+    const glm::vec3 stand = enemy.Position();
+    f.Step(30);
+    EXPECT_EQ(enemy.Position(), stand);
     d.FinishLevel(false);
     EXPECT_NE(dynamic_cast<DefeatState*>(player.CurrentState()), nullptr);
     EXPECT_NE(dynamic_cast<VictoryState*>(enemy.CurrentState()), nullptr);

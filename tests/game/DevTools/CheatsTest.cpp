@@ -70,6 +70,8 @@ TEST_F(CheatsTest, UnlockAllUnitsSelectsTheLastOfEachTypeAndThenDoesNothing) {
 }
 
 TEST_F(CheatsTest, ClearDataLeavesNoFileAndTheGameGoesOnAsOnAFirstRun) {
+    // The new scene's objects may well reuse the old ones' memory: tell them apart by id.
+    const std::uint32_t oldDispatcher = dispatcher.InstanceId();
     cheats.AddMoney();
     cheats.UnlockAllUnits();
     units.Configs().front()->IncrementLevel();
@@ -91,7 +93,7 @@ TEST_F(CheatsTest, ClearDataLeavesNoFileAndTheGameGoesOnAsOnAFirstRun) {
 
     Engine::Scene& fresh = *rt.runtime.Scenes().ActiveScene();
     auto& dispatcher2 = *fresh.FindObjectOfType<Core::LevelDispatcher>();
-    EXPECT_NE(&dispatcher2, &dispatcher) << "a new scene";
+    EXPECT_NE(dispatcher2.InstanceId(), oldDispatcher) << "a new scene";
     EXPECT_TRUE(dispatcher2.IsTutorialLevel());
     EXPECT_EQ(dispatcher2.LevelNumber(), 1);
     auto& wallet2 = *fresh.FindObjectOfType<Core::PlayerWallet>();

@@ -5,6 +5,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiSystem.h"
 #include "game/Animations/TweenAnimationsDispatcher.h"
@@ -136,4 +137,28 @@ TEST(PanelBuilder, TextOnTheFieldIsOutlinedWithEnoughContrast) {
         for (glm::vec4 colour : colours)
             EXPECT_GE(ContrastRatio(colour, label->OutlineColor()), MIN_TEXT_CONTRAST) << what;
     }
+}
+
+// Text on a plain card (popups, offers, notes) reads against the card itself unless it carries
+// an outline of its own: no white amount on a white card.
+TEST(PanelBuilder, TextOnACardContrastsWithTheCard) {
+    Testing::BattleSceneFixture f;
+    int checked = 0;
+    for (const Engine::TextLabel* label : f.scene.FindObjectsOfType<Engine::TextLabel>(true)) {
+        if (label->OutlineWidth() > 0.0f) continue;
+        const Engine::Image* back = nullptr;
+        for (const Engine::GameObject* o = &label->gameObject(); o && !back; o = o->Parent())
+            if (const auto* image = o->GetComponent<Engine::Image>();
+                image && !image->Sprite().empty())
+                back = image;
+        if (!back || back->Sprite() != "panel_rounded") continue;
+        ++checked;
+        std::vector<glm::vec4> colours{label->Color()};
+        if (label->GradientEnabled()) colours = {label->GradientTop(), label->GradientBottom()};
+        for (glm::vec4 colour : colours)
+            EXPECT_GE(ContrastRatio(colour, back->Color()), MIN_TEXT_CONTRAST)
+                << label->gameObject().Name() << " on " << back->gameObject().Name() << " of "
+                << (back->gameObject().Parent() ? back->gameObject().Parent()->Name() : "");
+    }
+    EXPECT_GT(checked, 5);  // the cards' texts were found
 }
