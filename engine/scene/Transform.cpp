@@ -52,8 +52,7 @@ glm::vec3 Transform::Position() const {
 
 void Transform::SetPosition(const glm::vec3& world) {
     const Transform* parent = Parent();
-    _localPosition = parent ? parent->InverseTransformPoint(world) : world;
-    Touch();
+    Assign(_localPosition, parent ? parent->InverseTransformPoint(world) : world);
 }
 
 glm::quat Transform::Rotation() const {
@@ -63,8 +62,8 @@ glm::quat Transform::Rotation() const {
 
 void Transform::SetRotation(const glm::quat& world) {
     const Transform* parent = Parent();
-    _localRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world);
-    Touch();
+    Assign(_localRotation,
+           glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world));
 }
 
 glm::vec3 Transform::LossyScale() const {

@@ -21,24 +21,14 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
 
     const glm::vec3& LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(const glm::vec3& p) {
-        _localPosition = p;
-        Touch();
-    }
+    void SetLocalPosition(const glm::vec3& p) { Assign(_localPosition, p); }
     const glm::quat& LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(const glm::quat& q) {
-        _localRotation = glm::normalize(q);
-        Touch();
-    }
+    void SetLocalRotation(const glm::quat& q) { Assign(_localRotation, glm::normalize(q)); }
     const glm::vec3& LocalScale() const { return _localScale; }
-    void SetLocalScale(const glm::vec3& s) {
-        _localScale = s;
-        Touch();
-    }
+    void SetLocalScale(const glm::vec3& s) { Assign(_localScale, s); }
     glm::vec3 LocalEulerAngles() const { return ToEuler(_localRotation); }
     void SetLocalEulerAngles(const glm::vec3& degrees) {
-        _localRotation = FromEuler(degrees);
-        Touch();
+        Assign(_localRotation, FromEuler(degrees));
     }
 
     glm::vec3 Position() const;
@@ -77,6 +67,13 @@ private:
     friend class GameObject;
     friend class SceneManager;
     void Touch() { _changed = ++s_changeClock; }
+    /// Setting what is there already (units standing still are placed every frame) is no change.
+    /// The value is stored all the same: it may differ in the sign of a zero.
+    template <typename T>
+    void Assign(T& field, const T& value) {
+        if (field != value) Touch();
+        field = value;
+    }
 
     // One clock for every transform: scenes are built and changed on the main thread only.
     static inline std::uint64_t s_changeClock = 0;

@@ -1,10 +1,7 @@
 #include "game/Core/Placement/PlayerUnitSpawner.h"
 
-#include <vector>
-
 #include "engine/core/Errors.h"
 #include "engine/nav/NavAgent.h"
-#include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "game/Core/Catalogue/UnitsDataProvider.h"
 #include "game/Core/Energy/PlayerEnergy.h"
@@ -49,18 +46,10 @@ void PlayerUnitSpawner::Spawn(const glm::vec3& point) {
     // Behind the menus and the result panels the field is out of play.
     if (!LevelDispatcher->IsLevelRunning()) return;
     const UnitConfig& config = *selected->Config;
-    glm::vec3 at = point;
-    if (ScreenRaycaster->IsHolding()) {
-        std::optional<glm::vec3> held = HeldPoint(point, *selected);
-        if (!held) return;
-        at = *held;
-    } else {
-        _hold.Reset();
-    }
     if (!Energy->TryConsume(config.EnergyCost())) return;
     int level = UnitsDataProvider->GetLevelOfUnitType(config.Type());
     UnitBehaviour& unit =
-        _factory->Create(*selected, at, Team::Player, level, LevelDispatcher->Level() - 1);
+        _factory->Create(*selected, point, Team::Player, level, LevelDispatcher->Level() - 1);
     StandAndGrow(unit);
     if (config.Type() == UnitType::Barricade) {
         glm::vec2 delta = ScreenRaycaster->CursorDelta();
@@ -70,22 +59,6 @@ void PlayerUnitSpawner::Spawn(const glm::vec3& point) {
         unit.transform().SetLocalRotation(unit.transform().LocalRotation() * turn);
     }
     OnSpawned.Raise(unit);
-}
-
-std::optional<glm::vec3> PlayerUnitSpawner::HeldPoint(const glm::vec3& finger,
-                                                      const UnitBehaviour& unitTemplate) {
-    std::vector<HoldPlacement::Footprint> taken;
-    for (UnitBehaviour* unit : _factory->Units())
-        if (unit->Team() == Team::Player && unit->IsAlive())
-            if (Engine::NavAgent* agent = unit->Agent())
-                taken.push_back({unit->Position(), agent->Radius()});
-    const auto* agent = unitTemplate.GetComponent<Engine::NavAgent>();
-    float radius = agent ? agent->Radius() : 0.5f;
-    return _hold.Next(finger, radius, taken, Engine::Time::DeltaTime(), [](glm::vec3& p) {
-        std::optional<glm::vec3> ground = ScreenRaycaster::PlaceableGroundAt(p);
-        if (ground) p = *ground;
-        return ground.has_value();
-    });
 }
 
 void PlayerUnitSpawner::StandAndGrow(UnitBehaviour& unit) {

@@ -3,11 +3,8 @@
 
 #include <glm/vec3.hpp>
 
-#include <optional>
-
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
-#include "game/Core/Placement/HoldPlacement.h"
 #include "game/Core/Units/UnitBehaviour.h"
 
 namespace Korvane::Core {
@@ -46,12 +43,9 @@ protected:
 
 private:
     void Spawn(const glm::vec3& point);
-    /// Where a held finger at `finger` puts its next unit of `unitTemplate`, if anywhere yet.
-    std::optional<glm::vec3> HeldPoint(const glm::vec3& finger, const UnitBehaviour& unitTemplate);
     void StandAndGrow(UnitBehaviour& unit);
 
     UnitFactory* _factory = nullptr;
-    HoldPlacement _hold;
     glm::vec3 specialUnitSpawnPlace{0.0f};
     Engine::EventToken _hitToken;
     Engine::EventToken _spawnedToken;

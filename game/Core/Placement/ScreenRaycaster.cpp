@@ -18,20 +18,6 @@ glm::vec2 ScreenRaycaster::CursorDelta() const {
     return length <= 0.00001f ? glm::vec2(0.0f) : _cursorDelta / length;
 }
 
-std::optional<glm::vec3> ScreenRaycaster::PlaceablePoint(const Engine::Ray& ray,
-                                                         float maxDistance) {
-    auto hit = Engine::Physics::Raycast(ray, maxDistance, Engine::Physics::DEFAULT_RAYCAST_LAYERS);
-    if (!hit || !hit->gameObject || !hit->gameObject->GetComponent<PlaceableArea>())
-        return std::nullopt;
-    if (!Engine::NavQuery::SamplePosition(hit->point, NAV_MESH_TOLERANCE)) return std::nullopt;
-    return hit->point;
-}
-
-std::optional<glm::vec3> ScreenRaycaster::PlaceableGroundAt(const glm::vec3& point) {
-    constexpr float ABOVE = 3.0f;
-    return PlaceablePoint(Engine::Ray(point + glm::vec3(0, ABOVE, 0), {0, -1, 0}), 2.0f * ABOVE);
-}
-
 namespace {
 
 // The first finger still on the screen: a touch is listed in the frame it ends, but a lifted
@@ -73,12 +59,13 @@ void ScreenRaycaster::Update() {
     if (!camera) return;
     Engine::Ray ray = camera->ScreenPointToRay(pointer.position);
     _cursorDelta = pointer.deltaPosition;
-    std::optional<glm::vec3> point = PlaceablePoint(ray, MAX_DISTANCE);
-    if (!point) return;
+    auto hit = Engine::Physics::Raycast(ray, MAX_DISTANCE, Engine::Physics::DEFAULT_RAYCAST_LAYERS);
+    if (!hit || !hit->gameObject || !hit->gameObject->GetComponent<PlaceableArea>()) return;
+    if (!Engine::NavQuery::SamplePosition(hit->point, NAV_MESH_TOLERANCE)) return;
     // A tap gives one point; only a press held past the delay gives one every frame.
     if (_hitThisPress && _heldSinceHit < HOLD_DELAY) return;
-    OnRaycastHit.Raise(*point);
     _hitThisPress = true;
+    OnRaycastHit.Raise(hit->point);
 }
 
 }  // namespace Korvane::Core

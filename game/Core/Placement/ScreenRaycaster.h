@@ -5,10 +5,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include <optional>
-
 #include "engine/core/Event.h"
-#include "engine/physics/Ray.h"
 #include "engine/scene/Component.h"
 
 namespace Korvane::Core {
@@ -25,14 +22,6 @@ public:
 
     /// The pointer's movement this frame, normalised; (0, 0) when it did not move.
     glm::vec2 CursorDelta() const;
-    /// Whether the points now raised come from a press held past its first point.
-    bool IsHolding() const { return _hitThisPress; }
-
-    /// Where `ray` meets placeable ground (a `PlaceableArea` surface within `maxDistance`, by the
-    /// navigation mesh), if it does.
-    static std::optional<glm::vec3> PlaceablePoint(const Engine::Ray& ray, float maxDistance);
-    /// The placeable ground at `point`'s place on the field, looked for from just above it.
-    static std::optional<glm::vec3> PlaceableGroundAt(const glm::vec3& point);
 
 protected:
     void Update() override;

@@ -2,15 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/nav/NavAgent.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "game/Core/Level/FinishLine.h"
-#include "game/Core/Placement/HoldPlacement.h"
 #include "game/Core/Placement/ScreenRaycaster.h"
 #include "game/Core/Units/UnitConfig.h"
 #include "game/Visual/BattleMenus.h"
@@ -63,13 +60,11 @@ TEST_F(Placement, AQuickTapPlacesExactlyOneUnitByFingerOrMouse) {
     }
 }
 
-// Held still, the finger fills the ground around it a unit at a time, none over another.
-TEST_F(Placement, AHeldFingerSpreadsItsUnitsAroundItOneAStepUntilEnergyRunsOut) {
+TEST_F(Placement, AHeldFingerPlacesOneUnitPerFrameAfterTheHoldDelayUntilEnergyRunsOut) {
     Core::UnitConfig* barricade = f.bar.SelectedUnit();
     ASSERT_NE(barricade, nullptr);
     ASSERT_EQ(barricade->Type(),
               Core::UnitType::Barricade);  // selected whenever the bar is enabled
-    f.energy.SetEnabled(false);            // no regeneration
     f.energy.TryConsume(f.energy.Amount() - 4 * barricade->EnergyCost());
     int tooLow = 0, spawned = 0;
     f.energy.OnAmountTooLow.Add([&] { ++tooLow; });
@@ -78,81 +73,26 @@ TEST_F(Placement, AHeldFingerSpreadsItsUnitsAroundItOneAStepUntilEnergyRunsOut) 
     Engine::Input::InjectTouchBegan(0, f.ScreenOf(field));
     f.rt.Step();
     EXPECT_EQ(spawned, 1);  // at once
-    auto framesUntil = [&](int count) {
-        int frames = 0;
-        while (spawned < count && frames < 100) {
-            f.rt.Step();
-            ++frames;
-        }
-        return frames;
-    };
-    // A tap could still be lifting until the hold delay is over.
+    int waited = 0;         // frames until the second unit: a tap could still be lifting till then
+    while (spawned == 1 && waited < 100) {
+        f.rt.Step();
+        ++waited;
+    }
     const float delayFrames = Core::ScreenRaycaster::HOLD_DELAY * 60.0f;  // steps of 1/60 s
-    int waited = framesUntil(2);
     EXPECT_GE(waited, std::floor(delayFrames));
     EXPECT_LE(waited, std::ceil(delayFrames) + 1);
-    const float stepFrames = Core::HoldPlacement::STEP * 60.0f;
-    for (int count : {3, 4}) {
-        waited = framesUntil(count);
-        EXPECT_GE(waited, std::floor(stepFrames)) << count;
-        EXPECT_LE(waited, std::ceil(stepFrames) + 1) << count;
-    }
-    f.rt.StepSeconds(0.5f);
+    EXPECT_EQ(spawned, 2);  // held: one every frame from here on
+    f.rt.Step();
+    EXPECT_EQ(spawned, 3);
+    f.rt.Step();
     EXPECT_EQ(spawned, 4);
-    EXPECT_GE(tooLow, 1);
-    ASSERT_EQ(f.PlayerUnits(), 4);
-    const auto& units = f.factory.Units();
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        glm::vec3 a = units[i]->Position();
-        EXPECT_LE(glm::length(glm::vec2(a.x - field.x, a.z - field.z)),
-                  Core::HoldPlacement::REACH + 0.01f);
-        for (std::size_t j = 0; j < i; ++j) {
-            glm::vec3 b = units[j]->Position();
-            float apart = glm::length(glm::vec2(a.x - b.x, a.z - b.z));
-            EXPECT_GE(apart, units[i]->Agent()->Radius() + units[j]->Agent()->Radius() - 0.01f)
-                << "units " << j << " and " << i << " overlap";
-        }
-    }
+    f.rt.Step(2);
+    EXPECT_EQ(spawned, 4);
+    EXPECT_EQ(tooLow, 2);
+    EXPECT_EQ(f.PlayerUnits(), 4);
     Engine::Input::InjectTouchEnded(0, f.ScreenOf(field));
     f.rt.Step(2);
-    int lowAtLift = tooLow;
-    f.rt.Step(10);
-    EXPECT_EQ(tooLow, lowAtLift);  // the lifted finger no longer presses
-}
-
-// Dragged across the road, a held finger lays its units along the way, each beside the last.
-TEST_F(Placement, ADraggedFingerLaysItsUnitsSideBySideAlongItsPath) {
-    f.Tap(f.ScreenOf(*f.bar.Views[1]));  // Melee
-    f.energy.SetEnabled(false);
-    f.energy.Increase(200);
-    const glm::vec3 from = field + glm::vec3(-4, 0, 0), to = field + glm::vec3(4, 0, 0);
-    constexpr int FRAMES = 80;  // 0.1 world units a frame, a quick swipe over 1.3 s
-    Engine::Input::InjectTouchBegan(0, f.ScreenOf(from));
-    f.rt.Step();
-    glm::vec2 last{};
-    for (int i = 1; i <= FRAMES; ++i) {
-        last = f.ScreenOf(glm::mix(from, to, static_cast<float>(i) / FRAMES));
-        Engine::Input::InjectTouchMoved(0, last);
-        f.rt.Step();
-    }
-    Engine::Input::InjectTouchEnded(0, last);
-    f.rt.Step();
-    const auto& units = f.factory.Units();
-    ASSERT_FALSE(units.empty());
-    const float width = 2.0f * units[0]->Agent()->Radius();
-    // Beside each other from where the hold began to the end, a unit's width apart give or take
-    // a frame's move: about as many as fit there.
-    float held = 8.0f * (1.0f - Core::ScreenRaycaster::HOLD_DELAY * 60.0f / FRAMES);
-    EXPECT_GE(static_cast<float>(f.PlayerUnits()), held / (width + 0.1f));
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        glm::vec3 a = units[i]->Position();
-        EXPECT_NEAR(a.z, field.z, 0.05f) << "unit " << i << " off the finger's path";
-        for (std::size_t j = 0; j < i; ++j) {
-            glm::vec3 b = units[j]->Position();
-            EXPECT_GE(glm::length(glm::vec2(a.x - b.x, a.z - b.z)), width - 0.01f)
-                << "units " << j << " and " << i << " overlap";
-        }
-    }
+    EXPECT_EQ(tooLow, 2);  // the frame of the lift no longer presses
 }
 
 TEST_F(Placement, TouchesOverTheInterfaceNeverPlaceAndTapsSelectKinds) {
