@@ -82,6 +82,9 @@ public:
     void SetThreads(int threads);
     int Threads() const;
 
+    /// The threads the update runs on, for work alongside it that must not depend on their count.
+    NavWorkers& Workers() { return _workers; }
+
     int AgentCount() const { return _agentCount; }
     int CrowdCapacity() const { return _pool.Capacity(); }
     NavPathQueue& Paths() { return _paths; }

@@ -25,18 +25,38 @@ void NavWorld::Step(float dt) {
         obstacle->Sync(*_mesh, false);
     _mesh->Update();
     _crowd->Update(dt);
-    for (NavAgent* agent : _agents) {
-        Transform& t = agent->transform();
-        glm::vec3 position, v;
-        _crowd->Motion(agent->_id, position, v);
-        t.SetPosition(position);
-        // Walking straight on, it already faces that way.
-        if (!agent->_updateRotation || v == agent->_facedVelocity) continue;
-        if (v.x * v.x + v.z * v.z > 0.01f) {
-            t.SetRotation(glm::angleAxis(std::atan2(v.x, v.z), glm::vec3(0, 1, 0)));
-            agent->_facedVelocity = v;
-        }
+    // The facings (trigonometry, most of this loop's cost) are worked out on the crowd's
+    // threads when it has more than one; transforms change on this thread only, in the agents'
+    // order.
+    NavWorkers& workers = _crowd->Workers();
+    if (workers.Threads() == 1) {
+        for (NavAgent* agent : _agents)
+            Apply(*agent, PoseOf(*agent));
+        return;
     }
+    _poses.resize(_agents.size());
+    workers.ForEach(_agents.size(),
+                    [this](std::size_t k, NavWorkerContext&) { _poses[k] = PoseOf(*_agents[k]); });
+    for (std::size_t k = 0; k < _agents.size(); ++k)
+        Apply(*_agents[k], _poses[k]);
+}
+
+inline NavWorld::Pose NavWorld::PoseOf(const NavAgent& agent) const {
+    Pose p;
+    _crowd->Motion(agent._id, p.position, p.velocity);
+    const glm::vec3& v = p.velocity;
+    // Walking straight on, it already faces that way.
+    p.turn = agent._updateRotation && v != agent._facedVelocity && v.x * v.x + v.z * v.z > 0.01f;
+    if (p.turn) p.rotation = glm::angleAxis(std::atan2(v.x, v.z), glm::vec3(0, 1, 0));
+    return p;
+}
+
+inline void NavWorld::Apply(NavAgent& agent, const Pose& p) {
+    Transform& t = agent.transform();
+    t.SetPosition(p.position);
+    if (!p.turn) return;
+    t.SetRotation(p.rotation);
+    agent._facedVelocity = p.velocity;
 }
 
 void NavWorld::Register(NavAgent& agent) {

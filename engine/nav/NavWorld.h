@@ -4,6 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/nav/NavCrowd.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/platform/Runtime.h"
@@ -35,10 +38,22 @@ public:
     void Unregister(NavObstacle& obstacle);
 
 private:
+    /// Where an agent's transform goes this step, and the facing it turns to (when `turn`).
+    struct Pose {
+        glm::vec3 position, velocity;
+        glm::quat rotation;
+        bool turn;
+    };
+
+    // Inlined: called per agent per step.
+    [[gnu::always_inline]] Pose PoseOf(const NavAgent& agent) const;
+    [[gnu::always_inline]] static void Apply(NavAgent& agent, const Pose& pose);
+
     std::unique_ptr<NavMesh> _mesh;
     std::unique_ptr<NavCrowd> _crowd;
     std::vector<NavAgent*> _agents;
     std::vector<NavObstacle*> _obstacles;
+    std::vector<Pose> _poses;
 };
 
 }  // namespace Engine
