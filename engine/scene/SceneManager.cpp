@@ -239,9 +239,10 @@ void SceneManager::DestroyNow(Object* object) {
     if (component->_awoken) Guarded([&] { LifecycleCalls::OnDestroy(*component); });
     std::erase(_pendingStart, component);
     ForgetLive(*component);
+    // The erase frees the component: its owner is read before.
     GameObject& owner = *component->_owner;
-    ++owner._componentsVersion;
     std::erase_if(owner._components, [&](const auto& c) { return c.get() == component; });
+    ++owner._componentsVersion;
 }
 
 void SceneManager::DestroyTree(GameObject& root) {
