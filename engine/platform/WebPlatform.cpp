@@ -12,6 +12,7 @@
 #include "engine/audio/OpenAlAudioDevice.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/StartupTrace.h"
 #include "engine/platform/AppLoop.h"
 #include "engine/platform/CanvasLayout.h"
 #include "engine/platform/PointerEvent.h"
@@ -208,6 +209,7 @@ void MakeRenderer(WebApp& app) {
     app.renderer.reset();
     emscripten_webgl_make_context_current(app.context);
     app.renderer = std::make_unique<Renderer>(*app.runtime, app.options.renderer);
+    StartupTrace::Mark("renderer: interface and atlas upload");
 }
 
 EM_BOOL OnContextLost(int, const void*, void* user) {
@@ -248,7 +250,10 @@ void RunFrame(void* user) {
         Log::Error(Format("[Web] frame failed: {0}", e.what()));
     }
     ++app.frames;
-    if (app.frames == 1) korvane_page_hook("onFirstFrame", "", "");
+    if (app.frames == 1) {
+        StartupTrace::Mark("first frame");
+        korvane_page_hook("onFirstFrame", "", "");
+    }
     if (app.options.afterFrame && app.renderer)
         app.options.afterFrame(app.renderer->LastFrame(), emscripten_get_now() - now);
 }
@@ -306,6 +311,10 @@ void WebPlatform::Start(WebOptions options) {
     }
     g_app = &app;
     app.options = std::move(options);
+    // The page's start-up is always traced (a few moments, read through the status): the
+    // browser's clock counts from the navigation.
+    StartupTrace::Enable();
+    StartupTrace::Mark("main");
     korvane_expose_status();
 
     EmscriptenWebGLContextAttributes attributes;
@@ -321,8 +330,10 @@ void WebPlatform::Start(WebOptions options) {
         Fail("webgl2", "This browser cannot show WebGL 2 graphics, which the game needs.");
         return;
     }
+    StartupTrace::Mark("WebGL context");
     FitCanvas(app);
     WebStorage::Load(app.options.dataDirectory, [](bool) {
+        StartupTrace::Mark("saved data loaded");
         try {
             StartGame(*g_app);
         } catch (const std::exception& e) {
@@ -353,6 +364,10 @@ EMSCRIPTEN_KEEPALIVE const char* korvane_status() {
             {"left", app.placement.cssOffset.x},   {"top", app.placement.cssOffset.y},
             {"width", app.placement.pixelSize.x},  {"height", app.placement.pixelSize.y}};
         status["storage"] = Engine::WebStorage::Status();
+        nlohmann::json startup = nlohmann::json::array();
+        for (const auto& moment : Engine::StartupTrace::Moments())
+            startup.push_back({{"phase", moment.phase}, {"ms", moment.monotonicNs / 1e6}});
+        status["startup"] = startup;
         if (app.runtime) {
             status["time"] = app.runtime->GetTime().time;
             if (app.options.status) {

@@ -239,9 +239,10 @@ void SceneManager::DestroyNow(Object* object) {
     if (component->_awoken) Guarded([&] { LifecycleCalls::OnDestroy(*component); });
     std::erase(_pendingStart, component);
     ForgetLive(*component);
-    auto& list = component->_owner->_components;
-    std::erase_if(list, [&](const auto& c) { return c.get() == component; });
-    ++component->_owner->_componentsVersion;
+    // The erase frees the component: its owner is read before.
+    GameObject& owner = *component->_owner;
+    std::erase_if(owner._components, [&](const auto& c) { return c.get() == component; });
+    ++owner._componentsVersion;
 }
 
 void SceneManager::DestroyTree(GameObject& root) {

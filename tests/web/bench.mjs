@@ -10,7 +10,7 @@ import { gzipSync } from 'node:zlib';
 import { freshProfile, launch, removeProfile, serveSite, SITE, waitFor } from './harness.mjs';
 
 const json = process.argv.includes('--json');
-const report = { sizes: {}, firstFrameMs: [], frames: [] };
+const report = { sizes: {}, firstFrameMs: [], frames: [], startup: [] };
 
 let rawTotal = 0, gzipTotal = 0;
 for (const name of ['korvane.js', 'korvane.wasm', 'korvane.data']) {
@@ -48,6 +48,7 @@ for (let run = 0; run < 3; run++) {
     }, { polling: 'raf', timeout: 60000 });
     report.firstFrameMs.push(await page.evaluate(() => Module.korvane.firstFrameMs));
     report.battleFrameMs.push(await page.evaluate(() => Module.korvane.battleAtMs));
+    report.startup.push(await page.evaluate(() => Module.korvane.status().startup));
     await page.close();
 }
 for (const [label, viewport] of [['540x960@1', desktopSized], ['360x640@2', phone]]) {
@@ -74,6 +75,14 @@ if (json) {
     console.log(`navigation to first frame (loading screen): ${sorted.map((v) => v.toFixed(0)).join(', ')} ms (median ${sorted[1].toFixed(0)})`);
     const battle = [...report.battleFrameMs].sort((a, b) => a - b);
     console.log(`navigation to first battle frame: ${battle.map((v) => v.toFixed(0)).join(', ')} ms (median ${battle[1].toFixed(0)})`);
+    // The program's own start-up moments, in ms since the navigation (median of the runs).
+    console.log('start-up phase (ms since navigation, median)');
+    const phases = [...new Set(report.startup.flat().map((m) => m.phase))];
+    const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+    const rows = phases.map((phase) => [phase, median(report.startup.map(
+        (run) => (run.find((m) => m.phase === phase) || { ms: NaN }).ms))]);
+    rows.sort((a, b) => a[1] - b[1]);
+    for (const [phase, ms] of rows) console.log(`  ${phase.padEnd(40)} ${ms.toFixed(0).padStart(6)}`);
     console.log('page        canvas     units  work ms  frame interval ms  draw calls');
     for (const f of report.frames)
         console.log(`${f.page.padEnd(11)} ${f.canvas.padEnd(10)} ${String(f.units).padStart(5)}  ${f.workMs.toFixed(2).padStart(7)}  ${f.intervalMs.toFixed(2).padStart(17)}  ${f.drawCalls.toFixed(1).padStart(10)}`);
