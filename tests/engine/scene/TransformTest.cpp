@@ -107,7 +107,11 @@ TEST(Transform, ChangedSinceSeesItsOwnChangesItsParentsAndReparenting) {
         bool changed;
     } cases[] = {
         {"nothing", [] {}, false},
-        {"set where it is", [&] { child.GetTransform().SetLocalPosition({0, 0, 0}); }, false},
+        {"set where it is",
+         [&] {
+             child.GetTransform().SetLocalPosition({0, 0, 0});
+         },
+         false},
         {"a stranger moves",
          [&] {
              other.GetTransform().SetPosition({1, 0, 0});
