@@ -45,10 +45,10 @@ public:
     /// Seconds between re-plans towards an unchanged destination; 0: only when needed.
     float ReplanInterval() const { return _params.replanInterval; }
     void SetReplanInterval(float seconds);
-    /// Whether the object turns to face where it walks (default true).
     /// Holds the agent where it stands (see NavAgentParams::held) or lets it walk again.
     bool Held() const { return _params.held; }
     void SetHeld(bool held);
+    /// Whether the object turns to face where it walks (default true).
     bool UpdateRotation() const { return _updateRotation; }
     void SetUpdateRotation(bool update) { _updateRotation = update; }
 

@@ -1,6 +1,5 @@
 #include "engine/nav/NavCrowd.h"
 
-#include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 #include <DetourPathCorridor.h>
@@ -49,15 +48,12 @@ NavCrowd::NavCrowd(NavMesh& mesh, const NavCrowdSettings& settings)
       _settings(settings),
       _paths(mesh, MAX_PATH - 1),
       _workers(mesh.Detour(), settings.threads),
-      _pool(mesh, _workers, settings.initialCapacity) {
-    SetThreads(settings.threads);
-}
+      _pool(mesh, _workers, settings.initialCapacity) {}
 
 NavCrowd::~NavCrowd() = default;
 
 void NavCrowd::SetThreads(int threads) {
-    _settings.threads = std::max(1, threads);
-    _workers.SetThreads(_settings.threads);
+    _workers.SetThreads(threads);
 }
 
 int NavCrowd::Threads() const {
@@ -364,13 +360,13 @@ void NavCrowd::ApplyPath(const NavPathQueue::Result& r) {
     } else {
         NavPathFollower& f = *_followers[static_cast<std::size_t>(a->followerIndex)];
         f.Start();
-        RefreshFollower(f, true);
+        RefreshFollower(f);
     }
 }
 
-void NavCrowd::RefreshFollower(NavPathFollower& f, bool findCorner) {
+void NavCrowd::RefreshFollower(NavPathFollower& f) {
     Agent& a = _agents[f.Owner()];
-    AfterRefresh(f, f.Update(_mesh, _workers.Main(), _settings.followerRefreshUpdates, findCorner,
+    AfterRefresh(f, f.Update(_mesh, _workers.Main(), _settings.followerRefreshUpdates, true,
                              a.position, a.velocity));
 }
 

@@ -25,9 +25,6 @@ using NavAgentId = std::uint64_t;
 struct NavCrowdSettings {
     /// Crowd slots at first; the crowd doubles whenever it is full.
     int initialCapacity = 128;
-    /// The agent radius a bare dtCrowd compared with this one is laid out for (ours needs no
-    /// layout: any radius fits).
-    float maxAgentRadius = 1.0f;
     /// Node expansions of path searches per Update, shared by all agents (a backlog of
     /// hundreds of requests gets up to 16 times as many until it clears).
     int pathNodesPerUpdate = 4096;
@@ -103,7 +100,7 @@ private:
     void ApplyPath(const NavPathQueue::Result& r);
     void RevalidatePaths();
     void UpdateFollowers(float dt);
-    void RefreshFollower(NavPathFollower& f, bool findCorner);
+    void RefreshFollower(NavPathFollower& f);
     void AfterRefresh(NavPathFollower& f, NavPathFollower::Refresh refresh);
 
     NavMesh& _mesh;

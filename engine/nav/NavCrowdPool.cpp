@@ -1,6 +1,5 @@
 #include "engine/nav/NavCrowdPool.h"
 
-#include <DetourCommon.h>
 #include <DetourLocalBoundary.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
@@ -8,7 +7,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <new>
 
 #include "engine/nav/NavMesh.h"
@@ -161,7 +159,6 @@ void NavCrowdPool::CheckGround() {
             _mesh.FindNearestPoly(_a.pos[i], {r * 2.0f, r * 1.5f, r * 2.0f}, &nearest);
         s.boundary.reset();
         s.fresh = true;
-        s.cornersCurrent = false;
         if (!ref) {
             s.onMesh = false;
             _a.use[i] = 0;
