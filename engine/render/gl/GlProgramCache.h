@@ -10,9 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include <GLES3/gl3.h>
 

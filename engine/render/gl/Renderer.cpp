@@ -89,7 +89,8 @@ void Renderer::Render(const RenderView& view) {
         glClear(GL_COLOR_BUFFER_BIT);
     }
     SceneDrawStats scene = _scene->Draw(_queue, view, _runtime.Service<RenderSettings>());
-    StartupTrace::Mark("first frame: scene drawn");
+    if (!_drawn) StartupTrace::Mark("first frame: scene drawn");
+    _drawn = true;
     _stats.sceneDrawCalls = scene.drawCalls;
     _stats.instances = scene.instances;
     _stats.triangles = scene.triangles;

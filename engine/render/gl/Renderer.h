@@ -87,6 +87,7 @@ private:
     std::unique_ptr<SceneRenderer> _scene;
     std::unique_ptr<UiRenderer> _ui;
     FrameStats _stats;
+    bool _drawn = false;  // the start-up trace's first draw is noted; later frames skip its lock
 };
 
 }  // namespace Engine

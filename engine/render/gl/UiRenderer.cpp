@@ -142,10 +142,6 @@ UiRenderer::~UiRenderer() {
     glDeleteBuffers(1, &_buffer);
 }
 
-void UiRenderer::AddFont(SpriteAtlas& atlas, const std::string& name, const Font& font) {
-    atlas.Add(FontSpriteName(name), font.Pixels());
-}
-
 void UiRenderer::AddFont(SpriteAtlas& atlas, const std::string& name,
                          SpriteAtlas::Painter picture) {
     atlas.Add(FontSpriteName(name), std::move(picture));
@@ -353,7 +349,8 @@ int UiRenderer::Draw(const std::vector<UiGraphic*>& graphics, glm::ivec2 screenS
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, _vertices.data());
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_vertices.size()));
-    StartupTrace::Mark("first frame: interface drawn");
+    if (!_drawn) StartupTrace::Mark("first frame: interface drawn");
+    _drawn = true;
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     CheckGl("UiRenderer::Draw");

@@ -41,9 +41,8 @@ public:
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
-    /// Adds a font's picture to an atlas before packing.
-    static void AddFont(SpriteAtlas& atlas, const std::string& name, const Font& font);
-    /// The same with a painter that gives the font's picture, so it can bake while packing.
+    /// Adds a font's picture to an atlas before packing, as a painter that gives it, so the font
+    /// can bake while the atlas packs.
     static void AddFont(SpriteAtlas& atlas, const std::string& name, SpriteAtlas::Painter picture);
 
     /// Draws `graphics` back to front over a screen of `screenSize` pixels; returns draw calls.
@@ -74,6 +73,7 @@ private:
     GLuint _vao = 0;
     GLuint _buffer = 0;
     GLsizeiptr _capacity = 0;
+    bool _drawn = false;  // the start-up trace's first draw is noted; later frames skip its lock
     std::vector<UiVertex> _vertices;
     // Names already reported missing, so a bad name warns once, not every frame.
     std::set<std::string> _reported;
