@@ -33,22 +33,27 @@ NavPathFollower::~NavPathFollower() = default;
 
 NavPathFollower::Step NavPathFollower::Advance(float dt, float speed, int refreshEvery,
                                                glm::vec3& position, glm::vec3& velocity) {
-    const glm::vec3 to = _corner - position;
+    // Locals: `position` and `velocity` could alias the corner as far as the compiler knows.
+    const glm::vec3 corner = _corner;
+    glm::vec3 p = position;
+    const glm::vec3 to = corner - p;
     const float dist = glm::length(to);
-    velocity = glm::vec3(0.0f);
+    glm::vec3 v(0.0f);
     if (dist > 1e-4f) {
-        velocity = to * (speed / dist);
-        position += to * (std::min(speed * dt, dist) / dist);
+        v = to * (speed / dist);
+        p += to * (std::min(speed * dt, dist) / dist);
     }
+    position = p;
     // dtPathCorridor::findCorners drops corners this close on the ground plane: the corner is
     // passed, and the next one is looked for from here.
-    const glm::vec2 left(_corner.x - position.x, _corner.z - position.z);
-    const bool reached = glm::dot(left, left) <= PASSED_CORNER * PASSED_CORNER;
+    const float dx = corner.x - p.x, dz = corner.z - p.z;
+    const bool reached = dx * dx + dz * dz <= PASSED_CORNER * PASSED_CORNER;
     if (reached && _cornerIsEnd) {
         _moving = false;
         velocity = glm::vec3(0.0f);
         return Step::Arrived;
     }
+    velocity = v;
     // Cutting a corner by that much can leave the corridor where the polygons meet, and the path
     // then turns back to the corner: the step after a corner looks for corners once more, and
     // so does every step towards a corner that bends the way by a hair.
