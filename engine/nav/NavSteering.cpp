@@ -43,6 +43,18 @@ glm::vec2 SteerFlat(const glm::vec3& v) {
     return {v.x, v.z};
 }
 
+/// Shortcuts the corridor towards `target` where the way is clear (as dtCrowd does); whether
+/// the corridor changed. The shortcut replaces at most the 32 polygons of the ray at its start.
+bool Shortcut(dtPathCorridor& corridor, const float* target, float range, dtNavMeshQuery& q,
+              const dtQueryFilter& filter) {
+    constexpr int SHORTCUT_POLYS = 32;
+    dtPolyRef before[SHORTCUT_POLYS];
+    const int count = corridor.getPathCount(), n = std::min(count, SHORTCUT_POLYS);
+    std::copy_n(corridor.getPath(), n, before);
+    corridor.optimizePathVisibility(target, range, &q, &filter);
+    return corridor.getPathCount() != count || !std::equal(before, before + n, corridor.getPath());
+}
+
 }  // namespace
 
 void NavSteering::Plan(std::size_t i, dtNavMeshQuery& q, NavOrcaSolver& solver, float dt,
@@ -97,8 +109,13 @@ void NavSteering::Plan(std::size_t i, dtNavMeshQuery& q, NavOrcaSolver& solver, 
             if (s.cornerCount > 0 &&
                 (frame + i) % static_cast<std::uint64_t>(tune.visibilityEvery) == 0) {
                 const float* target = &s.cornerVerts[std::min(1, s.cornerCount - 1) * 3];
-                s.corridor.optimizePathVisibility(target, p.radius * 30.0f, &q, &filter);
-                s.cornersCurrent = false;
+                // A shortcut moves the corners: walking on to the old ones until the next
+                // look-up would bend the way it just straightened.
+                if (Shortcut(s.corridor, target, p.radius * 30.0f, q, filter)) {
+                    dtPolyRef polys[3];
+                    s.cornerCount =
+                        s.corridor.findCorners(s.cornerVerts, s.cornerFlags, polys, 3, &q, &filter);
+                }
             }
         }
         if (s.partial && !s.replanAsked && s.corridor.getPathCount() < 10 &&
@@ -144,9 +161,7 @@ void NavSteering::Plan(std::size_t i, dtNavMeshQuery& q, NavOrcaSolver& solver, 
             weights += 1.0f;
         }
         if (weights > 0.0001f && !squeeze) {
-            dvel += glm::vec3(disp.x, 0.0f, disp.y) / weights;
-            const float speedSq = glm::dot(dvel, dvel), want = p.speed * p.speed;
-            if (speedSq > want) dvel *= want / speedSq;
+            dvel = Separated(dvel, disp / weights, p.speed);
         }
         _a.dvel[i] = dvel;
     } else {
@@ -189,6 +204,16 @@ void NavSteering::Plan(std::size_t i, dtNavMeshQuery& q, NavOrcaSolver& solver, 
         _a.nextPos[i] = pos;
     }
     _a.nextVel[i] = vel;
+}
+
+glm::vec3 NavSteering::Separated(const glm::vec3& desired, const glm::vec2& push, float speed) {
+    // Back to the walking speed, no slower: dtCrowd scales by the squared ratio, which slows an
+    // agent merely brushed aside (pushed off its way at 1.9 units a second by a neighbour 1.2
+    // away, it kept 88 % of its speed).
+    glm::vec3 v = desired + glm::vec3(push.x, 0.0f, push.y);
+    const float speedSq = glm::dot(v, v);
+    if (speedSq > speed * speed) v *= speed / std::sqrt(speedSq);
+    return v;
 }
 
 bool NavSteering::NearPushed(std::size_t i) const {

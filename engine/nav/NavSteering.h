@@ -34,6 +34,8 @@ public:
     bool Separate(std::size_t i);
     /// Whether agent `i` or one of its neighbours moved in the last push round.
     bool NearPushed(std::size_t i) const;
+    /// The desired velocity with the neighbours' push added, at most `speed`.
+    static glm::vec3 Separated(const glm::vec3& desired, const glm::vec2& push, float speed);
 
 private:
     NavCrowdAgents& _a;

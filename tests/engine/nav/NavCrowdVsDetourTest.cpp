@@ -68,8 +68,18 @@ Scenario OneGoal() {
     return s;
 }
 
+/// One agent walking far across open ground of many tiles, where the first path zigzags over
+/// the tiles' polygons until shortcuts straighten it.
+Scenario LongWalk() {
+    Scenario s{"long walk", Testing::Ground({0, 0, 0}, 72, 72), {}, {}, 42.0f, 0.6f};
+    s.starts.push_back({-60, 0, -20});
+    s.goals.push_back({60, 0, 30});
+    return s;
+}
+
 struct Outcome {
     int reached = 0;
+    int firstArrival = -1;  // the frame the first agent reached its goal
     double overlaps = 0.0;  // overlapping pairs per frame
     int stuck = 0;          // not at the goal and no 0.7 units of progress in some 2 s
     std::vector<glm::vec3> final;
@@ -93,6 +103,8 @@ public:
                 if (glm::distance(glm::vec2(p[i].x, p[i].z), glm::vec2(p[j].x, p[j].z)) < close)
                     ++_pairs;
         for (std::size_t i = 0; i < n; ++i) {
+            if (_firstArrival < 0 && glm::distance(p[i], _s.goals[i]) < _s.arrival)
+                _firstArrival = _frames;
             if (glm::distance(p[i], _s.goals[i]) < _s.arrival ||
                 glm::distance(p[i], _anchor[i]) > 0.7f) {
                 _anchor[i] = p[i];
@@ -111,6 +123,7 @@ public:
             o.stuck += _stuck[i] ? 1 : 0;
         }
         o.overlaps = static_cast<double>(_pairs) / _frames;
+        o.firstArrival = _firstArrival;
         o.final = _last;
         return o;
     }
@@ -123,6 +136,7 @@ private:
     std::vector<glm::vec3> _last;
     long _pairs = 0;
     int _frames = 0;
+    int _firstArrival = -1;
 };
 
 NavAgentParams Params(NavAvoidanceQuality q) {
@@ -191,6 +205,16 @@ TEST_P(NavCrowdVsDetourTest, ReachesAsManyGoalsWithNoMoreOverlapsAndNoOneStuck) 
         EXPECT_LE(ours.overlaps, bare.overlaps + 1e-9) << s.name;
         EXPECT_LE(ours.stuck, bare.stuck) << s.name;
     }
+}
+
+TEST_P(NavCrowdVsDetourTest, ALoneAgentArrivesAsSoonAsDtCrowdsAcrossOpenTiledGround) {
+    // dtCrowd looks for shortcuts and corners every step; ours less often must not walk longer.
+    const Scenario s = LongWalk();
+    const Outcome ours = RunOurs(s, GetParam(), 1);
+    const Outcome bare = RunBare(s, GetParam());
+    ASSERT_GE(bare.firstArrival, 0);
+    ASSERT_GE(ours.firstArrival, 0);
+    EXPECT_LE(ours.firstArrival, bare.firstArrival + static_cast<int>(0.1f / STEP));
 }
 
 TEST_P(NavCrowdVsDetourTest, TheOutcomeIsTheSameOnOneAndFourThreads) {

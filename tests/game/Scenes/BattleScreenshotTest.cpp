@@ -14,13 +14,20 @@ using namespace Korvane;
 
 namespace {
 
-// The first living figure of a team that the interface does not cover; barricades are sandbags
-// and walls, not cloth.
+// The first living figure of a team that the interface does not cover and no other unit stands
+// next to (in a scrum the figures hide one another); barricades are sandbags and walls, not cloth.
 Core::UnitBehaviour* FirstOf(Core::UnitFactory& factory, Core::Team team) {
+    auto alone = [&](Core::UnitBehaviour& unit) {
+        for (auto* other : factory.Units())
+            if (other != &unit && other->IsAlive() &&
+                glm::distance(other->Position(), unit.Position()) < 1.5f)
+                return false;
+        return true;
+    };
     for (auto* unit : factory.Units()) {
         glm::vec3 screen = Engine::Camera::Main()->WorldToScreenPoint(unit->Position());
         if (unit->Team() == team && unit->IsAlive() && !dynamic_cast<Core::Barricade*>(unit) &&
-            !Engine::Input::IsPointerOverInterface({screen.x, screen.y}))
+            !Engine::Input::IsPointerOverInterface({screen.x, screen.y}) && alone(*unit))
             return unit;
     }
     return nullptr;
