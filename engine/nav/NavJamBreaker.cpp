@@ -17,8 +17,10 @@ void NavJamBreaker::Reset(std::size_t i, const glm::vec2& position) {
 }
 
 bool NavJamBreaker::Hemmed(const NavCrowdAgents& agents, std::size_t i, const glm::vec3& desired) {
-    const float speed = agents.slots[i]->params.speed;
-    if (speed <= 0.0f || desired.x * desired.x + desired.z * desired.z < 0.25f * speed * speed)
+    const NavAgentParams& params = agents.slots[i]->params;
+    const float speed = params.speed;
+    if (!params.squeezeWhenJammed || speed <= 0.0f ||
+        desired.x * desired.x + desired.z * desired.z < 0.25f * speed * speed)
         return false;
     const glm::vec2 at(agents.pos[i].x, agents.pos[i].z);
     const int* nei = &agents.neighbours[i * NavCrowdAgents::MAX_NEIGHBOURS];

@@ -18,14 +18,15 @@ struct NavCrowdAgents;
 /// velocity: being pushed to and fro is no headway). Jammed, it squeezes (gives way to no other
 /// agent and is not pushed off them, but still keeps off walls) until it has walked
 /// `FREE_DISTANCE` or is hemmed in no more. Arrived, stopping, held or
-/// uncrowded agents are never jammed, so walks that flow are untouched. Each agent's state is
+/// uncrowded agents, and those that do not squeeze (`NavAgentParams::squeezeWhenJammed`), are
+/// never jammed, so walks that flow are untouched. Each agent's state is
 /// written only by its own steering, so the outcome does not depend on the thread count.
 class NavJamBreaker {
 public:
     static constexpr float JAM_SECONDS = 0.25f;
     static constexpr float FREE_DISTANCE = 1.75f;
-    static constexpr int CROWDED = 5;
-    static constexpr float CROWD_DISTANCE = 2.0f;
+    static constexpr int CROWDED = 6;
+    static constexpr float CROWD_DISTANCE = 2.25f;
     /// The share of two radii summed a pair with a squeezing agent is pushed apart to.
     static constexpr float SQUEEZE_RADIUS = 0.01f;
 

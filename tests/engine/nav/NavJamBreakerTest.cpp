@@ -26,12 +26,14 @@ struct Hemmed {
     NavCrowdAgents a;
     NavJamBreaker jams;
 
-    explicit Hemmed(const std::vector<glm::vec2>& others, float speed = JAM_SPEED) {
+    explicit Hemmed(const std::vector<glm::vec2>& others, float speed = JAM_SPEED,
+                    bool squeezes = true) {
         const std::size_t n = others.size() + 1;
         for (std::size_t i = 0; i < n; ++i) {
             a.slots.push_back(std::make_unique<NavCrowdSlot>());
             a.slots.back()->params.radius = JAM_RADIUS;
             a.slots.back()->params.speed = speed;
+            a.slots.back()->params.squeezeWhenJammed = squeezes;
         }
         a.pos.assign(n, glm::vec3(0.0f));
         a.seen.assign(n, NavCrowdAgents::Seen{{0, 0}, {0, 0}, 0.0f, JAM_RADIUS, 2.0f});
@@ -97,6 +99,7 @@ TEST(NavJamBreakerTest, WalksThatFlowOrStopAreNeverJammed) {
         glm::vec3 desired;
         float walked;  // per second
         float speed;
+        bool squeezes = true;
     } cases[] = {
         {"one neighbour too few", Ring(NavJamBreaker::CROWDED - 1, JAM_CLOSE), JAM_EAST, 0.0f,
          JAM_SPEED},
@@ -104,9 +107,10 @@ TEST(NavJamBreakerTest, WalksThatFlowOrStopAreNeverJammed) {
          JAM_SPEED},
         {"slowing to a stop", Ring(8, JAM_CLOSE), JAM_EAST * 0.49f, 0.0f, JAM_SPEED},
         {"told to stand (speed 0)", Ring(8, JAM_CLOSE), glm::vec3(0.0f), 0.0f, 0.0f},
+        {"told not to squeeze", Ring(8, JAM_CLOSE), JAM_EAST, 0.0f, JAM_SPEED, false},
     };
     for (const auto& c : cases) {
-        Hemmed h(c.others, c.speed);
+        Hemmed h(c.others, c.speed, c.squeezes);
         EXPECT_LT(h.Run(3.0f, c.desired, c.walked), 0.0f) << c.name;
     }
 }
