@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "engine/nav/NavMesh.h"
 
@@ -192,7 +193,11 @@ void NavCrowd::RequestPath(std::size_t index) {
         a.destination = nearest;
     }
     a.planned = false;
-    _paths.Request(IdOf(index), a.destinationRef, a.destination);
+    // Followers walk their path's corners as they are, so they take findPath's paths; the crowd
+    // keeps the sliced search dtCrowd's path queue makes.
+    _paths.Request(IdOf(index), a.destinationRef, a.destination,
+                   a.params.quality == NavAvoidanceQuality::None ? NavPathQueue::Search::Whole
+                                                                 : NavPathQueue::Search::Sliced);
 }
 
 void NavCrowd::ResetPath(NavAgentId id) {
@@ -297,6 +302,16 @@ bool NavCrowd::PathStart(std::uint64_t key, dtPolyRef& ref, glm::vec3& pos) {
         ref = _mesh.FindNearestPoly(pos, _settings.placementExtents, &nearest);
         if (!ref) return false;
         corridor.reset(ref, &pos.x);
+    } else if (a->followerIndex >= 0) {
+        // A follower's corridor is put where it stands only every few steps: start the search
+        // from the polygon it is on now.
+        NavWorkerContext& worker = _workers.Main();
+        if (worker.mover.Move(corridor, &pos.x, _mesh.Detour(), *worker.query, _mesh.Filter()) !=
+            NavCorridorMover::Outcome::Failed) {
+            const float* p = corridor.getPos();
+            a->position = pos = glm::vec3(p[0], p[1], p[2]);
+            ref = corridor.getFirstPoly();
+        }
     }
     return true;
 }
@@ -437,11 +452,15 @@ void NavCrowd::Update(float dt) {
         _groundStale = true;
         RevalidatePaths();
     }
-    // A backlog (hundreds of agents sent off at once) gets a larger budget until it clears, up
-    // to 16 times the usual, so the last of them do not wait for seconds.
-    const int backlog = static_cast<int>(std::min<std::size_t>(_paths.PendingCount() / 256, 15));
+    // Every waiting request adds its share, so a crowd sent off at once sets off together
+    // however large it is; only unusually long searches spill over into the next updates.
+    const std::size_t share = static_cast<std::size_t>(std::max(0, _settings.pathNodesPerRequest));
+    const int budget = static_cast<int>(
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(1, _settings.pathNodesPerUpdate)) +
+                                  share * _paths.PendingCount(),
+                              std::numeric_limits<int>::max()));
     _paths.Update(
-        _settings.pathNodesPerUpdate * (1 + backlog),
+        budget,
         [this](std::uint64_t key, dtPolyRef& ref, glm::vec3& pos) {
             return PathStart(key, ref, pos);
         },

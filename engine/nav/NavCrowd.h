@@ -25,9 +25,10 @@ using NavAgentId = std::uint64_t;
 struct NavCrowdSettings {
     /// Crowd slots at first; the crowd doubles whenever it is full.
     int initialCapacity = 128;
-    /// Node expansions of path searches per Update, shared by all agents (a backlog of
-    /// hundreds of requests gets up to 16 times as many until it clears).
+    /// Node expansions of path searches per Update, shared by all agents, and as many more as
+    /// `pathNodesPerRequest` for every request waiting (a search on open ground visits 30-150).
     int pathNodesPerUpdate = 4096;
+    int pathNodesPerRequest = 128;
     /// Path followers (quality None) refresh their corridor every this many updates,
     /// staggered, and at every corner.
     int followerRefreshUpdates = 8;

@@ -11,6 +11,14 @@
 
 namespace Engine {
 
+namespace {
+/// dtPathCorridor::findCorners' MIN_TARGET_DIST.
+constexpr float PASSED_CORNER = 0.01f;
+/// A corner this close to the line on to the next one bends the way by a hair: which side of it
+/// findCorners' funnel takes changes from one position to the next.
+constexpr float HAIR = 0.01f;
+}  // namespace
+
 NavPathFollower::NavPathFollower(std::size_t owner, dtPolyRef ref, const glm::vec3& position,
                                  int maxPath)
     : _owner(owner),
@@ -27,18 +35,28 @@ NavPathFollower::Step NavPathFollower::Advance(float dt, float speed, int refres
                                                glm::vec3& position, glm::vec3& velocity) {
     const glm::vec3 to = _corner - position;
     const float dist = glm::length(to);
-    const float step = speed * dt;
-    const bool reached = dist <= step;
-    velocity = dist > 1e-5f ? to * (speed / dist) : glm::vec3(0.0f);
-    position = reached ? _corner : position + to * (step / dist);
+    velocity = glm::vec3(0.0f);
+    if (dist > 1e-4f) {
+        velocity = to * (speed / dist);
+        position += to * (std::min(speed * dt, dist) / dist);
+    }
+    // dtPathCorridor::findCorners drops corners this close on the ground plane: the corner is
+    // passed, and the next one is looked for from here.
+    const glm::vec2 left(_corner.x - position.x, _corner.z - position.z);
+    const bool reached = glm::dot(left, left) <= PASSED_CORNER * PASSED_CORNER;
     if (reached && _cornerIsEnd) {
         _moving = false;
         velocity = glm::vec3(0.0f);
         return Step::Arrived;
     }
-    if (reached || --_refreshIn <= 0) {
+    // Cutting a corner by that much can leave the corridor where the polygons meet, and the path
+    // then turns back to the corner: the step after a corner looks for corners once more, and
+    // so does every step towards a corner that bends the way by a hair.
+    const bool look = reached || _cornerPassed || _bendsByAHair;
+    _cornerPassed = reached;
+    if (look || --_refreshIn <= 0) {
         _refreshIn = std::max(1, refreshEvery);
-        return reached ? Step::Corner : Step::Refresh;
+        return look ? Step::Corner : Step::Refresh;
     }
     return Step::Walking;
 }
@@ -68,13 +86,21 @@ NavPathFollower::Refresh NavPathFollower::Update(const NavMesh& mesh, NavWorkerC
     float verts[9];
     unsigned char flags[3];
     dtPolyRef polys[3];
-    if (_corridor->findCorners(verts, flags, polys, 3, &q, &filter) == 0) {
+    const int corners = _corridor->findCorners(verts, flags, polys, 3, &q, &filter);
+    if (corners == 0) {
         _moving = false;
         velocity = glm::vec3(0.0f);
         return result == Refresh::Walking ? Refresh::Stopped : result;
     }
     _corner = glm::vec3(verts[0], verts[1], verts[2]);
     _cornerIsEnd = (flags[0] & DT_STRAIGHTPATH_END) != 0;
+    _bendsByAHair = false;
+    if (corners >= 2 && !_cornerIsEnd) {
+        const glm::vec2 first(verts[0] - p[0], verts[2] - p[2]),
+            next(verts[3] - p[0], verts[5] - p[2]);
+        const float cross = first.x * next.y - first.y * next.x;
+        _bendsByAHair = cross * cross <= HAIR * HAIR * glm::dot(next, next);
+    }
     return result;
 }
 

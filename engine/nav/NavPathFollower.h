@@ -14,9 +14,10 @@ namespace Engine {
 class NavMesh;
 struct NavWorkerContext;
 
-/// Walks straight to the next corner of its string-pulled path. The corridor (which polygon it
-/// is on, the corners ahead) is refreshed every few steps and at each corner, which keeps the
-/// cost per agent small enough for crowds of thousands.
+/// Walks straight to the next corner of its string-pulled path, step for step as a plain
+/// dtPathCorridor walker (findCorners and movePosition every step) does. The corridor (which
+/// polygon it is on, the corners ahead) is refreshed every few steps and at each corner, which
+/// keeps the cost per agent small enough for crowds of thousands.
 class NavPathFollower {
 public:
     /// Refresh: time to put the corridor where the agent is; Corner: it reached its corner.
@@ -34,7 +35,8 @@ public:
     void Stop() { _moving = false; }
     void Start() { _moving = true; }
 
-    /// Moves `position` towards the corner at `speed` for `dt`; says whether to refresh now.
+    /// Moves `position` towards the corner at `speed` for `dt` (as far as the corner at most);
+    /// says whether to refresh now (Corner: within 0.01 of it on the ground plane).
     Step Advance(float dt, float speed, int refreshEvery, glm::vec3& position, glm::vec3& velocity);
     /// Puts the corridor where `position` is and, with `findCorner` (at a corner or on a new
     /// path), finds the next corner: walking straight at the corner, the corner stays the same.
@@ -48,6 +50,8 @@ private:
     std::unique_ptr<dtPathCorridor> _corridor;
     glm::vec3 _corner{0.0f};
     bool _cornerIsEnd = false;
+    bool _cornerPassed = false;  // the last step reached a corner
+    bool _bendsByAHair = false;
     bool _moving = false;
     int _refreshIn;
 };

@@ -28,6 +28,11 @@ public:
         dtPolyRef targetRef;
         bool partial;
     };
+    /// Sliced: Detour's sliced A* (dtCrowd's path queue), cut off by the budget and resumed in
+    /// the next Update. Whole: Detour's findPath in one go, as a hand-written corridor walker
+    /// plans (it keeps a search node per polygon and tile side entered from, so its paths across
+    /// tile borders differ from the sliced search's); it may take one search past the budget.
+    enum class Search { Sliced, Whole };
     /// Fills the start of a search when it begins (the agent may have moved since asking).
     using StartProvider = std::function<bool(std::uint64_t key, dtPolyRef& ref, glm::vec3& pos)>;
 
@@ -38,13 +43,15 @@ public:
     NavPathQueue& operator=(const NavPathQueue&) = delete;
 
     /// Asks for a path to `end` for `key`; replaces the key's earlier request.
-    void Request(std::uint64_t key, dtPolyRef endRef, const glm::vec3& end);
+    void Request(std::uint64_t key, dtPolyRef endRef, const glm::vec3& end,
+                 Search search = Search::Sliced);
     void Cancel(std::uint64_t key);
     bool IsPending(std::uint64_t key) const { return _pending.count(key) != 0; }
     std::size_t PendingCount() const { return _pending.size(); }
 
     /// Searches for at most `nodeBudget` node expansions (a search never stops for lack of
-    /// requests slots; one cut off by the budget goes on in the next call).
+    /// requests slots; one cut off by the budget goes on in the next call). A whole search counts
+    /// the nodes it visited.
     void Update(int nodeBudget, const StartProvider& start,
                 const std::function<void(const Result&)>& done);
 
@@ -53,7 +60,11 @@ private:
         dtPolyRef endRef;
         glm::vec3 end;
         std::uint64_t serial;
+        Search search;
     };
+    /// Hands the path in `_path` to `done`, aimed at the reachable point nearest the end.
+    void Finish(std::uint64_t key, const Entry& entry, int count,
+                const std::function<void(const Result&)>& done);
     const NavMesh& _mesh;
     dtNavMeshQuery* _query = nullptr;
     int _maxPath;
