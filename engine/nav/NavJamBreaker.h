@@ -17,10 +17,10 @@ struct NavCrowdAgents;
 /// last made headway as its top speed would take it in `JAM_SECONDS` (distance walked, not its
 /// velocity: being pushed to and fro is no headway). Jammed, it squeezes (gives way to no other
 /// agent and is not pushed off them, but still keeps off walls) until it has walked
-/// `FREE_DISTANCE` or is hemmed in no more. Arrived, stopping, held or
-/// uncrowded agents, and those that do not squeeze (`NavAgentParams::squeezeWhenJammed`), are
-/// never jammed, so walks that flow are untouched. Each agent's state is
-/// written only by its own steering, so the outcome does not depend on the thread count.
+/// `FREE_DISTANCE` or is hemmed in no more. Arrived, stopping, held or uncrowded agents, and
+/// those not let squeeze (`NavAgentParams::squeezeWhenJammed`, off by default), are never
+/// jammed, so walks that flow are untouched. Each agent's state is written only by its own
+/// steering, so the outcome does not depend on the thread count.
 class NavJamBreaker {
 public:
     static constexpr float JAM_SECONDS = 0.25f;

@@ -197,9 +197,6 @@ Core::UnitBehaviour& BuildTemplate(Engine::Scene& scene, Core::UnitConfig& confi
                          ? Engine::NavAvoidanceQuality::None
                          : Engine::NavAvoidanceQuality::Low);
     agent.SetReplanInterval(1.0f);
-    // Battle lines hold: units squeezing through their own or the enemy's lines met fights
-    // earlier than the levels are balanced for (autoplay seed 3 lost three more levels).
-    agent.SetSqueezeWhenJammed(false);
     auto& collider = object.AddComponent<Engine::BoxCollider>();
     collider.SetSize({body.radius * 2.0f, body.height, body.radius * 2.0f});
     collider.SetCenter({0.0f, body.height * 0.5f, 0.0f});

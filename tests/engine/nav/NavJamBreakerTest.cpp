@@ -141,7 +141,8 @@ namespace {
 
 /// Rings of agents each walking to the far side of the ring for `seconds`: they all meet in the
 /// middle, where the crowd is too dense to give way. Where they end, and how many got across.
-std::pair<std::vector<glm::vec3>, int> CrossTheRings(int threads, float seconds) {
+std::pair<std::vector<glm::vec3>, int> CrossTheRings(int threads, float seconds,
+                                                     bool squeeze = true) {
     NavMesh mesh;
     mesh.AddSurface(Testing::Ground({0, 0, 0}, 12, 12));
     NavCrowdSettings settings;
@@ -150,6 +151,7 @@ std::pair<std::vector<glm::vec3>, int> CrossTheRings(int threads, float seconds)
     NavAgentParams params;
     params.radius = JAM_RADIUS;
     params.quality = NavAvoidanceQuality::Low;
+    params.squeezeWhenJammed = squeeze;
     std::vector<NavAgentId> ids;
     std::vector<glm::vec3> goals;
     for (const float ring : {5.0f, 6.0f, 7.0f})
@@ -171,9 +173,10 @@ std::pair<std::vector<glm::vec3>, int> CrossTheRings(int threads, float seconds)
 }  // namespace
 
 TEST(NavJamBreakerTest, ACrowdMeetingInTheMiddleSqueezesThroughToTheFarSide) {
-    // Standing in the middle instead, about a fifth would be across by now.
     const auto [where, across] = CrossTheRings(1, 10.0f);
     EXPECT_GE(across, static_cast<int>(where.size()) * 9 / 10);
+    // Kept strictly apart (the default), they mostly stand in the middle.
+    EXPECT_LT(CrossTheRings(1, 10.0f, false).second, static_cast<int>(where.size()) / 2);
 }
 
 TEST(NavJamBreakerTest, WhoSqueezesDoesNotDependOnTheThreadCount) {
