@@ -115,4 +115,10 @@ void NavAgent::SetReplanInterval(float seconds) {
     ApplyParams();
 }
 
+void NavAgent::SetSqueezeWhenJammed(bool squeeze) {
+    if (_params.squeezeWhenJammed == squeeze) return;
+    _params.squeezeWhenJammed = squeeze;
+    ApplyParams();
+}
+
 }  // namespace Engine

@@ -48,6 +48,9 @@ public:
     /// Holds the agent where it stands (see NavAgentParams::held) or lets it walk again.
     bool Held() const { return _params.held; }
     void SetHeld(bool held);
+    /// Whether a jammed crowd agent squeezes past the others (see NavAgentParams).
+    bool SqueezesWhenJammed() const { return _params.squeezeWhenJammed; }
+    void SetSqueezeWhenJammed(bool squeeze);
     /// Whether the object turns to face where it walks (default true).
     bool UpdateRotation() const { return _updateRotation; }
     void SetUpdateRotation(bool update) { _updateRotation = update; }

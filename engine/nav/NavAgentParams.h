@@ -24,6 +24,10 @@ struct NavAgentParams {
     /// requests go on as before) but is neither steered nor pushed, and costs the crowd's
     /// planning nothing. Crowd agents only; None agents stand still once they arrive anyway.
     bool held = false;
+    /// Hemmed in by a dense crowd and making no headway, it squeezes past the agents round it
+    /// until it is free (NavJamBreaker): for throngs, where keeping strictly apart jams. Off, it
+    /// never overlaps another agent on purpose. Crowd agents only.
+    bool squeezeWhenJammed = false;
 };
 
 }  // namespace Engine

@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/nav/NavAgentParams.h"
+#include "engine/nav/NavJamBreaker.h"
 
 namespace Engine {
 
@@ -55,6 +56,7 @@ struct NavCrowdAgents {
     std::vector<int> neighbours;  // MAX_NEIGHBOURS per slot
     std::vector<std::uint8_t> neighbourCount;
     std::vector<std::uint8_t> pushed, nextPushed;  // moved in the last push round
+    NavJamBreaker jams;                            // who is jammed and squeezes past the others
 
     std::size_t Size() const { return slots.size(); }
 };

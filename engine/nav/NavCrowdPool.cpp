@@ -59,6 +59,7 @@ void NavCrowdPool::Grow(int capacity) {
     _a.neighbourCount.resize(to, 0);
     _a.pushed.resize(to, 0);
     _a.nextPushed.resize(to, 0);
+    _a.jams.Resize(to);  // jam breaker
 }
 
 int NavCrowdPool::Add(dtPolyRef ref, const glm::vec3& position, const NavAgentParams& params,
@@ -88,6 +89,7 @@ int NavCrowdPool::Add(dtPolyRef ref, const glm::vec3& position, const NavAgentPa
     _a.radius[i] = params.radius;
     _a.height[i] = params.height;
     _a.neighbourCount[i] = 0;
+    _a.jams.Reset(i, Flat(position));  // jam breaker
     ++_active;
     return slot;
 }

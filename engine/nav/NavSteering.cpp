@@ -92,6 +92,7 @@ void NavSteering::Plan(std::size_t i, dtNavMeshQuery& q, NavOrcaSolver& solver, 
     // The corridor's next corners: they stay put while the agent walks towards the first, so
     // they are looked for every few steps (staggered) and whenever that corner is near.
     glm::vec3 dvel(0.0f);
+    bool squeeze = false;  // jam breaker: jammed, it squeezes past its neighbours
     if (s.hasTarget) {
         const float nearCorner =
             std::max(p.radius, p.speed * dt * 2.0f * static_cast<float>(tune.cornersEvery));
@@ -146,6 +147,7 @@ void NavSteering::Plan(std::size_t i, dtNavMeshQuery& q, NavOrcaSolver& solver, 
             dir *= p.speed * toGoal / slowDown;
             dvel = glm::vec3(dir.x, 0.0f, dir.y);
         }
+        squeeze = _a.jams.Track(_a, i, dvel, dt);  // jam breaker
         // Separation from the neighbours.
         float weights = 0.0f;
         glm::vec2 disp(0.0f);
@@ -158,12 +160,13 @@ void NavSteering::Plan(std::size_t i, dtNavMeshQuery& q, NavOrcaSolver& solver, 
             disp += diff * (SEPARATION_WEIGHT * (1.0f - t * t) / dist);
             weights += 1.0f;
         }
-        if (weights > 0.0001f) {
+        if (weights > 0.0001f && !squeeze) {
             dvel = Separated(dvel, disp / weights, p.speed);
         }
         _a.dvel[i] = dvel;
     } else {
         dvel = _a.dvel[i];
+        _a.jams.Reset(i, SteerFlat(pos));  // jam breaker: not walking, not jammed
     }
 
     // Avoidance: a velocity near the desired one that keeps clear of walls and neighbours.
@@ -179,7 +182,7 @@ void NavSteering::Plan(std::size_t i, dtNavMeshQuery& q, NavOrcaSolver& solver, 
             solver.AddWall({seg[0], seg[2]}, {seg[3], seg[5]}, 0.05f, tune.wallHorizon);
         }
     }
-    for (int k = 0; k < count; ++k) {
+    for (int k = 0; k < count && !squeeze; ++k) {  // jam breaker: a squeezer gives way to none
         const NavCrowdAgents::Seen& o = _a.seen[static_cast<std::size_t>(nei[k])];
         solver.AddAgent(o.pos, o.vel, o.radius, tune.horizon, 0.25f);
     }
@@ -230,7 +233,7 @@ bool NavSteering::Separate(std::size_t i) {
     for (int k = 0; k < _a.neighbourCount[i]; ++k) {
         const std::size_t j = static_cast<std::size_t>(nei[k]);
         glm::vec2 diff = SteerFlat(pos - _a.pos[j]);
-        const float r = _a.radius[i] + _a.radius[j];
+        const float r = _a.jams.PushDistance(i, j, _a.radius[i] + _a.radius[j]);  // jam breaker
         float dist = glm::dot(diff, diff);
         if (dist > r * r) continue;
         dist = std::sqrt(dist);

@@ -47,6 +47,8 @@ Benchmark::StickmanMovement& BenchmarkScene::CreateStickmanTemplate(Scene& scene
     agent.SetRadius(AGENT_RADIUS);
     agent.SetSpeed(AGENT_SPEED);
     agent.SetQuality(quality);
+    // Thousands wander to the same few waypoints: kept strictly apart they jam.
+    agent.SetSqueezeWhenJammed(true);
     return stickman.AddComponent<Benchmark::StickmanMovement>();
 }
 
