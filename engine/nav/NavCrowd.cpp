@@ -305,11 +305,9 @@ bool NavCrowd::PathStart(std::uint64_t key, dtPolyRef& ref, glm::vec3& pos) {
     } else if (a->followerIndex >= 0) {
         // A follower's corridor is put where it stands only every few steps: start the search
         // from the polygon it is on now.
-        NavWorkerContext& worker = _workers.Main();
-        if (worker.mover.Move(corridor, &pos.x, _mesh.Detour(), *worker.query, _mesh.Filter()) !=
-            NavCorridorMover::Outcome::Failed) {
-            const float* p = corridor.getPos();
-            a->position = pos = glm::vec3(p[0], p[1], p[2]);
+        if (_followers[static_cast<std::size_t>(a->followerIndex)]->Settle(_mesh, _workers.Main(),
+                                                                           a->position)) {
+            pos = a->position;
             ref = corridor.getFirstPoly();
         }
     }

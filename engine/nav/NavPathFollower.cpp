@@ -66,20 +66,27 @@ NavPathFollower::Step NavPathFollower::Advance(float dt, float speed, int refres
     return Step::Walking;
 }
 
+bool NavPathFollower::Settle(const NavMesh& mesh, NavWorkerContext& worker, glm::vec3& position) {
+    if (worker.mover.Move(*_corridor, &position.x, mesh.Detour(), *worker.query, mesh.Filter()) ==
+        NavCorridorMover::Outcome::Failed)
+        return false;
+    const float* p = _corridor->getPos();
+    position = glm::vec3(p[0], p[1], p[2]);
+    return true;
+}
+
 NavPathFollower::Refresh NavPathFollower::Update(const NavMesh& mesh, NavWorkerContext& worker,
                                                  int refreshEvery, bool findCorner,
                                                  glm::vec3& position, glm::vec3& velocity) {
     dtNavMeshQuery& q = *worker.query;
     const dtQueryFilter& filter = mesh.Filter();
     _refreshIn = std::max(1, refreshEvery);
-    if (worker.mover.Move(*_corridor, &position.x, mesh.Detour(), q, filter) ==
-        NavCorridorMover::Outcome::Failed) {
+    if (!Settle(mesh, worker, position)) {
         _moving = false;
         velocity = glm::vec3(0.0f);
         return Refresh::LostGround;
     }
     const float* p = _corridor->getPos();
-    position = glm::vec3(p[0], p[1], p[2]);
     if (!findCorner && _moving) return Refresh::Walking;
     Refresh result = Refresh::Walking;
     if (!_corridor->isValid(8, &q, &filter)) {

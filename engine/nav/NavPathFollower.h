@@ -38,7 +38,10 @@ public:
     /// Moves `position` towards the corner at `speed` for `dt` (as far as the corner at most);
     /// says whether to refresh now (Corner: within 0.01 of it on the ground plane).
     Step Advance(float dt, float speed, int refreshEvery, glm::vec3& position, glm::vec3& velocity);
-    /// Puts the corridor where `position` is and, with `findCorner` (at a corner or on a new
+    /// Puts the corridor where `position` is and `position` on the mesh there; false (nothing
+    /// changed) when the polygon under it went.
+    bool Settle(const NavMesh& mesh, NavWorkerContext& worker, glm::vec3& position);
+    /// Settles and, with `findCorner` (at a corner or on a new
     /// path), finds the next corner: walking straight at the corner, the corner stays the same.
     /// PathBroken: a polygon ahead was rebuilt (re-plan); LostGround: the one underneath went
     /// (find ground again). Touches only this follower, with `worker`'s query.

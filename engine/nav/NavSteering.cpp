@@ -148,10 +148,10 @@ void NavSteering::Plan(std::size_t i, dtNavMeshQuery& q, NavOrcaSolver& solver, 
             dvel = glm::vec3(dir.x, 0.0f, dir.y);
         }
         squeeze = _a.jams.Track(_a, i, dvel, dt);  // jam breaker
-        // Separation from the neighbours.
+        // Separation from the neighbours (a squeezer keeps to its way).
         float weights = 0.0f;
         glm::vec2 disp(0.0f);
-        for (int k = 0; k < count; ++k) {
+        for (int k = 0; k < count && !squeeze; ++k) {
             const glm::vec2 diff = SteerFlat(pos) - _a.seen[static_cast<std::size_t>(nei[k])].pos;
             const float dSq = glm::dot(diff, diff);
             if (dSq < 0.00001f || dSq > range * range) continue;
@@ -160,9 +160,7 @@ void NavSteering::Plan(std::size_t i, dtNavMeshQuery& q, NavOrcaSolver& solver, 
             disp += diff * (SEPARATION_WEIGHT * (1.0f - t * t) / dist);
             weights += 1.0f;
         }
-        if (weights > 0.0001f && !squeeze) {
-            dvel = Separated(dvel, disp / weights, p.speed);
-        }
+        if (weights > 0.0001f) dvel = Separated(dvel, disp / weights, p.speed);
         _a.dvel[i] = dvel;
     } else {
         dvel = _a.dvel[i];
