@@ -22,8 +22,10 @@ constexpr float MAX_AGENT_RADIUS = 1.0f;
 
 }  // namespace
 
-BareCrowdWorld::BareCrowdWorld(NavAvoidanceQuality quality, int count)
-    : _params(AgentParams(quality)), _waypoints(WaypointPositions()), _rng(WAYPOINT_SEED) {
+BareCrowdWorld::BareCrowdWorld(NavAvoidanceQuality quality, int count, const Scenario& scenario)
+    : _params(AgentParams(quality)),
+      _waypoints(WaypointPositions()),
+      _rng(scenario.WaypointSeed()) {
     if (quality == NavAvoidanceQuality::None)
         throw std::invalid_argument("BareCrowdWorld: dtCrowd always steers");
     NavGeometry ground;
@@ -36,7 +38,7 @@ BareCrowdWorld::BareCrowdWorld(NavAvoidanceQuality quality, int count)
     DetourCrowdReference::ConfigureAvoidance(*_crowd);
     dtCrowdAgentParams ap;
     DetourCrowdReference::FillParams(_params, ap);
-    for (const glm::vec3& p : StartPositions(count)) {
+    for (const glm::vec3& p : StartPositions(count, scenario)) {
         glm::vec3 on;
         _mesh.FindNearestPoly(p, PLACEMENT_EXTENTS, &on);
         _ids.push_back(_crowd->addAgent(&on.x, &ap));

@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "bench/crowd/CrowdScenario.h"
 #include "bench/crowd/CrowdWorld.h"
 #include "engine/core/Random.h"
 #include "engine/nav/NavAgentParams.h"
@@ -20,7 +21,7 @@ namespace CrowdBench {
 class BareCrowdWorld final : public CrowdWorld {
 public:
     /// Low, Medium or High (dtCrowd has no crowd without steering).
-    BareCrowdWorld(Engine::NavAvoidanceQuality quality, int count);
+    BareCrowdWorld(Engine::NavAvoidanceQuality quality, int count, const Scenario& scenario = {});
     ~BareCrowdWorld() override;
     BareCrowdWorld(const BareCrowdWorld&) = delete;
     BareCrowdWorld& operator=(const BareCrowdWorld&) = delete;

@@ -19,17 +19,17 @@ constexpr int MAX_PATH = 256;
 constexpr int MAX_CORNERS = 4;
 }  // namespace
 
-BareFollowerWorld::BareFollowerWorld(int count)
+BareFollowerWorld::BareFollowerWorld(int count, const Scenario& scenario)
     : _params(AgentParams(NavAvoidanceQuality::None)),
       _waypoints(WaypointPositions()),
-      _rng(WAYPOINT_SEED),
+      _rng(scenario.WaypointSeed()),
       _path(MAX_PATH) {
     NavGeometry ground;
     ground.AddGround(glm::vec3(0.0f), glm::vec3(BenchmarkScene::GROUND_HALF_SIZE, 0.0f,
                                                 BenchmarkScene::GROUND_HALF_SIZE));
     _mesh.AddSurface(ground);
     _walkers.reserve(static_cast<std::size_t>(count));
-    for (const glm::vec3& p : StartPositions(count)) {
+    for (const glm::vec3& p : StartPositions(count, scenario)) {
         Walker& w = _walkers.emplace_back();
         w.corridor = std::make_unique<dtPathCorridor>();
         if (!w.corridor->init(MAX_PATH))

@@ -9,6 +9,7 @@
 
 #include <glm/glm.hpp>
 
+#include "bench/crowd/CrowdScenario.h"
 #include "bench/crowd/CrowdWorld.h"
 #include "engine/core/Random.h"
 #include "engine/nav/NavAgentParams.h"
@@ -20,7 +21,7 @@ namespace CrowdBench {
 
 class BareFollowerWorld final : public CrowdWorld {
 public:
-    explicit BareFollowerWorld(int count);
+    explicit BareFollowerWorld(int count, const Scenario& scenario = {});
     ~BareFollowerWorld() override;
     BareFollowerWorld(const BareFollowerWorld&) = delete;
     BareFollowerWorld& operator=(const BareFollowerWorld&) = delete;

@@ -32,18 +32,19 @@ void CrowdReport::RowHeader() const {
 }
 
 void CrowdReport::Row(Engine::NavAvoidanceQuality quality, int agents, int threads,
-                      const RowResult& r) const {
+                      const Scenario& scenario, const RowResult& r) const {
     const WorldFigures& ours = r.ours;
     const WorldFigures& bare = r.bare;
     if (_json) {
         std::printf(
             "{\"mode\": \"frame\", \"quality\": \"%s\", \"agents\": %d, \"threads\": %d, "
-            "\"frames\": %d, \"quality_seconds\": %.2f, \"ms\": %.3f, \"bare_ms\": %.3f, "
+            "\"scenario\": %u, \"frames\": %d, \"quality_seconds\": %.2f, \"ms\": %.3f, "
+            "\"bare_ms\": %.3f, "
             "\"overlaps\": %.2f, \"bare_overlaps\": %.2f, \"stuck\": %d, \"bare_stuck\": %d, "
             "\"goals_per_s\": %.2f, \"bare_goals_per_s\": %.2f}\n",
-            QualityName(quality), agents, threads, ours.frames, ours.qualitySeconds, ours.ms,
-            bare.ms, ours.overlaps, bare.overlaps, ours.stuck, bare.stuck, ours.goalsPerSecond,
-            bare.goalsPerSecond);
+            QualityName(quality), agents, threads, scenario.variant, ours.frames,
+            ours.qualitySeconds, ours.ms, bare.ms, ours.overlaps, bare.overlaps, ours.stuck,
+            bare.stuck, ours.goalsPerSecond, bare.goalsPerSecond);
     } else {
         std::printf(
             "%-7s %7d %3d %9.3f %9.3f %6.2f %6.1f  %s %s %s\n", QualityName(quality), agents,

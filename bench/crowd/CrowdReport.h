@@ -15,7 +15,7 @@ public:
     explicit CrowdReport(bool json) : _json(json) {}
 
     void RowHeader() const;
-    void Row(Engine::NavAvoidanceQuality quality, int agents, int threads,
+    void Row(Engine::NavAvoidanceQuality quality, int agents, int threads, const Scenario& scenario,
              const RowResult& result) const;
 
     struct CapacityRow {

@@ -69,18 +69,21 @@ struct Side {
 
 }  // namespace
 
-std::unique_ptr<CrowdWorld> MakeOurs(NavAvoidanceQuality quality, int count, int threads) {
-    return std::make_unique<OursWorld>(quality, count, threads);
+std::unique_ptr<CrowdWorld> MakeOurs(NavAvoidanceQuality quality, int count, int threads,
+                                     const Scenario& scenario) {
+    return std::make_unique<OursWorld>(quality, count, threads, scenario);
 }
 
-std::unique_ptr<CrowdWorld> MakeBare(NavAvoidanceQuality quality, int count) {
-    if (quality == NavAvoidanceQuality::None) return std::make_unique<BareFollowerWorld>(count);
-    return std::make_unique<BareCrowdWorld>(quality, count);
+std::unique_ptr<CrowdWorld> MakeBare(NavAvoidanceQuality quality, int count,
+                                     const Scenario& scenario) {
+    if (quality == NavAvoidanceQuality::None)
+        return std::make_unique<BareFollowerWorld>(count, scenario);
+    return std::make_unique<BareCrowdWorld>(quality, count, scenario);
 }
 
 RowResult MeasureRow(const RunSettings& run, NavAvoidanceQuality quality, int count, int threads) {
-    Side ours(MakeOurs(quality, count, threads));
-    Side bare(MakeBare(quality, count));
+    Side ours(MakeOurs(quality, count, threads, run.scenario));
+    Side bare(MakeBare(quality, count, run.scenario));
     const auto begin = SteadyClock::now();
     for (int i = 0; i < run.warmupFrames && Seconds(begin) < run.maxSeconds; ++i) {
         ours.Step(false, false);

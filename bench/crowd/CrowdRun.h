@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "bench/crowd/CrowdScenario.h"
 #include "bench/crowd/CrowdWorld.h"
 #include "engine/nav/NavAgentParams.h"
 
@@ -21,6 +22,7 @@ struct RunSettings {
     /// Wall-clock cap of one run, warm-up included; a capped run times at least 20 frames, and
     /// its quality figures cover what it ran.
     double maxSeconds = 60.0;
+    Scenario scenario;
 };
 
 /// What one crowd did in a run.
@@ -41,10 +43,12 @@ struct RowResult {
     WorldFigures bare;
 };
 
-std::unique_ptr<CrowdWorld> MakeOurs(Engine::NavAvoidanceQuality quality, int count, int threads);
+std::unique_ptr<CrowdWorld> MakeOurs(Engine::NavAvoidanceQuality quality, int count, int threads,
+                                     const Scenario& scenario = {});
 /// The reference: a bare dtCrowd loop for Low, Medium and High (dtCrowd always steers), bare
 /// Detour path corridors for None.
-std::unique_ptr<CrowdWorld> MakeBare(Engine::NavAvoidanceQuality quality, int count);
+std::unique_ptr<CrowdWorld> MakeBare(Engine::NavAvoidanceQuality quality, int count,
+                                     const Scenario& scenario = {});
 
 /// Ours and bare step in turn, frame by frame, so a busy moment of the machine
 /// weighs on both alike; only the frame calls are timed, the metrics read snapshots in between.

@@ -9,8 +9,8 @@ namespace CrowdBench {
 using Engine::NavAvoidanceQuality;
 using Korvane::BenchmarkScene;
 
-std::vector<glm::vec3> StartPositions(int count) {
-    std::mt19937 rng(START_SEED);
+std::vector<glm::vec3> StartPositions(int count, const Scenario& scenario) {
+    std::mt19937 rng(scenario.StartSeed());
     std::uniform_real_distribution<float> d(-BenchmarkScene::GROUND_HALF_SIZE + 2.0f,
                                             BenchmarkScene::GROUND_HALF_SIZE - 2.0f);
     std::vector<glm::vec3> out;

@@ -17,16 +17,16 @@ namespace CrowdBench {
 using namespace Engine;
 using Korvane::BenchmarkScene;
 
-OursWorld::OursWorld(NavAvoidanceQuality quality, int count, int threads)
+OursWorld::OursWorld(NavAvoidanceQuality quality, int count, int threads, const Scenario& scenario)
     : _clock(std::make_shared<ManualClock>()),
       _runtime({_clock, std::filesystem::temp_directory_path() / "korvane-bench-crowd"}) {
-    Random::Seed(WAYPOINT_SEED);
+    Random::Seed(scenario.WaypointSeed());
     NavCrowd& crowd = _runtime.Service<NavWorld>().Crowd();
     crowd.SetThreads(threads);
     if (crowd.Threads() != threads)
         throw std::runtime_error("the crowd runs on " + std::to_string(crowd.Threads()) +
                                  " threads, not " + std::to_string(threads));
-    const std::vector<glm::vec3> starts = StartPositions(count);
+    const std::vector<glm::vec3> starts = StartPositions(count, scenario);
     _agents.reserve(starts.size());
     _runtime.Scenes().RegisterScene("Crowd", [&](Scene& scene) {
         BenchmarkScene::CreateGround(scene);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/crowd/CrowdScenario.h"
 #include "bench/crowd/CrowdWorld.h"
 #include "engine/core/Clock.h"
 #include "engine/nav/NavAgentParams.h"
@@ -18,7 +19,8 @@ namespace CrowdBench {
 class OursWorld final : public CrowdWorld {
 public:
     /// `threads`: worker threads of the crowd update (NavCrowd::SetThreads).
-    OursWorld(Engine::NavAvoidanceQuality quality, int count, int threads);
+    OursWorld(Engine::NavAvoidanceQuality quality, int count, int threads,
+              const Scenario& scenario = {});
 
     void Frame() override;
     void Snapshot(std::vector<AgentState>& out) const override;

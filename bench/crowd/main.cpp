@@ -4,7 +4,7 @@
 //
 //   bench_crowd [--json] [--counts 250,500,...] [--qualities none,low,medium,high]
 //               [--threads 1,2,...] [--warmup-frames N] [--frames N] [--quality-seconds S]
-//               [--max-seconds S]
+//               [--max-seconds S] [--scenario N]
 //   bench_crowd --capacity [--threads 1,2,4,15] [--qualities ...] [--capacity-max N]
 //   bench_crowd --determinism [--threads N,...] [--counts N,...] [--qualities ...]
 
@@ -70,7 +70,8 @@ void RunRows(const Options& o, const CrowdReport& report) {
     for (NavAvoidanceQuality quality : o.qualities)
         for (int count : o.counts)
             for (int threads : o.threads)
-                report.Row(quality, count, threads, MeasureRow(o.run, quality, count, threads));
+                report.Row(quality, count, threads, o.run.scenario,
+                           MeasureRow(o.run, quality, count, threads));
 }
 
 void RunCapacity(const Options& o, const CrowdReport& report) {
@@ -129,7 +130,7 @@ int main(int argc, char** argv) {
         "bench_crowd",
         "bench_crowd [--json] [--counts 250,500,...] [--qualities none,low,medium,high]\n"
         "                   [--threads 1,2,...] [--warmup-frames N] [--frames N]\n"
-        "                   [--quality-seconds S] [--max-seconds S]\n"
+        "                   [--quality-seconds S] [--max-seconds S] [--scenario N]\n"
         "                   [--capacity [--capacity-max N]] [--determinism]",
         argc, argv);
     o.json = args.Flag("--json");
@@ -145,6 +146,7 @@ int main(int argc, char** argv) {
     o.run.qualityFrames =
         static_cast<int>(FRAMES_PER_SECOND * args.Count("--quality-seconds", 10, 0, 3600));
     o.run.maxSeconds = args.Count("--max-seconds", 60, 1, 86400);
+    o.run.scenario.variant = static_cast<std::uint32_t>(args.Count("--scenario", 0, 0, 1000000));
     o.capacityMax = args.Count("--capacity-max", o.capacityMax, 1, 10000000);
     args.Finish();
     if (o.capacity && o.determinism) {
@@ -171,7 +173,12 @@ int main(int argc, char** argv) {
 
     Engine::Log::SetConsoleEnabled(false);
     const CrowdReport report(o.json);
-    if (!o.json) std::printf("# %d cores, load average %.1f\n", AllCores(), LoadAverage());
+    if (!o.json) {
+        std::printf("# %d cores, load average %.1f\n", AllCores(), LoadAverage());
+        if (o.run.scenario.variant)
+            std::printf("# scenario %u (start seed %u, waypoint seed %u)\n", o.run.scenario.variant,
+                        o.run.scenario.StartSeed(), o.run.scenario.WaypointSeed());
+    }
     int status = 0;
     if (o.capacity)
         RunCapacity(o, report);
