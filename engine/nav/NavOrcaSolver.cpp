@@ -116,6 +116,7 @@ void NavOrcaSolver::Begin(const glm::vec2& position, const glm::vec2& velocity, 
     _radius = radius;
     _count = 0;
     _walls = 0;
+    _agentCount = 0;
 }
 
 void NavOrcaSolver::Push(const Line& line) {
@@ -144,10 +145,17 @@ void NavOrcaSolver::AddWall(const glm::vec2& a, const glm::vec2& b, float margin
 
 void NavOrcaSolver::AddAgent(const glm::vec2& position, const glm::vec2& velocity, float radius,
                              float timeHorizon, float resolveTime) {
-    const glm::vec2 relPos = position - _position;
-    const glm::vec2 relVel = _velocity - velocity;
+    const Neighbour n{position, velocity, radius, timeHorizon, resolveTime};
+    if (_agentCount < MAX_LINES) _agents[static_cast<std::size_t>(_agentCount++)] = n;
+    AddAgentLine(n, 1.0f);
+}
+
+void NavOrcaSolver::AddAgentLine(const Neighbour& n, float horizonScale) {
+    const float timeHorizon = n.timeHorizon * horizonScale, resolveTime = n.resolveTime;
+    const glm::vec2 relPos = n.position - _position;
+    const glm::vec2 relVel = _velocity - n.velocity;
     const float distSq = glm::dot(relPos, relPos);
-    const float r = _radius + radius;
+    const float r = _radius + n.radius;
     const float rSq = r * r;
     Line line;
     glm::vec2 u;
@@ -189,7 +197,21 @@ void NavOrcaSolver::AddAgent(const glm::vec2& position, const glm::vec2& velocit
     Push(line);
 }
 
-glm::vec2 NavOrcaSolver::Solve(const glm::vec2& preferred, float maxSpeed) {
+glm::vec2 NavOrcaSolver::Solve(const glm::vec2& preferred, float maxSpeed, bool edgeOutOfStalls) {
+    glm::vec2 v = SolveLines(preferred, maxSpeed);
+    const float wantSq = glm::dot(preferred, preferred);
+    const float walkingSq = WALKING_SHARE * WALKING_SHARE * maxSpeed * maxSpeed;
+    if (edgeOutOfStalls && _agentCount > 0 && wantSq > walkingSq &&
+        glm::dot(v, v) < CRAWL_SHARE * CRAWL_SHARE * wantSq) {
+        _count = _walls;
+        for (int k = 0; k < _agentCount; ++k)
+            AddAgentLine(_agents[static_cast<std::size_t>(k)], STALLED_HORIZON);
+        v = SolveLines(preferred, maxSpeed);
+    }
+    return v;
+}
+
+glm::vec2 NavOrcaSolver::SolveLines(const glm::vec2& preferred, float maxSpeed) const {
     const OrcaLine* lines = _lines.data();
     glm::vec2 result;
     const int ok = SolvePlanes(lines, _count, maxSpeed, preferred, false, result);

@@ -10,9 +10,19 @@ namespace Engine {
 
 /// On the ground plane (x, z as a 2D x, y). Walls come first and are never given up; when the
 /// neighbours leave no velocity free, the one that least breaks their constraints is chosen.
+///
+/// Asked to edge out of stalls, an agent that wants to walk (more than `WALKING_SHARE` of its top
+/// speed) but that the neighbours hold to a crawl (under `CRAWL_SHARE` of the speed it wants)
+/// looks again with their horizons cut to `STALLED_HORIZON` of theirs. Agents still some way off
+/// then stop fencing it in, while one at hand keeps nearly all of its constraint (a touching
+/// pair's obstacle is nearly a half-plane at any horizon), so it edges out of the gap rather than
+/// standing stalled between a neighbour walking into it and another closing from the side.
 class NavOrcaSolver {
 public:
     static constexpr int MAX_LINES = 32;
+    static constexpr float WALKING_SHARE = 0.5f;
+    static constexpr float CRAWL_SHARE = 0.2f;
+    static constexpr float STALLED_HORIZON = 0.6f;
     /// A half-plane of allowed velocities: the side left of `direction` through `point`.
     struct Line {
         glm::vec2 point;
@@ -28,17 +38,26 @@ public:
                   float timeHorizon, float resolveTime);
     int ConstraintCount() const { return _count; }
 
-    /// The velocity to take, at most `maxSpeed`.
-    glm::vec2 Solve(const glm::vec2& preferred, float maxSpeed);
+    /// The velocity to take, at most `maxSpeed`, for the wanted velocity `preferred`; with
+    /// `edgeOutOfStalls`, a crawl is looked at again over shorter horizons.
+    glm::vec2 Solve(const glm::vec2& preferred, float maxSpeed, bool edgeOutOfStalls = false);
 
 private:
+    struct Neighbour {
+        glm::vec2 position, velocity;
+        float radius, timeHorizon, resolveTime;
+    };
     void Push(const Line& line);
+    void AddAgentLine(const Neighbour& n, float horizonScale);
+    glm::vec2 SolveLines(const glm::vec2& preferred, float maxSpeed) const;
 
     glm::vec2 _position{0.0f}, _velocity{0.0f};
     float _radius = 0.0f;
     std::array<Line, MAX_LINES> _lines{};
     int _count = 0;
     int _walls = 0;
+    std::array<Neighbour, MAX_LINES> _agents{};
+    int _agentCount = 0;
 };
 
 }  // namespace Engine

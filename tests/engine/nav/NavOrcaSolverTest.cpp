@@ -43,6 +43,23 @@ TEST(NavOrcaSolverTest, APairPassesWithoutTouchingHeadOnAndCrossing) {
     EXPECT_GE(ClosestApproach({-5, 0}, {0, 0}, {5, 0}, {0, -5}, {0, 0}, {0, 5}), 0.79f);
 }
 
+TEST(NavOrcaSolverTest, AStandingAgentFencedInEdgesOutWithoutWalkingIntoItsNeighbour) {
+    // It wants to walk north; a neighbour at hand on its left walks into it and another closes
+    // from the right front. Over the full horizon the two leave it 0.48 units a second.
+    const glm::vec2 near(-0.8f, 0.4f), nearVel(0.6f, -0.3f);
+    NavOrcaSolver solver;
+    solver.Begin({0, 0}, {0, 0}, 0.4f);
+    solver.AddAgent(near, nearVel, 0.4f, 1.0f, 0.25f);
+    solver.AddAgent({2.1f, 1.5f}, {-0.6f, -0.6f}, 0.4f, 1.0f, 0.25f);
+    EXPECT_LT(glm::length(solver.Solve({0, 3.5f}, 3.5f)), NavOrcaSolver::CRAWL_SHARE * 3.5f)
+        << "not asked to edge out, it crawls";
+    const glm::vec2 v = solver.Solve({0, 3.5f}, 3.5f, true);
+    EXPECT_GE(glm::length(v), NavOrcaSolver::CRAWL_SHARE * 3.5f);
+    EXPECT_GT(v.y, 0.5f) << "it gets on its way, not merely aside";
+    for (float t = 0.0f; t <= 0.5f; t += 0.01f)
+        EXPECT_GE(glm::distance(v * t, near + nearVel * t), 0.8f) << "at " << t << " s";
+}
+
 TEST(NavOrcaSolverTest, WallsHoldWhenTheCrowdLeavesNoRoom) {
     // Boxed in by agents closing from every side and a wall below: the wall is never given up.
     NavOrcaSolver solver;
