@@ -22,7 +22,7 @@ public:
     static constexpr int MAX_LINES = 32;
     static constexpr float WALKING_SHARE = 0.5f;
     static constexpr float CRAWL_SHARE = 0.2f;
-    static constexpr float STALLED_HORIZON = 0.6f;
+    static constexpr float STALLED_HORIZON = 0.5f;
     /// A half-plane of allowed velocities: the side left of `direction` through `point`.
     struct Line {
         glm::vec2 point;
