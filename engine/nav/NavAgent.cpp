@@ -121,4 +121,10 @@ void NavAgent::SetSqueezeWhenJammed(bool squeeze) {
     ApplyParams();
 }
 
+void NavAgent::SetSidestepWhenStalled(bool sidestep) {
+    if (_params.sidestepWhenStalled == sidestep) return;
+    _params.sidestepWhenStalled = sidestep;
+    ApplyParams();
+}
+
 }  // namespace Engine

@@ -51,6 +51,9 @@ public:
     /// Whether a jammed crowd agent squeezes past the others (see NavAgentParams).
     bool SqueezesWhenJammed() const { return _params.squeezeWhenJammed; }
     void SetSqueezeWhenJammed(bool squeeze);
+    /// Whether a stalled crowd agent steps aside (see NavAgentParams).
+    bool SidestepsWhenStalled() const { return _params.sidestepWhenStalled; }
+    void SetSidestepWhenStalled(bool sidestep);
     /// Whether the object turns to face where it walks (default true).
     bool UpdateRotation() const { return _updateRotation; }
     void SetUpdateRotation(bool update) { _updateRotation = update; }

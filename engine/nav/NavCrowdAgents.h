@@ -11,6 +11,7 @@
 
 #include "engine/nav/NavAgentParams.h"
 #include "engine/nav/NavJamBreaker.h"
+#include "engine/nav/NavSidestep.h"
 
 namespace Engine {
 
@@ -33,6 +34,7 @@ struct NavCrowdSlot {
     unsigned char cornerFlags[3] = {};
     int cornerCount = 0;
     double topologyTime = -1e9;  // when it last looked for a shorter corridor
+    NavStall stall;              // stalled behind a neighbour, it sidesteps (NavSidestep)
 };
 
 /// The agents' hot data in per-slot arrays, with their slots beside. Positions and velocities

@@ -83,6 +83,7 @@ int NavCrowdPool::Add(dtPolyRef ref, const glm::vec3& position, const NavAgentPa
     s.cornerCount = 0;
     s.cornersCurrent = false;
     s.topologyTime = -1e9;
+    s.stall = {};
     _a.use[i] = s.onMesh ? UseOnMesh(params) : 0;
     _a.pos[i] = position;
     _a.vel[i] = _a.dvel[i] = glm::vec3(0.0f);

@@ -9,6 +9,7 @@
 
 #include "engine/nav/NavNeighbourGrid.h"
 #include "engine/nav/NavOrcaSolver.h"
+#include "engine/nav/NavSidestep.h"
 
 namespace Engine {
 
@@ -161,9 +162,11 @@ void NavSteering::Plan(std::size_t i, dtNavMeshQuery& q, NavOrcaSolver& solver, 
             weights += 1.0f;
         }
         if (weights > 0.0001f) dvel = Separated(dvel, disp / weights, p.speed);
+        if (!squeeze) dvel = NavSidestep::Steer(_a, i, dvel, dt);
         _a.dvel[i] = dvel;
     } else {
         dvel = _a.dvel[i];
+        s.stall = {};
         _a.jams.Reset(i, SteerFlat(pos));  // jam breaker: not walking, not jammed
     }
 

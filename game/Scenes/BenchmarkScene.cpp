@@ -49,6 +49,8 @@ Benchmark::StickmanMovement& BenchmarkScene::CreateStickmanTemplate(Scene& scene
     agent.SetQuality(quality);
     // Thousands wander to the same few waypoints: kept strictly apart they jam.
     agent.SetSqueezeWhenJammed(true);
+    // And walking back against the stream from a waypoint, two face to face only creep.
+    agent.SetSidestepWhenStalled(true);
     return stickman.AddComponent<Benchmark::StickmanMovement>();
 }
 
