@@ -17,11 +17,12 @@ struct NavCrowdAgents;
 /// last made headway as its top speed would take it in `JAM_SECONDS` (distance walked, not its
 /// velocity: being pushed to and fro is no headway). Jammed, it squeezes (gives way to no other
 /// agent and steers by no separation, but still keeps off walls) until it has walked
-/// `FREE_DISTANCE` or is hemmed in no more, in two phases. First it shoves: pairs with it are
-/// still pushed fully apart, so a small cluster makes way and no one overlaps. It slips through
-/// (pairs with it are pushed apart only when they all but coincide) once it has shoved for
-/// `SHOVE_SECONDS` without walking clear, or at once when at least `THRONG` of its neighbours
-/// were squeezing already: a throng cannot make way, and shoving there only costs time.
+/// `FREE_DISTANCE` (afresh from where it begins to slip) or is hemmed in no more, in two
+/// phases. First it shoves: pairs with it are still pushed fully apart, so a small cluster
+/// makes way and no one overlaps. It slips through (pairs with it are pushed apart only when
+/// they all but coincide) once it has shoved for `SHOVE_SECONDS` without walking clear, or at
+/// once when at least `THRONG` of its neighbours were squeezing already: a throng cannot make
+/// way, and shoving there only costs time.
 /// Arrived, stopping, held or uncrowded agents, and those not let squeeze
 /// (`NavAgentParams::squeezeWhenJammed`, off by default), are never jammed, so walks that flow
 /// are untouched. Each agent's state is written only by its own steering, and its neighbours'
