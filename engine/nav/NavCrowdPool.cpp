@@ -226,6 +226,7 @@ void NavCrowdPool::Update(float dt, bool meshChanged) {
     // Agents off the mesh or out of the crowd keep their state across the buffer swaps; held
     // ones stand (their neighbours still see them, as standing agents).
     auto steered = [&](std::size_t i) { return _a.use[i] == NavCrowdAgents::STEERED; };
+    _a.jams.BeginStep();  // jam breaker
     ForEachAgent([&](std::size_t i, NavWorkerContext& w) {
         if (steered(i)) {
             _steering.Plan(i, *w.query, w.solver, dt, _frame);

@@ -7,13 +7,14 @@ namespace Engine {
 void NavJamBreaker::Resize(std::size_t slots) {
     _anchor.resize(slots);
     _stillSeconds.resize(slots, 0.0f);
-    _squeeze.resize(slots, 0);
+    _phase.resize(slots, FREE);
+    _was.resize(slots, FREE);
 }
 
 void NavJamBreaker::Reset(std::size_t i, const glm::vec2& position) {
     _anchor[i] = position;
     _stillSeconds[i] = 0.0f;
-    _squeeze[i] = 0;
+    _phase[i] = FREE;
 }
 
 bool NavJamBreaker::Hemmed(const NavCrowdAgents& agents, std::size_t i, const glm::vec3& desired) {
@@ -34,19 +35,38 @@ bool NavJamBreaker::Hemmed(const NavCrowdAgents& agents, std::size_t i, const gl
     return close >= CROWDED;
 }
 
+bool NavJamBreaker::InThrong(const NavCrowdAgents& agents, std::size_t i) const {
+    const int* nei = &agents.neighbours[i * NavCrowdAgents::MAX_NEIGHBOURS];
+    int squeezing = 0;
+    for (int k = 0; k < agents.neighbourCount[i]; ++k)
+        squeezing += _was[static_cast<std::size_t>(nei[k])] != FREE ? 1 : 0;
+    return squeezing >= THRONG;
+}
+
 bool NavJamBreaker::Track(const NavCrowdAgents& agents, std::size_t i, const glm::vec3& desired,
                           float dt) {
     const glm::vec2 at(agents.pos[i].x, agents.pos[i].z);
     const glm::vec2 moved = at - _anchor[i];
-    const float headway = _squeeze[i] ? FREE_DISTANCE : JAM_SECONDS * agents.slots[i]->params.speed;
+    const float headway =
+        _phase[i] != FREE ? FREE_DISTANCE : JAM_SECONDS * agents.slots[i]->params.speed;
     if (glm::dot(moved, moved) >= headway * headway || !Hemmed(agents, i, desired)) {
         Reset(i, at);
         return false;
     }
-    if (_squeeze[i]) return true;
     _stillSeconds[i] += dt;
-    if (_stillSeconds[i] < JAM_SECONDS) return false;
-    _squeeze[i] = 1;
+    switch (_phase[i]) {
+        case FREE:
+            if (_stillSeconds[i] < JAM_SECONDS) return false;
+            _phase[i] = InThrong(agents, i) ? SLIPPING : SHOVING;
+            break;
+        case SHOVING:
+            if (_stillSeconds[i] < SHOVE_SECONDS) return true;
+            _phase[i] = SLIPPING;
+            break;
+        case SLIPPING:
+            return true;
+    }
+    _stillSeconds[i] = 0.0f;
     _anchor[i] = at;
     return true;
 }

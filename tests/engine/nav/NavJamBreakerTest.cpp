@@ -19,12 +19,14 @@ namespace {
 constexpr float JAM_STEP = 1.0f / 120.0f;
 constexpr float JAM_RADIUS = 0.4f;
 constexpr float JAM_SPEED = 3.5f;
+const glm::vec3 JAM_EAST(JAM_SPEED, 0.0f, 0.0f);
 
 /// Agent 0 walking east among agents 1.. standing where they are put; the others are its
 /// neighbours.
 struct Hemmed {
     NavCrowdAgents a;
     NavJamBreaker jams;
+    std::vector<std::size_t> alsoTracked;  // stepped before agent 0, wanting to walk east
 
     explicit Hemmed(const std::vector<glm::vec2>& others, float speed = JAM_SPEED,
                     bool squeezes = true) {
@@ -50,11 +52,35 @@ struct Hemmed {
         for (std::size_t i = 0; i < n; ++i)
             jams.Reset(i, {a.pos[i].x, a.pos[i].z});
     }
+    /// Hems agent `k` in too, by agents of its own standing at `others` round it (not
+    /// agent 0's neighbours); they start afresh with the rest.
+    void HemIn(std::size_t k, const std::vector<glm::vec2>& others) {
+        const glm::vec2 at(a.pos[k].x, a.pos[k].z);
+        for (std::size_t m = 0; m < others.size(); ++m) {
+            const std::size_t j = a.slots.size();
+            a.slots.push_back(std::make_unique<NavCrowdSlot>());
+            a.slots.back()->params = a.slots[0]->params;
+            a.pos.push_back({at.x + others[m].x, 0.0f, at.y + others[m].y});
+            a.seen.push_back(a.seen[0]);
+            a.seen.back().pos = at + others[m];
+            a.radius.push_back(JAM_RADIUS);
+            a.neighbours.resize(a.slots.size() * NavCrowdAgents::MAX_NEIGHBOURS, 0);
+            a.neighbourCount.push_back(0);
+            a.neighbours[k * NavCrowdAgents::MAX_NEIGHBOURS + m] = static_cast<int>(j);
+        }
+        a.neighbourCount[k] = static_cast<std::uint8_t>(others.size());
+        jams.Resize(a.slots.size());
+        for (std::size_t i = 0; i < a.slots.size(); ++i)
+            jams.Reset(i, {a.pos[i].x, a.pos[i].z});
+    }
     /// Steps agent 0 `seconds` wanting `desired`, it and the crowd moving `walked` per second east;
     /// the seconds it first squeezed after, or -1.
     float Run(float seconds, glm::vec3 desired, float walked = 0.0f) {
         float squeezedAt = -1.0f;
         for (int f = 0; f < static_cast<int>(seconds / JAM_STEP + 0.5f); ++f) {
+            jams.BeginStep();
+            for (std::size_t k : alsoTracked)
+                jams.Track(a, k, JAM_EAST, JAM_STEP);
             if (jams.Track(a, 0, desired, JAM_STEP) && squeezedAt < 0.0f)
                 squeezedAt = static_cast<float>(f) * JAM_STEP;
             a.pos[0].x += walked * JAM_STEP;
@@ -75,21 +101,52 @@ std::vector<glm::vec2> Ring(int n, float distance) {
     return out;
 }
 
-const glm::vec3 JAM_EAST(JAM_SPEED, 0.0f, 0.0f);
 const float JAM_CLOSE = NavJamBreaker::CROWD_DISTANCE * 2.0f * JAM_RADIUS - 0.01f;
 const float JAM_FAR = NavJamBreaker::CROWD_DISTANCE * 2.0f * JAM_RADIUS + 0.01f;
 
 }  // namespace
 
-TEST(NavJamBreakerTest, AnAgentHemmedInWithoutHeadwaySqueezesOnceItsTimeIsUp) {
+TEST(NavJamBreakerTest, AJammedAgentShovesFirstAndSlipsThroughOnlyIfStillJammed) {
+    // Jammed after JAM_SECONDS, it shoves for SHOVE_SECONDS: pairs with it are still pushed
+    // fully apart. Only then does it slip, barely pushed. Pairs without it keep their distance.
+    constexpr float JAM = NavJamBreaker::JAM_SECONDS, SHOVE = NavJamBreaker::SHOVE_SECONDS;
+    const struct {
+        float seconds;  // since it began to walk
+        bool squeezing, slipping;
+    } phases[] = {{JAM - 0.05f, false, false},
+                  {JAM + 0.05f, true, false},
+                  {JAM + SHOVE - 0.05f, true, false},
+                  {JAM + SHOVE + 0.05f, true, true},
+                  {JAM + SHOVE + 1.0f, true, true}};
     Hemmed h(Ring(NavJamBreaker::CROWDED, JAM_CLOSE));
-    const float at = h.Run(1.0f, JAM_EAST);
-    EXPECT_NEAR(at, NavJamBreaker::JAM_SECONDS, JAM_STEP * 1.5f);
-    EXPECT_TRUE(h.jams.Squeezing(0));
-    // Pairs with the squeezer are barely pushed apart; the others keep their distance.
-    EXPECT_FLOAT_EQ(h.jams.PushDistance(0, 1, 0.8f), 0.8f * NavJamBreaker::SQUEEZE_RADIUS);
-    EXPECT_FLOAT_EQ(h.jams.PushDistance(2, 0, 0.8f), 0.8f * NavJamBreaker::SQUEEZE_RADIUS);
-    EXPECT_FLOAT_EQ(h.jams.PushDistance(1, 2, 0.8f), 0.8f);
+    float elapsed = 0.0f;
+    for (const auto& p : phases) {
+        h.Run(p.seconds - elapsed, JAM_EAST);
+        elapsed = p.seconds;
+        const float push = p.slipping ? 0.8f * NavJamBreaker::SQUEEZE_RADIUS : 0.8f;
+        EXPECT_EQ(h.jams.Squeezing(0), p.squeezing) << p.seconds;
+        EXPECT_EQ(h.jams.Slipping(0), p.slipping) << p.seconds;
+        EXPECT_FLOAT_EQ(h.jams.PushDistance(0, 1, 0.8f), push) << p.seconds;
+        EXPECT_FLOAT_EQ(h.jams.PushDistance(2, 0, 0.8f), push) << p.seconds;
+        EXPECT_FLOAT_EQ(h.jams.PushDistance(1, 2, 0.8f), 0.8f) << p.seconds;
+    }
+}
+
+TEST(NavJamBreakerTest, InAThrongOfSqueezersAJammedAgentSlipsAtOnce) {
+    // Agent 0's first neighbours are hemmed in too and jam a moment before it does.
+    for (const int squeezing : {NavJamBreaker::THRONG - 1, NavJamBreaker::THRONG}) {
+        Hemmed h(Ring(8, JAM_CLOSE));
+        for (int k = 1; k <= squeezing; ++k) {
+            h.HemIn(static_cast<std::size_t>(k), Ring(NavJamBreaker::CROWDED, JAM_CLOSE));
+            h.alsoTracked.push_back(static_cast<std::size_t>(k));
+        }
+        h.Run(0.1f, glm::vec3(0.0f));  // agent 0 stands a while: not jammed
+        h.Run(NavJamBreaker::JAM_SECONDS + 2.0f * JAM_STEP, JAM_EAST);
+        for (int k = 1; k <= squeezing; ++k)
+            ASSERT_TRUE(h.jams.Squeezing(static_cast<std::size_t>(k))) << k;
+        ASSERT_TRUE(h.jams.Squeezing(0)) << squeezing;
+        EXPECT_EQ(h.jams.Slipping(0), squeezing >= NavJamBreaker::THRONG) << squeezing;
+    }
 }
 
 TEST(NavJamBreakerTest, WalksThatFlowOrStopAreNeverJammed) {
@@ -118,8 +175,9 @@ TEST(NavJamBreakerTest, WalksThatFlowOrStopAreNeverJammed) {
 TEST(NavJamBreakerTest, ASqueezerIsFreeOnceItWalkedClearOrTheCrowdLetsGo) {
     {
         Hemmed h(Ring(8, JAM_CLOSE));
-        ASSERT_GE(h.Run(0.5f, JAM_EAST), 0.0f);
-        // Walking slowly through: squeezing until it is FREE_DISTANCE from where it began.
+        h.Run(NavJamBreaker::JAM_SECONDS + NavJamBreaker::SHOVE_SECONDS + 0.05f, JAM_EAST);
+        ASSERT_TRUE(h.jams.Slipping(0));
+        // Walking slowly through: slipping until it is FREE_DISTANCE from where it began to.
         const float walked = 1.0f;  // per second
         const float seconds = NavJamBreaker::FREE_DISTANCE / walked;
         h.Run(seconds - 0.05f, JAM_EAST, walked);
@@ -130,6 +188,7 @@ TEST(NavJamBreakerTest, ASqueezerIsFreeOnceItWalkedClearOrTheCrowdLetsGo) {
     {
         Hemmed h(Ring(8, JAM_CLOSE));
         ASSERT_GE(h.Run(0.5f, JAM_EAST), 0.0f);
+        ASSERT_FALSE(h.jams.Slipping(0));  // still shoving
         for (std::size_t k = 1; k < h.a.seen.size(); ++k)
             h.a.seen[k].pos *= 2.0f;  // the crowd spreads out
         EXPECT_LT(h.Run(0.1f, JAM_EAST), 0.0f);
