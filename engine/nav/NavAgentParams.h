@@ -28,9 +28,11 @@ struct NavAgentParams {
     /// until it is free (NavJamBreaker): for throngs, where keeping strictly apart jams. Off, it
     /// never overlaps another agent on purpose. Crowd agents only.
     bool squeezeWhenJammed = false;
-    /// Stalled behind a neighbour, it turns aside for a moment (NavSidestep): for crowds walking
+    /// Stalled behind a neighbour, it turns aside for a moment (NavSidestep), and held to a crawl
+    /// by its neighbours, it looks again over shorter horizons (NavOrcaSolver): for crowds walking
     /// against each other, where two agents face to face would otherwise only creep. Off, its
-    /// desired velocity always points along its way. Crowd agents only.
+    /// desired velocity always points along its way and its avoidance looks as far as ever.
+    /// Crowd agents only.
     bool sidestepWhenStalled = false;
 };
 

@@ -188,9 +188,9 @@ void NavSteering::Plan(std::size_t i, dtNavMeshQuery& q, NavOrcaSolver& solver, 
         solver.AddAgent(o.pos, o.vel, o.radius, tune.horizon, 0.25f);
     }
     if (solver.ConstraintCount() > 0) {
-        // stall: agents let squeeze out of jams also edge out of stalls; the game's units, which
-        // do not, play as before
-        const glm::vec2 v = solver.Solve(SteerFlat(dvel), p.speed, p.squeezeWhenJammed);
+        // stall: agents that sidestep stalls also edge out of crawls; the game's units, which do
+        // not, play as before
+        const glm::vec2 v = solver.Solve(SteerFlat(dvel), p.speed, p.sidestepWhenStalled);
         nvel = glm::vec3(v.x, 0.0f, v.y);
     }
 
