@@ -21,7 +21,7 @@ namespace CrowdBench {
 class BareCrowdWorld final : public CrowdWorld {
 public:
     /// Low, Medium or High (dtCrowd has no crowd without steering).
-    BareCrowdWorld(Engine::NavAvoidanceQuality quality, int count, const Scenario& scenario = {});
+    BareCrowdWorld(Engine::NavAvoidanceQuality quality, int count, const Scenario& scenario);
     ~BareCrowdWorld() override;
     BareCrowdWorld(const BareCrowdWorld&) = delete;
     BareCrowdWorld& operator=(const BareCrowdWorld&) = delete;

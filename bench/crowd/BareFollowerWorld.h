@@ -21,7 +21,7 @@ namespace CrowdBench {
 
 class BareFollowerWorld final : public CrowdWorld {
 public:
-    explicit BareFollowerWorld(int count, const Scenario& scenario = {});
+    BareFollowerWorld(int count, const Scenario& scenario);
     ~BareFollowerWorld() override;
     BareFollowerWorld(const BareFollowerWorld&) = delete;
     BareFollowerWorld& operator=(const BareFollowerWorld&) = delete;

@@ -123,9 +123,9 @@ double TimeWorld(CrowdWorld& world, const RunSettings& run, std::optional<double
 }
 
 DeterminismResult CompareThreadCounts(NavAvoidanceQuality quality, int count, int frames,
-                                      int threads) {
+                                      int threads, const Scenario& scenario) {
     auto finalStates = [&](int t) {
-        std::unique_ptr<CrowdWorld> world = MakeOurs(quality, count, t);
+        std::unique_ptr<CrowdWorld> world = MakeOurs(quality, count, t, scenario);
         for (int i = 0; i < frames; ++i)
             world->Frame();
         std::vector<AgentState> states;

@@ -44,11 +44,11 @@ struct RowResult {
 };
 
 std::unique_ptr<CrowdWorld> MakeOurs(Engine::NavAvoidanceQuality quality, int count, int threads,
-                                     const Scenario& scenario = {});
+                                     const Scenario& scenario);
 /// The reference: a bare dtCrowd loop for Low, Medium and High (dtCrowd always steers), bare
 /// Detour path corridors for None.
 std::unique_ptr<CrowdWorld> MakeBare(Engine::NavAvoidanceQuality quality, int count,
-                                     const Scenario& scenario = {});
+                                     const Scenario& scenario);
 
 /// Ours and bare step in turn, frame by frame, so a busy moment of the machine
 /// weighs on both alike; only the frame calls are timed, the metrics read snapshots in between.
@@ -70,6 +70,6 @@ struct DeterminismResult {
 
 /// The same scenario for `frames` frames at one thread and at `threads`, final states compared.
 DeterminismResult CompareThreadCounts(Engine::NavAvoidanceQuality quality, int count, int frames,
-                                      int threads);
+                                      int threads, const Scenario& scenario);
 
 }  // namespace CrowdBench

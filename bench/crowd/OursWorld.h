@@ -20,7 +20,7 @@ class OursWorld final : public CrowdWorld {
 public:
     /// `threads`: worker threads of the crowd update (NavCrowd::SetThreads).
     OursWorld(Engine::NavAvoidanceQuality quality, int count, int threads,
-              const Scenario& scenario = {});
+              const Scenario& scenario);
 
     void Frame() override;
     void Snapshot(std::vector<AgentState>& out) const override;

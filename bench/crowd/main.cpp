@@ -96,10 +96,11 @@ void RunCapacity(const Options& o, const CrowdReport& report) {
             return std::make_pair(found, found.agents ? ms[found.agents] : 0.0);
         };
         std::tie(row.bare, row.bareMs) =
-            search("bare", 1, [&](int n) { return MakeBare(quality, n); });
+            search("bare", 1, [&](int n) { return MakeBare(quality, n, o.run.scenario); });
         for (int threads : o.threads) {
-            const auto [found, ms] =
-                search("ours", threads, [&](int n) { return MakeOurs(quality, n, threads); });
+            const auto [found, ms] = search("ours", threads, [&](int n) {
+                return MakeOurs(quality, n, threads, o.run.scenario);
+            });
             row.ours.push_back(found);
             row.oursMs.push_back(ms);
         }
@@ -115,7 +116,8 @@ int RunDeterminism(const Options& o, const CrowdReport& report) {
         for (int count : o.counts)
             for (int threads : o.threads) {
                 if (threads == 1) continue;
-                const DeterminismResult r = CompareThreadCounts(quality, count, frames, threads);
+                const DeterminismResult r =
+                    CompareThreadCounts(quality, count, frames, threads, o.run.scenario);
                 report.Determinism(quality, frames, threads, r);
                 identical = identical && r.differing == 0;
             }

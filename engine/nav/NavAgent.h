@@ -33,27 +33,33 @@ public:
     /// World units per second; zero when disabled.
     glm::vec3 Velocity() const;
     float Speed() const { return _params.speed; }
-    void SetSpeed(float speed);
+    void SetSpeed(float speed) { SetParam(&NavAgentParams::speed, speed); }
     float Radius() const { return _params.radius; }
-    void SetRadius(float radius);
+    void SetRadius(float radius) { SetParam(&NavAgentParams::radius, radius); }
     float Height() const { return _params.height; }
-    void SetHeight(float height);
+    void SetHeight(float height) { SetParam(&NavAgentParams::height, height); }
     float Acceleration() const { return _params.acceleration; }
-    void SetAcceleration(float acceleration);
+    void SetAcceleration(float acceleration) {
+        SetParam(&NavAgentParams::acceleration, acceleration);
+    }
     NavAvoidanceQuality Quality() const { return _params.quality; }
-    void SetQuality(NavAvoidanceQuality quality);
+    void SetQuality(NavAvoidanceQuality quality) { SetParam(&NavAgentParams::quality, quality); }
     /// Seconds between re-plans towards an unchanged destination; 0: only when needed.
     float ReplanInterval() const { return _params.replanInterval; }
-    void SetReplanInterval(float seconds);
+    void SetReplanInterval(float seconds) { SetParam(&NavAgentParams::replanInterval, seconds); }
     /// Holds the agent where it stands (see NavAgentParams::held) or lets it walk again.
     bool Held() const { return _params.held; }
-    void SetHeld(bool held);
+    void SetHeld(bool held) { SetParam(&NavAgentParams::held, held); }
     /// Whether a jammed crowd agent squeezes past the others (see NavAgentParams).
     bool SqueezesWhenJammed() const { return _params.squeezeWhenJammed; }
-    void SetSqueezeWhenJammed(bool squeeze);
+    void SetSqueezeWhenJammed(bool squeeze) {
+        SetParam(&NavAgentParams::squeezeWhenJammed, squeeze);
+    }
     /// Whether a stalled crowd agent steps aside (see NavAgentParams).
     bool SidestepsWhenStalled() const { return _params.sidestepWhenStalled; }
-    void SetSidestepWhenStalled(bool sidestep);
+    void SetSidestepWhenStalled(bool sidestep) {
+        SetParam(&NavAgentParams::sidestepWhenStalled, sidestep);
+    }
     /// Whether the object turns to face where it walks (default true).
     bool UpdateRotation() const { return _updateRotation; }
     void SetUpdateRotation(bool update) { _updateRotation = update; }
@@ -69,6 +75,14 @@ protected:
 private:
     friend class NavWorld;
     void ApplyParams();
+    /// Sets one parameter, telling the crowd only when it changed (units re-send their speed
+    /// every frame).
+    template <class T>
+    void SetParam(T NavAgentParams::*field, T value) {
+        if (_params.*field == value) return;
+        _params.*field = value;
+        ApplyParams();
+    }
 
     NavAgentParams _params;
     glm::vec3 _destination{0.0f};

@@ -6,6 +6,12 @@
 
 namespace Engine {
 
+namespace {
+// The turn, worked out once rather than behind a guard on every agent's every step.
+const float SIDESTEP_TURN = NavSidestep::TURN_DEGREES * 3.14159265f / 180.0f;
+const float SIDESTEP_COS = std::cos(SIDESTEP_TURN), SIDESTEP_SIN = std::sin(SIDESTEP_TURN);
+}  // namespace
+
 glm::vec3 NavSidestep::Steer(NavCrowdAgents& agents, std::size_t i, const glm::vec3& desired,
                              float dt) {
     NavCrowdSlot& s = *agents.slots[i];
@@ -45,8 +51,7 @@ glm::vec3 NavSidestep::Steer(NavCrowdAgents& agents, std::size_t i, const glm::v
         stall.seconds = 0.0f;
     }
     // To the right, as the avoidance's own tie-break turns (NavOrcaSolver).
-    static const float turn = TURN_DEGREES * 3.14159265f / 180.0f;
-    static const float c = std::cos(turn), sn = std::sin(turn);
+    const float c = SIDESTEP_COS, sn = SIDESTEP_SIN;
     const glm::vec2 side = glm::vec2(c * dir.x + sn * dir.y, -sn * dir.x + c * dir.y) * speed;
     return {side.x, 0.0f, side.y};
 }
