@@ -15,6 +15,7 @@ class Camera;
 class Image;
 class UiGraphic;
 class UiRect;
+struct UiBox;
 }  // namespace Engine
 
 namespace Korvane::Core {
