@@ -5,7 +5,9 @@
 namespace Korvane::Audio {
 
 bool AudioSettings::IsSoundEnabled() {
-    return Engine::KeyValueStore::Current().GetInt(IS_SOUND_ENABLED_KEY, 1, {0, 1}) > 0;
+    // Every integer is a valid choice: a range check falling back to the default (on) would turn
+    // a stored -1 into sound on.
+    return Engine::KeyValueStore::Current().GetInt(IS_SOUND_ENABLED_KEY, 1) > 0;
 }
 
 void AudioSettings::SetIsSoundEnabled(bool enabled) {

@@ -1,8 +1,5 @@
 #include "game/Visual/BombPopupController.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
@@ -12,21 +9,11 @@
 #include "game/Core/Level/LevelDispatcher.h"
 #include "game/Core/Tutorial/TutorialBomb.h"
 #include "game/Core/Units/UnitFactory.h"
+#include "game/Misc/DecimalText.h"
 #include "game/Services/Ads.h"
 
 namespace Korvane::Visual {
 namespace {
-
-// The shortest text that reads back as the same float: 15 stays "15", 12.5 is "12.5".
-std::string ShortestDecimal(float value) {
-    // The fewest digits that read back exactly (the web build's libc++ has no float to_chars).
-    char buffer[32];
-    for (int digits = 1; digits <= 9; ++digits) {
-        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
-        if (std::strtof(buffer, nullptr) == value) break;
-    }
-    return buffer;
-}
 
 void ShowButton(Engine::Button* button, bool shown) {
     if (button) button->gameObject().SetActive(shown);
@@ -70,7 +57,8 @@ void BombPopupController::Initialize() {
     bombTutorialButton->OnClick.AddListener([self] {
         if (self) self->GetBomb();
     });
-    if (auto* label = bombPriceText.Get()) label->SetText(ShortestDecimal(bombService->BombCost()));
+    if (auto* label = bombPriceText.Get())
+        label->SetText(Misc::DecimalText::Shortest(bombService->BombCost()));
 
     _activateToken = bombTutorial->OnTutorialActivate.Add([this] { ShowBombPopUp(true); });
     _finishedToken = bombTutorial->OnTutorialFinished.Add([this] { PrepareActivateButton(); });

@@ -1,8 +1,6 @@
 #include "game/Visual/SpinWheelView.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -17,22 +15,12 @@
 #include "engine/ui/TextLabel.h"
 #include "game/Core/Wallet/PlayerWallet.h"
 #include "game/Misc/AbbrevationUtility.h"
+#include "game/Misc/DecimalText.h"
 #include "game/Services/Ads.h"
 
 namespace Korvane::Visual {
 
 namespace {
-
-// The shortest text that reads back as the same float: 2 gives "2", 1.5 gives "1.5".
-std::string ShortestText(float value) {
-    // The fewest digits that read back exactly (the web build's libc++ has no float to_chars).
-    char buffer[32];
-    for (int digits = 1; digits <= 9; ++digits) {
-        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
-        if (std::strtof(buffer, nullptr) == value) break;
-    }
-    return buffer;
-}
 
 const glm::vec4 WHEEL_BUTTON_ON{1.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 WHEEL_BUTTON_OFF{0.6f, 0.6f, 0.65f, 0.6f};
@@ -51,7 +39,8 @@ void SpinWheelView::Init(float moneyReward, float crystalReward) {
     _crystal = crystalReward;
     for (const SpinSlot& slot : Slots)
         if (auto* label = slot.TextBox.Get())
-            label->SetText(Engine::Format(_slotFormat, ShortestText(slot.Multiplier)));
+            label->SetText(
+                Engine::Format(_slotFormat, Misc::DecimalText::Shortest(slot.Multiplier)));
     _isRotating = true;
     ++_round;
     _paid = false;

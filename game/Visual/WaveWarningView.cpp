@@ -75,6 +75,17 @@ float WaveWarningView::BelowTopHints(const Engine::UiRect& root) const {
     return limit;
 }
 
+Engine::UiBox WaveWarningView::ScreenInRoot(const Engine::UiRect& root) {
+    Engine::UiBox box = root.LocalBox();
+    auto corners = root.WorldCorners();
+    glm::vec2 origin(corners[0]);
+    glm::vec2 span = glm::vec2(corners[2]) - origin;
+    if (span.x <= 0.0f || span.y <= 0.0f) return box;
+    glm::vec2 unitsPerPixel = box.Size() / span;
+    return {box.min - origin * unitsPerPixel,
+            box.min + (Engine::Camera::ScreenSize() - origin) * unitsPerPixel};
+}
+
 void WaveWarningView::SetIndicatorPosition(Engine::UiRect& indicator, const glm::vec3& screen,
                                            float m) {
     Engine::UiRect* root = InterfaceRoot.Get();
@@ -84,9 +95,11 @@ void WaveWarningView::SetIndicatorPosition(Engine::UiRect& indicator, const glm:
     float aspect = size.x / size.y;
     indicator.SetWorldPosition({screen.x, screen.y, 0.0f});
     glm::vec2 p = indicator.AnchoredPosition();
-    // On a wide screen the aspect factor alone would reach past the root's sides.
-    float xMin = std::max(aspect * m * box.min.x, box.min.x + MarkReach);
-    float xMax = std::min(aspect * m * box.max.x, box.max.x - MarkReach);
+    // The aspect factor reaches past a root that fills a wide screen: the screen's sides are
+    // the last bound (they lie beyond a portrait root's own on a landscape screen).
+    Engine::UiBox screenBox = ScreenInRoot(*root);
+    float xMin = std::max(aspect * m * box.min.x, screenBox.min.x + MarkReach);
+    float xMax = std::min(aspect * m * box.max.x, screenBox.max.x - MarkReach);
     float yMin = std::max(m * box.min.y, box.min.y + BottomInset + MarkReach);
     _placedBelow = BelowTopHints(*root);
     float yMax = std::min({m * box.max.y, box.max.y - TopInset - MarkReach, _placedBelow});

@@ -15,6 +15,7 @@ class Camera;
 class Image;
 class UiGraphic;
 class UiRect;
+struct UiBox;
 }  // namespace Engine
 
 namespace Korvane::Core {
@@ -46,7 +47,8 @@ public:
 
     /// Places `indicator` at screen point `screen`, its anchored position clamped to the bounds:
     /// `multiplier` of the root's box (its width scaled by the screen's aspect), and always
-    /// inside the root and clear of the insets and of the shown top hints by the mark's reach.
+    /// on the screen, inside the root's height and clear of the insets and of the shown top
+    /// hints by the mark's reach.
     void SetIndicatorPosition(Engine::UiRect& indicator, const glm::vec3& screen,
                               float multiplier = BOUNDS_MULTIPLIER);
     /// Turns the arrow towards `direction` in the screen plane.
@@ -65,6 +67,9 @@ private:
     void Place(Engine::UiRect& markRect);
     /// The highest anchored y the mark's centre may take below the shown top hints.
     float BelowTopHints(const Engine::UiRect& root) const;
+    /// The screen's rectangle in the root's coordinates (wider than the root when a portrait
+    /// root sits on a landscape screen).
+    static Engine::UiBox ScreenInRoot(const Engine::UiRect& root);
     void PlayAnimation();
 
     Engine::EventToken _warningToken;

@@ -18,6 +18,7 @@
 #include "game/Visual/BombPopupController.h"
 #include "game/Visual/DefeatScreenView.h"
 #include "game/Visual/EnemyPopupController.h"
+#include "game/Visual/Offers/ExtraCrystalsPopup.h"
 #include "game/Visual/Popups/NewWorldPopupController.h"
 #include "game/Visual/Popups/UnitPopupController.h"
 #include "game/Visual/ResultWindow.h"
@@ -160,6 +161,10 @@ std::vector<std::string> PanelGallery::Names() {
 
 void PanelGallery::Open(Engine::Scene& battle, std::string_view name) {
     Check(name);
+    // The day's gift would cover the screen asked for; set aside unclaimed, it pays nothing.
+    if (auto* gift = battle.FindObjectOfType<Visual::ExtraCrystalsPopup>(true);
+        gift && gift->Tween && gift->Tween->IsShown())
+        gift->Tween->Hide();
     for (const auto& [known, open] : Openers())
         if (known == name) return open(battle);
 }

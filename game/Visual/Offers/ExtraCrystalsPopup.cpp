@@ -1,7 +1,5 @@
 #include "game/Visual/Offers/ExtraCrystalsPopup.h"
 
-#include <algorithm>
-
 #include "engine/core/Calendar.h"
 #include "engine/core/Format.h"
 #include "engine/storage/KeyValueStore.h"
@@ -12,23 +10,32 @@
 
 namespace Korvane::Visual {
 
+namespace {
+
+// A stored value above any day of the year was written by builds that kept days since 1970:
+// compared as the date it names, so the first start after an update does not bring that day's
+// gift again.
+bool IsAnotherDay(int stored, const Engine::CalendarDate& today) {
+    if (stored > ExtraCrystalsPopup::MAX_DAY_OF_YEAR) return stored != today.DayNumber();
+    return stored != today.DayOfYear();
+}
+
+}  // namespace
+
 void ExtraCrystalsPopup::Awake() {
     if (CurrencyField) _format = CurrencyField->Text();
-    // The day is counted across years (a day of the year would start again at 1 each January and
-    // skip the gift until the old date came round), and the stored day never moves back, so a
-    // clock set back and forward again grants no day twice.
     auto& store = Engine::KeyValueStore::Current();
-    const auto today = static_cast<int>(Engine::Calendar::Current().Today().DayNumber());
-    const int last = store.GetInt(LAST_SESSION_DAY_KEY, 0);
-    // The very first start belongs to the tutorial: its pointing hand is not to be covered. The
-    // gift comes from the next day on.
-    if (last > 0 && today > last) {
+    const Engine::CalendarDate today = Engine::Calendar::Current().Today();
+    // Any day but the stored one is a new day: the first start (nothing stored) and a new year's
+    // first day (1 after 365) are too. The gift covers the main menu until it is claimed; the
+    // guided level's hand comes only after Start.
+    if (IsAnotherDay(store.GetInt(LAST_SESSION_DAY_KEY, 0), today)) {
         _offered = true;
         if (CurrencyField) CurrencyField->SetText(Engine::Format(_format, Reward));
         if (Tween) Tween->Show();
     }
     // Stored in every case: a gift left unclaimed is lost with the day.
-    store.SetInt(LAST_SESSION_DAY_KEY, std::max(today, last));
+    store.SetInt(LAST_SESSION_DAY_KEY, today.DayOfYear());
 }
 
 void ExtraCrystalsPopup::ClaimReward() {

@@ -23,7 +23,9 @@ namespace Korvane::Visual {
 
 class ExtraCrystalsPopup : public Engine::Component {
 public:
+    /// The local calendar's day of the year of the last start, 1..366.
     static constexpr const char* LAST_SESSION_DAY_KEY = "_lastSessionDayOfYear";
+    static constexpr int MAX_DAY_OF_YEAR = 366;
 
     int Reward = 10;
     Engine::Ref<TweenAnimationsDispatcher> Tween;

@@ -46,10 +46,11 @@ void LevelProgressView::UpdateProgress(Core::LevelLocation*) {
     int level = dispatcher->TotalLevelsCompleted() + 1;
     Engine::Log::Info(Engine::Format("[LevelProgressView] update progress: {0}", level));
     int filled = level % LEVELS_PER_BLOCK;
-    if (filled == 0) filled = LEVELS_PER_BLOCK;
-    // The pictures follow every level, not only a block's last one, so a strip that stays on
-    // screen across a block's boundary never shows the block before.
-    SetWorldPictures(level);
+    // The pictures move on at a block's last level; between, they stay as the strip was shown.
+    if (filled == 0) {
+        SetWorldPictures(level);
+        filled = LEVELS_PER_BLOCK;
+    }
     for (std::size_t i = 0; i < levelProgress.size(); ++i)
         if (Engine::Image* pip = levelProgress[i].Get())
             pip->SetSprite(static_cast<int>(i) < filled ? iconPassed : iconNotPassed);

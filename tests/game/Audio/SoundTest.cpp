@@ -130,6 +130,23 @@ TEST_F(SoundTest, SoundOffStartsNothingOnAnyPathAndTheSwitchShowsOff) {
     EXPECT_EQ(rt.runtime.Service<Engine::AudioMixer>().VoiceCount(), 0u);
 }
 
+TEST_F(SoundTest, SoundIsOnExactlyWhenTheStoredIntegerIsAboveZero) {
+    auto& store = rt.runtime.Service<Engine::KeyValueStore>();
+    EXPECT_TRUE(AudioSettings::IsSoundEnabled()) << "a fresh install";
+    const std::pair<int, bool> cases[] = {{-5, false}, {-1, false}, {0, false},
+                                          {1, true},   {2, true},   {1000, true}};
+    for (auto [stored, on] : cases) {
+        store.SetInt("IsSoundEnabled", stored);
+        EXPECT_EQ(AudioSettings::IsSoundEnabled(), on) << stored;
+    }
+    store.SetInt("IsSoundEnabled", -1);
+    Load();
+    EXPECT_EQ(switchImage->Sprite(), "sound_off");
+    EveryPath();
+    rt.Step();
+    EXPECT_TRUE(Sources().empty());
+}
+
 TEST_F(SoundTest, EveryPathPlaysItsClipWhenSoundIsOn) {
     Load();  // a fresh install has sound on
     EXPECT_EQ(switchImage->Sprite(), "sound_on");

@@ -45,6 +45,10 @@ TEST(Autoplay, PlaysLevelsThroughTheInputAndKeepsTheProfile) {
     // A fresh profile plays the guided first level on the tutorial's own location.
     EXPECT_EQ(level1["location"], "Tutorial_Field");
     EXPECT_EQ(level1["tutorial"], nlohmann::json::array({"guided 1-13"}));
+    // The first start's daily gift is claimed at its control before Start; a won level in
+    // tutorial mode pays nothing more.
+    ASSERT_TRUE(first.levels[0].victory);
+    EXPECT_EQ(level1["crystals"], 10.0f);
     EXPECT_EQ(level1["outcome"], first.levels[0].victory ? "victory" : "defeat");
     EXPECT_EQ(level1["placed"], first.levels[0].unitsPlaced);
     EXPECT_EQ(level1["killed"], first.levels[0].enemiesKilled);
@@ -126,12 +130,12 @@ TEST(Autoplay, TheSameSeedPlaysTheSameBattle) {
 
 TEST(Autoplay, SpendsCrystalsOnUnitsForSaleAndMoneyOnTheCheapestUpgradesThroughTheShop) {
     Testing::TempDir dir;
-    // A profile with savings: 300 money and 130 crystals, enough for the cheapest unit for sale
-    // (the Berserker) and not for a second one.
+    // A profile with savings: 300 money and 120 crystals, with the daily gift's 10 (no day is
+    // stored) enough for the cheapest unit for sale (the Berserker) and not for a second one.
     Engine::DataDirectory(dir.Path())
         .WriteTextAtomic("preferences.json",
                          R"({"version":1,"values":{"Currency_Soft":{"float":300},)"
-                         R"("Currency_Hard":{"float":130}}})");
+                         R"("Currency_Hard":{"float":120}}})");
     AutoplayOptions options;
     options.levels = 1;
     options.seed = 3;

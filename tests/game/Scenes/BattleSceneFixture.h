@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/Calendar.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/KeyValueStore.h"
@@ -21,6 +22,7 @@
 #include "game/Core/Units/UnitFactory.h"
 #include "game/Scenes/BattleScene.h"
 #include "game/Scenes/GameAssets.h"
+#include "game/Visual/Offers/ExtraCrystalsPopup.h"
 #include "support/TestRuntime.h"
 
 namespace Testing {
@@ -48,6 +50,11 @@ public:
                       store.SetInt(Korvane::Core::LevelDispatcher::TOTAL_LOST_KEY, 1);
                   for (const auto& [key, value] : stored)
                       if (store.GetInt(key, -1) == -1) store.SetInt(key, value);
+                  // Today's daily gift was had: it would cover the screen (a test of the gift
+                  // stores another day).
+                  if (!store.HasKey(Korvane::Visual::ExtraCrystalsPopup::LAST_SESSION_DAY_KEY))
+                      store.SetInt(Korvane::Visual::ExtraCrystalsPopup::LAST_SESSION_DAY_KEY,
+                                   Engine::Calendar::Current().Today().DayOfYear());
                   Korvane::Scenes::BuildBattleScene(s, Korvane::GameAssets::Shared());
               })),
           dispatcher(*scene.FindObjectOfType<Korvane::Core::LevelDispatcher>()),

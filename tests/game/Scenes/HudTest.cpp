@@ -145,6 +145,41 @@ TEST_F(Hud, WaveWarningStaysOnScreenAndPointsTheArrow) {
     EXPECT_NEAR(arrow.LocalEulerAngles().z, 90.0f, 1e-3f);
 }
 
+// The bounds are 0.8 of the root's box, its width also scaled by the screen's aspect; the
+// screen's sides hold the mark where that would reach past them (a root filling a wide screen).
+TEST_F(Hud, TheWaveWarningsBoundsCarryTheAspectOnEitherOrientation) {
+    struct Case {
+        glm::vec2 screen, rootSize;
+        float rootScale, x, y;
+    };
+    const Case cases[] = {
+        {{1080, 1920}, {1080, 1920}, 1.0f, 243.0f, 768.0f},     // portrait
+        {{1920, 1080}, {1080, 1920}, 0.5625f, 768.0f, 768.0f},  // a portrait root, landscape
+        {{1920, 1080}, {1920, 1080}, 1.0f, 960.0f, 432.0f},     // 1365 would leave the screen
+    };
+    for (const Case& c : cases) {
+        Engine::Camera::SetScreenSize(c.screen);
+        Engine::GameObject& rootObject = f.scene.CreateGameObject("Root", f.scene.Find("Canvas"));
+        auto& root = rootObject.AddComponent<Engine::UiRect>();
+        root.SetAnchorMin({0.5f, 0.5f});
+        root.SetAnchorMax({0.5f, 0.5f});
+        root.SetSize(c.rootSize);
+        rootObject.GetTransform().SetLocalScale({c.rootScale, c.rootScale, 1.0f});
+        auto& mark = f.scene.CreateGameObject("Probe", &rootObject).AddComponent<Engine::UiRect>();
+        Visual::WaveWarningView bare;  // the bounds alone, without the space the HUD keeps
+        bare.InterfaceRoot = &root;
+        for (float sign : {1.0f, -1.0f}) {
+            bare.SetIndicatorPosition(mark, {5000 * sign, -5000 * sign, 10});
+            EXPECT_NEAR(mark.AnchoredPosition().x, c.x * sign, 0.01f) << c.screen.x;
+            EXPECT_NEAR(mark.AnchoredPosition().y, -c.y * sign, 0.01f) << c.screen.x;
+            glm::vec3 onScreen = mark.WorldPosition();
+            EXPECT_TRUE(onScreen.x >= 0 && onScreen.x <= c.screen.x && onScreen.y >= 0 &&
+                        onScreen.y <= c.screen.y)
+                << onScreen.x << ", " << onScreen.y;
+        }
+    }
+}
+
 // The arrow beside the mark, and its tip, lead the eye from the mark to where the wave appears.
 TEST_F(Hud, TheWaveWarningsArrowPointsAtTheSpawnPointOnTheScreen) {
     Engine::Camera::SetScreenSize({1080, 1920});

@@ -160,6 +160,22 @@ TEST_F(BombPopup, BuyTappedAgainAsThePopupClosesDropsNoSecondBombAndChargesOnce)
     EXPECT_FLOAT_EQ(wallet->Balance(Core::Currencies::Hard), crystals - service->BombCost());
 }
 
+// The price is shown in full: a whole price has no decimals and never an exponent.
+TEST(BattlePopups, TheBombPriceReadsAsItsShortestPlainDecimal) {
+    const std::pair<float, const char*> cases[] = {{120.0f, "120"}, {15.0f, "15"}, {12.5f, "12.5"}};
+    for (auto [cost, expected] : cases) {
+        BombConfig config = GameAssets::Shared().Bomb;  // outlives the scene
+        config.BombCost = cost;
+        Testing::TestRuntime rt;
+        Engine::Scene& scene =
+            rt.Load([](Engine::Scene& s) { Scenes::BuildBattleScene(s, GameAssets::Shared()); });
+        scene.FindObjectOfType<Core::BombService>(true)->bombConfig = &config;
+        rt.Step(2);  // the popup reads the price when it first runs
+        EXPECT_EQ(scene.FindObjectOfType<Visual::BombPopupController>(true)->bombPriceText->Text(),
+                  expected);
+    }
+}
+
 TEST(BattlePopups, TheBombButtonIsHiddenUntilTheBombTutorialIsPassed) {
     Testing::BattleSceneFixture f;
     auto* popup = f.scene.FindObjectOfType<Visual::BombPopupController>();

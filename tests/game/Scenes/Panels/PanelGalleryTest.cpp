@@ -13,6 +13,7 @@
 #include "game/Visual/BombPopupController.h"
 #include "game/Visual/DefeatScreenView.h"
 #include "game/Visual/EnemyPopupController.h"
+#include "game/Visual/Offers/ExtraCrystalsPopup.h"
 #include "game/Visual/Popups/NewWorldPopupController.h"
 #include "game/Visual/Popups/UnitPopupController.h"
 #include "game/Visual/ResultWindow.h"
@@ -28,6 +29,8 @@ namespace {
 // What is up on the screen: a popup, the shop, the main menu, a running level, or which result
 // panel.
 std::string WhatIsUp(Testing::BattleSceneFixture& f) {
+    if (f.scene.FindObjectOfType<Visual::ExtraCrystalsPopup>()->Tween->IsShown())
+        return "daily-gift";
     // Popups stand above every screen, the shop above the main menu.
     if (auto* popup = f.scene.FindObjectOfType<Visual::UnitPopupController>()->CurrentView())
         return popup->PopupType() == Visual::UnitPopupView::Type::UnitUnlock ? "unlock-popup"
@@ -51,14 +54,16 @@ std::string WhatIsUp(Testing::BattleSceneFixture& f) {
 
 }  // namespace
 
-// Each named screen opens as itself, and a picture of it pays, spends and saves nothing.
+// Each named screen opens as itself, and a picture of it pays, spends and saves nothing, also
+// on a day whose gift is up (a fresh profile's always is).
 TEST(PanelGallery, EachNameOpensItsScreenAndTouchesNoProgress) {
     for (const std::string& name : PanelGallery::Names()) {
         SCOPED_TRACE(name);
         // The guided level needs a fresh profile; its hand comes after a second, the bomb after
         // the camera's glide.
         bool guided = name.rfind("tutorial-", 0) == 0;
-        Testing::BattleSceneFixture f(guided);
+        Testing::BattleSceneFixture f(guided,
+                                      {{Visual::ExtraCrystalsPopup::LAST_SESSION_DAY_KEY, 0}});
         PanelGallery::Open(f.scene, name);
         f.rt.Step(guided ? 80 : name == "bomb-fall" ? 150 : 30);
         EXPECT_EQ(WhatIsUp(f), name);

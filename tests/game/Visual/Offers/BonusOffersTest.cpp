@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/core/Calendar.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
@@ -8,14 +10,17 @@
 #include "game/Core/Level/LevelDispatcher.h"
 #include "game/Core/Offers/PlaneCollider.h"
 #include "game/Core/Rewards/RewardConfig.h"
+#include "game/Core/Tutorial/Tutorial.h"
 #include "game/Core/Wallet/PlayerWallet.h"
 #include "game/Scenes/BattleScene.h"
 #include "game/Scenes/GameAssets.h"
 #include "game/Services/Ads.h"
+#include "game/Visual/BattleMenus.h"
 #include "game/Visual/Offers/ExtraCrystalsPopup.h"
 #include "game/Visual/Offers/PlaneOfferView.h"
 #include "game/Visual/Offers/PlaneView.h"
 #include "support/TestRuntime.h"
+#include "tests/game/Scenes/BattleSceneFixture.h"
 
 using namespace Korvane;
 using _3::Scripts::Services::Ads;
@@ -155,29 +160,79 @@ TEST_F(BonusOffersTest, TheOfferPaysOnlyOnceTheAdHasBeenWatched) {
     }
 }
 
-TEST_F(BonusOffersTest, TheDailyGiftComesOncePerCalendarDayAndNeverTwiceForOneDay) {
-    Engine::CalendarDate today{2026, 12, 30};
-    Engine::Calendar::Current().SetSource([&] { return today; });
-    auto startOn = [&](Engine::CalendarDate date) {
-        today = date;
-        Start(5, false);
-        return &Find<Visual::ExtraCrystalsPopup>();
+TEST_F(BonusOffersTest, TheDailyGiftComesOnAnyDayButTheStoredDayOfTheYear) {
+    using Date = Engine::CalendarDate;
+    struct Case {
+        const char* what;
+        std::optional<int> stored;
+        Date today;
+        bool offered;
     };
-    EXPECT_FALSE(startOn({2026, 12, 30})->IsOffered()) << "not on the very first start";
-    EXPECT_FALSE(startOn({2026, 12, 30})->IsOffered()) << "the same day again";
-    Visual::ExtraCrystalsPopup* gift = startOn({2026, 12, 31});
-    EXPECT_TRUE(gift->IsOffered());
-    EXPECT_TRUE(gift->Tween->IsShown());
+    auto daysSince1970 = [](Date d) { return static_cast<int>(d.DayNumber()); };
+    const Case cases[] = {
+        {"the first start", std::nullopt, {2027, 1, 4}, true},
+        {"the same day again", 4, {2027, 1, 4}, false},
+        {"day 100 on April 10th", 100, {2027, 4, 10}, false},
+        {"day 366 on a leap year's last day", 366, {2028, 12, 31}, false},
+        {"the next day", 99, {2027, 4, 10}, true},
+        {"a new year's first day", 365, {2027, 1, 1}, true},
+        {"after a leap year", 366, {2029, 1, 1}, true},
+        {"an earlier build's day, today", daysSince1970({2027, 1, 4}), {2027, 1, 4}, false},
+        {"an earlier build's day, yesterday", daysSince1970({2027, 1, 3}), {2027, 1, 4}, true},
+    };
+    auto& store = Engine::KeyValueStore::Current();
+    for (const Case& c : cases) {
+        Engine::Calendar::Current().SetSource([&c] { return c.today; });
+        if (c.stored)
+            store.SetInt(Visual::ExtraCrystalsPopup::LAST_SESSION_DAY_KEY, *c.stored);
+        else
+            store.DeleteKey(Visual::ExtraCrystalsPopup::LAST_SESSION_DAY_KEY);
+        Start(5, false);
+        auto& gift = Find<Visual::ExtraCrystalsPopup>();
+        EXPECT_EQ(gift.IsOffered(), c.offered) << c.what;
+        EXPECT_EQ(gift.Tween->IsShown(), c.offered) << c.what;
+        EXPECT_EQ(store.GetInt(Visual::ExtraCrystalsPopup::LAST_SESSION_DAY_KEY, 0),
+                  c.today.DayOfYear())
+            << c.what << ": stored as the day of the year";
+    }
+}
+
+TEST_F(BonusOffersTest, TheGiftPaysOnceWhenClaimed) {
+    Engine::Calendar::Current().SetSource([] { return Engine::CalendarDate{2027, 1, 4}; });
+    Start(5, false);
+    auto& gift = Find<Visual::ExtraCrystalsPopup>();
+    ASSERT_TRUE(gift.IsOffered());
     auto& wallet = Find<Core::PlayerWallet>();
     const float before = wallet.Balance(Core::Currencies::Hard);
     rt.StepSeconds(1.0f);
-    gift->ClaimButton->Press();
-    gift->ClaimReward();  // a second claim pays nothing
-    EXPECT_EQ(wallet.Balance(Core::Currencies::Hard), before + static_cast<float>(gift->Reward));
-    EXPECT_TRUE(startOn({2027, 1, 1})->IsOffered()) << "a new year's first day is a new day";
-    EXPECT_FALSE(startOn({2026, 12, 20})->IsOffered()) << "a clock set back";
-    EXPECT_FALSE(startOn({2027, 1, 1})->IsOffered()) << "and forward again: that day was had";
-    EXPECT_TRUE(startOn({2027, 1, 2})->IsOffered());
+    gift.ClaimButton->Press();
+    gift.ClaimReward();  // a second claim pays nothing
+    EXPECT_EQ(wallet.Balance(Core::Currencies::Hard), before + static_cast<float>(gift.Reward));
+    EXPECT_FALSE(gift.Tween->IsShown());
+}
+
+// The first start's gift covers Start until it is claimed, so the guided level's hand, which
+// comes after Start, never meets it.
+TEST(DailyGift, TheFirstStartsGiftCoversStartUntilClaimedAndThenTheGuidedLevelBegins) {
+    Testing::BattleSceneFixture f(true, {{Visual::ExtraCrystalsPopup::LAST_SESSION_DAY_KEY, 0}});
+    auto& gift = *f.scene.FindObjectOfType<Visual::ExtraCrystalsPopup>(true);
+    auto& menus = *f.scene.FindObjectOfType<Visual::BattleMenus>(true);
+    auto& tutorial = *f.scene.FindObjectOfType<Core::Tutorial>(true);
+    ASSERT_TRUE(gift.IsOffered());
+    ASSERT_TRUE(gift.Tween->IsShown());
+    f.Tap(f.ScreenOf(*menus.StartButton));
+    f.rt.StepSeconds(2.0f);
+    EXPECT_FALSE(f.dispatcher.IsLevelRunning()) << "Start is under the gift";
+    EXPECT_EQ(tutorial.Step(), 0);
+    f.Tap(f.ScreenOf(*gift.ClaimButton));
+    f.rt.StepSeconds(1.0f);
+    EXPECT_FALSE(gift.Tween->IsShown());
+    EXPECT_FLOAT_EQ(f.scene.FindObjectOfType<Core::PlayerWallet>()->Balance(Core::Currencies::Hard),
+                    static_cast<float>(gift.Reward));
+    f.Tap(f.ScreenOf(*menus.StartButton));
+    f.rt.StepSeconds(1.5f);
+    EXPECT_TRUE(f.dispatcher.IsLevelRunning());
+    EXPECT_GE(tutorial.Step(), 2) << "the hand points at the Barricade button";
 }
 
 }  // namespace

@@ -49,22 +49,41 @@ protected:
     LevelProgressView* strip = nullptr;
 };
 
-TEST_F(ProgressStripTest, PipsAndWorldPicturesFollowTheLevelNumberAtEachStart) {
+TEST_F(ProgressStripTest, PipsFollowEveryStartAndWorldPicturesMoveOnAtABlocksLastLevel) {
     struct Case {
         int level, filled;
         const char *left, *right;
     };
+    // The strip was shown at level 1 and stays on screen; levels 11 and 21 keep the pictures
+    // that levels 10 and 20 set.
     const Case cases[] = {{1, 1, "city", "winter"},   {10, 10, "city", "winter"},
-                          {11, 1, "winter", "japan"}, {20, 10, "winter", "japan"},
-                          {21, 1, "japan", "city"},   {30, 10, "city", "winter"},
-                          {31, 1, "city", "winter"}};
-    // The strip stays on screen: every level start alone must bring it up to date.
+                          {11, 1, "city", "winter"},  {20, 10, "winter", "japan"},
+                          {21, 1, "winter", "japan"}, {29, 9, "winter", "japan"},
+                          {30, 10, "city", "winter"}, {31, 1, "city", "winter"}};
     for (const Case& c : cases) {
         Engine::KeyValueStore::Current().SetInt("TotalLevelsCompleted", c.level - 1);
         f.Dispatcher().StartLevel();
         EXPECT_EQ(Filled(), c.filled) << c.level;
         for (int i = 0; i < c.filled; ++i)  // pips fill from the first
             EXPECT_EQ(strip->levelProgress[static_cast<std::size_t>(i)]->Sprite(), "on");
+        EXPECT_EQ(strip->leftLocationImage->Sprite(), c.left) << c.level;
+        EXPECT_EQ(strip->rightLocationImage->Sprite(), c.right) << c.level;
+    }
+}
+
+TEST_F(ProgressStripTest, AStripShownAgainTakesThePicturesOfTheLevelToPlay) {
+    struct Case {
+        int level;
+        const char *left, *right;
+    };
+    const Case cases[] = {{11, "winter", "japan"}, {21, "japan", "city"}, {30, "city", "winter"}};
+    for (const Case& c : cases) {
+        Engine::KeyValueStore::Current().SetInt("TotalLevelsCompleted", c.level - 1);
+        strip->gameObject().SetActive(false);
+        strip->gameObject().SetActive(true);
+        EXPECT_EQ(strip->leftLocationImage->Sprite(), c.left) << c.level;
+        EXPECT_EQ(strip->rightLocationImage->Sprite(), c.right) << c.level;
+        f.Dispatcher().StartLevel();  // not a block's last level but 30: nothing moves
         EXPECT_EQ(strip->leftLocationImage->Sprite(), c.left) << c.level;
         EXPECT_EQ(strip->rightLocationImage->Sprite(), c.right) << c.level;
     }
