@@ -100,7 +100,8 @@ std::string TypeName(const Core::UnitBehaviour& unit) {
 float NextUpgradePrice(const Core::UnitsDataProvider& units) {
     float cheapest = 0.0f;
     for (Core::UnitType type : Core::ALL_UNIT_TYPES) {
-        float price = units.GetSelectedUnitOfType(type).GetPrice(units.GetLevelOfUnitType(type) + 1);
+        float price =
+            units.GetSelectedUnitOfType(type).GetPrice(units.GetLevelOfUnitType(type) + 1);
         if (cheapest == 0.0f || price < cheapest) cheapest = price;
     }
     return cheapest;
@@ -223,7 +224,7 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, s
         auto* energy = scene.FindObjectOfType<Core::PlayerEnergy>();
         player.emplace(scene, options.seed);
         player->HoldAtMenu = holdAtMenu;
-        dispatcher->OnLevelStarted.Add([&](Core::LevelLocation& location) {
+        dispatcher->OnLevelStarted.Add([&, energy](Core::LevelLocation& location) {
             closeReport();
             current = LevelReport{};
             current.levelNumber = dispatcher->LevelNumber();

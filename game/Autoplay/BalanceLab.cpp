@@ -50,7 +50,8 @@ fs::path LogFile(const fs::path& out, std::uint64_t seed) {
         std::ostringstream ignored;
         try {
             auto summary = RunAutoplay(play, ignored, log);
-            if (!summary.saveFailure.empty()) log << "the profile was not saved: " << summary.saveFailure << '\n';
+            if (!summary.saveFailure.empty())
+                log << "the profile was not saved: " << summary.saveFailure << '\n';
         } catch (const std::exception& e) {
             log << "korvane: " << e.what() << '\n';
             status = 1;
@@ -73,7 +74,8 @@ std::vector<Json> ReadLines(const fs::path& file) {
         try {
             out.push_back(Json::parse(line));
         } catch (const nlohmann::json::exception& e) {
-            throw std::runtime_error(file.string() + ":" + std::to_string(number) + ": " + e.what());
+            throw std::runtime_error(file.string() + ":" + std::to_string(number) + ": " +
+                                     e.what());
         }
     }
     return out;
@@ -129,7 +131,8 @@ int WriteFolder(const fs::path& out, std::vector<Json> rows, Json run, std::ostr
     });
     {
         std::ofstream levels(out / "levels.jsonl", std::ios::trunc);
-        for (const Json& row : rows) levels << row.dump() << '\n';
+        for (const Json& row : rows)
+            levels << row.dump() << '\n';
         if (!levels) throw std::runtime_error("cannot write " + (out / "levels.jsonl").string());
     }
     Json summary = Balance::Summarize(rows);
@@ -196,7 +199,8 @@ int RunBalance(const BalanceOptions& options, std::ostream& progress) {
             running.erase(it);
         }
         long done = 0;
-        for (const auto& [seed, levels] : finished) done += levels;
+        for (const auto& [seed, levels] : finished)
+            done += levels;
         for (const auto& [pid, seed] : running)
             done += std::min(options.levels, Victories(AttemptsFile(options.out, seed)));
         bar.Show(done);
@@ -210,7 +214,8 @@ int RunBalance(const BalanceOptions& options, std::ostream& progress) {
     for (const auto& [seed, levels] : finished) {
         std::vector<Json> played = ReadLines(AttemptsFile(options.out, seed));
         attempts += static_cast<int>(played.size());
-        for (Json& row : Balance::LevelRows(seed, played)) rows.push_back(std::move(row));
+        for (Json& row : Balance::LevelRows(seed, played))
+            rows.push_back(std::move(row));
     }
     std::error_code ec;
     fs::remove(options.out / "profiles", ec);

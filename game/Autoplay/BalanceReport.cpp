@@ -27,8 +27,9 @@ bool WriteReport(const std::filesystem::path& folder, std::string& failure) {
     }
     if (pid == 0) {
         execlp("node", "node", script.c_str(), folder.c_str(), static_cast<char*>(nullptr));
-        std::fprintf(stderr, "korvane: cannot run node (install it with scripts/install-deps "
-                             "--balance)\n");
+        std::fprintf(stderr,
+                     "korvane: cannot run node (install it with scripts/install-deps "
+                     "--balance)\n");
         _exit(127);
     }
     int status = 0;

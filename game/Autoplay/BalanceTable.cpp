@@ -25,7 +25,8 @@ void AddCounts(Json& into, const Json& from) {
 std::vector<double> Numbers(const std::vector<const Json*>& rows, const char* field) {
     std::vector<double> out;
     out.reserve(rows.size());
-    for (const Json* row : rows) out.push_back(row->at(field).get<double>());
+    for (const Json* row : rows)
+        out.push_back(row->at(field).get<double>());
     return out;
 }
 
@@ -44,11 +45,13 @@ double Median(const std::vector<const Json*>& rows, const char* field) {
 Json MedianPerKey(const std::vector<const Json*>& rows, const char* field) {
     std::set<std::string> keys;
     for (const Json* row : rows)
-        for (const auto& [key, value] : row->at(field).items()) keys.insert(key);
+        for (const auto& [key, value] : row->at(field).items())
+            keys.insert(key);
     Json out = Json::object();
     for (const std::string& key : keys) {
         std::vector<double> values;
-        for (const Json* row : rows) values.push_back(row->at(field).value(key, 0));
+        for (const Json* row : rows)
+            values.push_back(row->at(field).value(key, 0));
         out[key] = Quantile(values, 0.5);
     }
     return out;
@@ -142,16 +145,18 @@ std::vector<Json> LevelRows(std::uint64_t seed, const std::vector<Json>& attempt
         row["attempts"] = tries;
         row["retries"] = tries - 1;
         row["outcome"] = attempt.at("outcome");
-        row["game_seconds"] = row["game_seconds"].get<double>() + attempt.at("game_seconds").get<double>();
+        row["game_seconds"] =
+            row["game_seconds"].get<double>() + attempt.at("game_seconds").get<double>();
         AddCounts(row["placed"], attempt.at("placed"));
         AddCounts(row["lost"], attempt.at("lost"));
         for (const char* count : {"killed", "energy_spent", "enemies", "specials", "bombs"})
             row[count] = row[count].get<int>() + attempt.at(count).get<int>();
-        for (const Json& p : attempt.at("purchases")) row["purchases"].push_back(p);
+        for (const Json& p : attempt.at("purchases"))
+            row["purchases"].push_back(p);
         // The last attempt decides what the level ended with.
-        for (const char* last : {"streak_level", "enemy_power", "money_after", "crystals_after",
-                                 "unit_levels", "type_levels", "next_upgrade_price",
-                                 "next_unlock_price"})
+        for (const char* last :
+             {"streak_level", "enemy_power", "money_after", "crystals_after", "unit_levels",
+              "type_levels", "next_upgrade_price", "next_unlock_price"})
             row[last] = attempt.at(last);
     }
     return rows;
@@ -164,7 +169,8 @@ Json Summarize(const std::vector<Json>& rows, const Targets& targets) {
     for (const Json& row : rows) {
         byLevel[row.at("level").get<int>()].push_back(&row);
         seeds.insert(row.at("seed").get<std::uint64_t>());
-        for (const auto& [unit, level] : row.at("unit_levels").items()) units.insert(unit);
+        for (const auto& [unit, level] : row.at("unit_levels").items())
+            units.insert(unit);
     }
 
     Json levels = Json::array();
@@ -176,7 +182,8 @@ Json Summarize(const std::vector<Json>& rows, const Targets& targets) {
             attempts += row->at("attempts").get<int>();
             if (row->at("outcome") == "victory") ++wins;
             bombs += row->at("bombs").get<int>();
-            for (const Json& p : row->at("purchases")) ++(p.at("kind") == "unlock" ? unlocks : upgrades);
+            for (const Json& p : row->at("purchases"))
+                ++(p.at("kind") == "unlock" ? unlocks : upgrades);
         }
         attemptsInAll += attempts;
         const double rate = attempts > 0 ? static_cast<double>(wins) / attempts : 0.0;
@@ -223,8 +230,8 @@ Json Summarize(const std::vector<Json>& rows, const Targets& targets) {
             flag("money piles up: median " + std::to_string(std::lround(money)) + " against " +
                  std::to_string(std::lround(upgrade)) + " for the next upgrade");
         if (unlock > 0 && crystals > targets.pileUp * unlock)
-            flag("crystals pile up: median " + std::to_string(std::lround(crystals)) +
-                 " against " + std::to_string(std::lround(unlock)) + " for the next unlock");
+            flag("crystals pile up: median " + std::to_string(std::lround(crystals)) + " against " +
+                 std::to_string(std::lround(unlock)) + " for the next unlock");
     }
 
     // A unit counts as bought by a seed when that seed unlocked or upgraded it in time.
@@ -235,13 +242,15 @@ Json Summarize(const std::vector<Json>& rows, const Targets& targets) {
             if (row.at("level").get<int>() <= targets.everyUnitBy)
                 for (const Json& p : row.at("purchases"))
                     if (p.at("unit") == unit) buyers.insert(row.at("seed").get<std::uint64_t>());
-        const double share = seeds.empty() ? 0.0 : static_cast<double>(buyers.size()) / seeds.size();
+        const double share =
+            seeds.empty() ? 0.0 : static_cast<double>(buyers.size()) / seeds.size();
         bought[unit] = share;
         if (share < 0.5)
-            flags.push_back({{"level", nullptr},
-                             {"unit", unit},
-                             {"reason", unit + " bought by " + Percent(share) + " of seeds by level " +
-                                            std::to_string(targets.everyUnitBy)}});
+            flags.push_back(
+                {{"level", nullptr},
+                 {"unit", unit},
+                 {"reason", unit + " bought by " + Percent(share) + " of seeds by level " +
+                                std::to_string(targets.everyUnitBy)}});
     }
 
     return {{"seeds", seeds.size()},

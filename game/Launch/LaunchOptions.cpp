@@ -28,8 +28,6 @@ struct Option {
     bool many = false;
 };
 
-
-
 template <typename T>
 T WholeNumber(const std::string& option, const std::string& text, T min, T max) {
     T value{};
@@ -204,16 +202,16 @@ void CheckBalanceOptions(const std::vector<std::string>& args, LaunchOptions& op
         return false;
     };
     if (!options.balance) {
-        for (const char* name : {"--seeds", "--seed-range", "--max-attempts", "--jobs", "--out",
-                                 "--merge"})
+        for (const char* name :
+             {"--seeds", "--seed-range", "--max-attempts", "--jobs", "--out", "--merge"})
             if (given(name)) throw UsageError(std::string(name) + ": needs --balance");
         return;
     }
     if (given("--seeds") && given("--seed-range"))
         throw UsageError("--seeds and --seed-range: give one of the two");
-    if (options.headless || options.autoplay || !options.screenshot.empty() ||
-        options.seedGiven || options.scene != "battle" || !options.dataDirectory.empty() ||
-        options.fresh || options.json)
+    if (options.headless || options.autoplay || !options.screenshot.empty() || options.seedGiven ||
+        options.scene != "battle" || !options.dataDirectory.empty() || options.fresh ||
+        options.json)
         throw UsageError("--balance: plays its own seeds headless; drop the other mode options");
     if (!options.levelsGiven) options.levels = 90;
     if (options.out.empty()) options.out = (cwd / "balance").lexically_normal();
