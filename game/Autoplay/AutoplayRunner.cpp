@@ -197,7 +197,10 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, s
         r.crystals = wallet->Balance(Core::Currencies::Hard);
         r.purchases = player->TakePurchases();
         for (Core::UnitConfig* config : units->Configs())
-            if (config->Data().IsOpened) r.unitLevels[config->Name()] = config->Data().Level;
+            if (config->Data().IsOpened)
+                r.unitLevels[config->Name()] = config->Data().Level;
+            else
+                r.lockedUnits.push_back(config->Name());
         for (Core::UnitType type : Core::ALL_UNIT_TYPES)
             r.typeLevels[std::string(Core::NameOf(type))] = units->GetLevelOfUnitType(type);
         r.nextUpgradePrice = NextUpgradePrice(*units);

@@ -52,6 +52,8 @@ struct LevelReport {
     std::vector<Purchase> purchases;
     /// Level of every unlocked unit, by name.
     std::map<std::string, int> unitLevels;
+    /// The catalogue's units still locked.
+    std::vector<std::string> lockedUnits;
     /// Tutorial steps that ran during the level or in the menu before it, in order ("guided 1",
     /// ..., "bomb tutorial", "upgrade tutorial").
     std::vector<std::string> tutorials;

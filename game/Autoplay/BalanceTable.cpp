@@ -82,6 +82,9 @@ double Quantile(std::vector<double> values, double q) {
 }
 
 Json AttemptJson(const LevelReport& r) {
+    // Locked units read as level 0, so every unit of the catalogue has its line.
+    std::map<std::string, int> unitLevels = r.unitLevels;
+    for (const std::string& unit : r.lockedUnits) unitLevels.emplace(unit, 0);
     return {{"level", r.levelNumber},
             {"world", r.world},
             {"location", r.location},
@@ -101,7 +104,7 @@ Json AttemptJson(const LevelReport& r) {
             {"money_after", r.money},
             {"crystals_after", r.crystals},
             {"purchases", PurchasesJson(r.purchases)},
-            {"unit_levels", r.unitLevels},
+            {"unit_levels", unitLevels},
             {"type_levels", r.typeLevels},
             {"next_upgrade_price", r.nextUpgradePrice},
             {"next_unlock_price", r.nextUnlockPrice},
@@ -234,14 +237,14 @@ Json Summarize(const std::vector<Json>& rows, const Targets& targets) {
                  std::to_string(std::lround(unlock)) + " for the next unlock");
     }
 
-    // A unit counts as bought by a seed when that seed unlocked or upgraded it in time.
+    // A seed has a unit by a level when its row there (or its last row before) shows it unlocked.
     Json bought = Json::object();
     for (const std::string& unit : units) {
         std::set<std::uint64_t> buyers;
         for (const Json& row : rows)
-            if (row.at("level").get<int>() <= targets.everyUnitBy)
-                for (const Json& p : row.at("purchases"))
-                    if (p.at("unit") == unit) buyers.insert(row.at("seed").get<std::uint64_t>());
+            if (row.at("level").get<int>() <= targets.everyUnitBy &&
+                row.at("unit_levels").value(unit, 0) > 0)
+                buyers.insert(row.at("seed").get<std::uint64_t>());
         const double share =
             seeds.empty() ? 0.0 : static_cast<double>(buyers.size()) / seeds.size();
         bought[unit] = share;
@@ -249,7 +252,7 @@ Json Summarize(const std::vector<Json>& rows, const Targets& targets) {
             flags.push_back(
                 {{"level", nullptr},
                  {"unit", unit},
-                 {"reason", unit + " bought by " + Percent(share) + " of seeds by level " +
+                 {"reason", unit + " unlocked by " + Percent(share) + " of seeds by level " +
                                 std::to_string(targets.everyUnitBy)}});
     }
 

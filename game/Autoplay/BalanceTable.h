@@ -37,7 +37,7 @@ std::vector<Json> LevelRows(std::uint64_t seed, const std::vector<Json>& attempt
 
 /// The summary of rows of any seeds: per level number the seeds that reached it, attempts and
 /// wins with a 95 % band on the win rate, and medians and quartiles of the rest; per unit the
-/// share of seeds that bought it by `targets.everyUnitBy`; and the flagged levels.
+/// share of seeds that had it unlocked by `targets.everyUnitBy`; and the flagged levels.
 Json Summarize(const std::vector<Json>& rows, const Targets& targets = {});
 
 /// The Wilson score interval of `wins` in `trials` at 95 %: {low, high}; {0, 1} for no trials.

@@ -22,6 +22,7 @@ Json Attempt(int level, bool victory, float moneyBefore, float moneyAfter,
     r.money = moneyAfter;
     r.purchases = std::move(purchases);
     r.unitLevels = {{"Brawler", level}};
+    if (level < 13) r.lockedUnits = {"Knight"};
     r.typeLevels = {{"Barricade", 1}, {"Melee", level}, {"Ranged", 1}};
     r.nextUpgradePrice = 100.0f;
     return AttemptJson(r);
@@ -94,9 +95,11 @@ TEST(BalanceTable, TheSummaryFlagsWhatADesignerShouldSee) {
     EXPECT_TRUE(flagged("the median seed needs 4 attempts"));
     EXPECT_TRUE(flagged("win rate 100 % outside"));  // level 13: too easy
     EXPECT_TRUE(flagged("money piles up: median 900 against 100"));
-    // Brawler and Sandbags were each bought by one seed of two: half, not flagged.
-    EXPECT_FALSE(flagged("Brawler bought"));
-    EXPECT_DOUBLE_EQ(summary["units_bought"]["Brawler"].get<double>(), 0.5);
+    // A unit still locked by then is flagged; one every seed has is not.
+    EXPECT_EQ(summary["levels"][0]["unit_levels"]["Knight"], 0.0);
+    EXPECT_DOUBLE_EQ(summary["units_bought"]["Brawler"].get<double>(), 1.0);
+    EXPECT_FALSE(flagged("Brawler unlocked"));
+    EXPECT_TRUE(flagged("Knight unlocked by 0 % of seeds by level 60"));
 }
 
 }  // namespace
