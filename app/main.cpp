@@ -23,6 +23,7 @@
 #include "engine/storage/DataDirectory.h"
 #include "game/Autoplay/AutoplayPlayer.h"
 #include "game/Autoplay/AutoplayRunner.h"
+#include "game/Autoplay/BalanceLab.h"
 #include "game/Benchmark/HeadlessBenchmark.h"
 #include "game/Core/Level/LevelDispatcher.h"
 #include "game/Launch/LaunchOptions.h"
@@ -60,6 +61,19 @@ int RunBenchmark(const LaunchOptions& o) {
     for (auto [name, quality] : qualities)
         if (o.quality == name) options.quality = quality;
     return Korvane::Benchmark::RunHeadlessBenchmark(options);
+}
+
+int RunBalance(const LaunchOptions& o) {
+    Korvane::Autoplay::BalanceOptions options;
+    options.firstSeed = o.firstSeed;
+    options.lastSeed = o.lastSeed;
+    options.levels = o.levels;
+    options.maxAttempts = o.maxAttempts;
+    options.jobs = o.jobs;
+    options.out = o.out;
+    options.merge = o.merge;
+    if (!options.merge.empty()) return Korvane::Autoplay::MergeBalance(options, std::cerr);
+    return Korvane::Autoplay::RunBalance(options, std::cerr);
 }
 
 int RunHeadless(const LaunchOptions& o) {
@@ -179,6 +193,7 @@ int RunWindow(const LaunchOptions& o) {
 }
 
 int Run(LaunchOptions o) {
+    if (o.balance) return RunBalance(o);
     if (o.scene == "benchmark") return RunBenchmark(o);
     if (o.headless) return RunHeadless(o);
     // Offscreen needs no probe first (it would set up the GL driver twice): the window back end

@@ -20,12 +20,15 @@
 #include "game/Autoplay/AutoplayPlayer.h"
 #include "game/Core/Bomb/BombService.h"
 #include "game/Core/Catalogue/UnitsDataProvider.h"
+#include "game/Core/Enemies/EnemySpawner.h"
+#include "game/Core/Energy/PlayerEnergy.h"
 #include "game/Core/Level/LevelDispatcher.h"
 #include "game/Core/Placement/PlayerUnitSpawner.h"
 #include "game/Core/Tutorial/Tutorial.h"
 #include "game/Core/Tutorial/TutorialBomb.h"
 #include "game/Core/Tutorial/TutorialUpgrade.h"
 #include "game/Core/Units/UnitBehaviour.h"
+#include "game/Core/Units/UnitConfig.h"
 #include "game/Core/Wallet/PlayerWallet.h"
 #include "game/Launch/Profile.h"
 #include "game/Misc/AbbrevationUtility.h"
@@ -88,6 +91,30 @@ std::vector<std::string> Compact(const std::vector<std::string>& steps) {
         i = j + 1;
     }
     return out;
+}
+
+std::string TypeName(const Core::UnitBehaviour& unit) {
+    return unit.Config ? std::string(Core::NameOf(unit.Config->Type())) : "Special";
+}
+
+float NextUpgradePrice(const Core::UnitsDataProvider& units) {
+    float cheapest = 0.0f;
+    for (Core::UnitType type : Core::ALL_UNIT_TYPES) {
+        float price =
+            units.GetSelectedUnitOfType(type).GetPrice(units.GetLevelOfUnitType(type) + 1);
+        if (cheapest == 0.0f || price < cheapest) cheapest = price;
+    }
+    return cheapest;
+}
+
+float NextUnlockPrice(const Core::UnitsDataProvider& units) {
+    float cheapest = 0.0f;
+    for (const Core::UnitConfig* config : units.Configs()) {
+        const auto& need = config->UnlockRequirement();
+        if (config->Data().IsOpened || need.Requirement != Core::Requirements::Buy) continue;
+        if (cheapest == 0.0f || need.Value < cheapest) cheapest = need.Value;
+    }
+    return cheapest;
 }
 
 std::string PurchaseText(const Purchase& p) {
@@ -156,6 +183,8 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, s
     Engine::Ref<Core::LevelDispatcher> dispatcher;
     Core::PlayerWallet* wallet = nullptr;
     Core::UnitsDataProvider* units = nullptr;
+    Core::EnemySpawner* enemies = nullptr;
+    int lastWon = 0;  // the highest level number won
     std::optional<AutoplayPlayer> player;
 
     // A level's report is complete once its reward is in and the shopping after it is done:
@@ -168,29 +197,49 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, s
         r.crystals = wallet->Balance(Core::Currencies::Hard);
         r.purchases = player->TakePurchases();
         for (Core::UnitConfig* config : units->Configs())
-            if (config->Data().IsOpened) r.unitLevels[config->Name()] = config->Data().Level;
+            if (config->Data().IsOpened)
+                r.unitLevels[config->Name()] = config->Data().Level;
+            else
+                r.lockedUnits.push_back(config->Name());
+        for (Core::UnitType type : Core::ALL_UNIT_TYPES)
+            r.typeLevels[std::string(Core::NameOf(type))] = units->GetLevelOfUnitType(type);
+        r.nextUpgradePrice = NextUpgradePrice(*units);
+        r.nextUnlockPrice = NextUnlockPrice(*units);
         lines << Line(r) << '\n';
         for (const Purchase& p : r.purchases)
             lines << "    bought: " << PurchaseText(p) << '\n';
         if (options.json) out << ToJson(r).dump() << '\n';
+        if (options.onLevel) options.onLevel(r);
     };
     auto noteTutorial = [&](std::string step) {
         (running ? current.tutorials : pendingTutorials).push_back(std::move(step));
+    };
+    auto playedEnough = [&] {
+        if (options.untilLevel > 0 && lastWon >= options.untilLevel) return true;
+        return static_cast<int>(summary.levels.size()) >= options.levels;
     };
     auto bind = [&] {
         Engine::Scene& scene = *runtime.Scenes().ActiveScene();
         dispatcher = scene.FindObjectOfType<Core::LevelDispatcher>();
         wallet = scene.FindObjectOfType<Core::PlayerWallet>();
         units = scene.FindObjectOfType<Core::UnitsDataProvider>();
+        enemies = scene.FindObjectOfType<Core::EnemySpawner>();
+        auto* energy = scene.FindObjectOfType<Core::PlayerEnergy>();
         player.emplace(scene, options.seed);
         player->HoldAtMenu = holdAtMenu;
-        dispatcher->OnLevelStarted.Add([&](Core::LevelLocation& location) {
+        dispatcher->OnLevelStarted.Add([&, energy](Core::LevelLocation& location) {
             closeReport();
             current = LevelReport{};
             current.levelNumber = dispatcher->LevelNumber();
             current.world = WorldName(location.World);
             current.location = location.Owner().Name();
             current.tutorials = std::move(pendingTutorials);
+            current.streakLevel = dispatcher->Level();
+            current.moneyBefore = wallet->Balance(Core::Currencies::Soft);
+            current.crystalsBefore = wallet->Balance(Core::Currencies::Hard);
+            if (enemies && energy)
+                current.enemyPower = enemies->CalculatePower(
+                    current.levelNumber, current.streakLevel - 1, energy->MaxAmount());
             pendingTutorials.clear();
             startedAt = Engine::Time::TimeSinceStart();
             levelWallStart = WallClock::now();
@@ -205,11 +254,14 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, s
             summary.levelWallSeconds +=
                 std::chrono::duration<double>(WallClock::now() - levelWallStart).count();
             current.gameSeconds = finishedAt - startedAt;
+            if (enemies)
+                current.specials = std::min(current.enemies, enemies->SpecialUnitsIntendedCount());
+            if (victory) lastWon = std::max(lastWon, current.levelNumber);
             summary.levels.push_back(current);
             (victory ? summary.victories : summary.defeats) += 1;
             summary.gameSeconds += current.gameSeconds;
             reportOpen = true;
-            if (static_cast<int>(summary.levels.size()) >= options.levels) {
+            if (playedEnough()) {
                 holdAtMenu = true;
                 player->HoldAtMenu = true;
             }
@@ -218,7 +270,15 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, s
         // it moves are then part of the saved profile) and the shopping after it is done.
         dispatcher->OnLevelFinishWindowClosed.Add([&] { ++windowsClosed; });
         scene.FindObjectOfType<Core::PlayerUnitSpawner>()->OnSpawned.Add(
-            [&](Core::UnitBehaviour&) { ++current.unitsPlaced; });
+            [&](Core::UnitBehaviour& unit) {
+                ++current.unitsPlaced;
+                ++current.placedByType[TypeName(unit)];
+                if (unit.Config) current.energySpent += unit.Config->EnergyCost();
+            });
+        if (enemies)
+            enemies->OnWaveSpawned.Add([&] {
+                if (running) current.enemies += enemies->UnitsPerWave();
+            });
         if (auto* bomb = scene.FindObjectOfType<Core::BombService>())
             bomb->OnBombSpawned.Add([&] {
                 if (running) current.bombs.push_back(Engine::Time::TimeSinceStart() - startedAt);
@@ -233,7 +293,11 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, s
     };
     bind();
     auto died = Core::UnitBehaviour::OnDied.Add([&](Core::UnitBehaviour& unit, bool) {
-        if (running && unit.Team() == Core::Team::Enemy) ++current.enemiesKilled;
+        if (!running) return;
+        if (unit.Team() == Core::Team::Enemy)
+            ++current.enemiesKilled;
+        else
+            ++current.lostByType[TypeName(unit)];
     });
 
     const auto wallStart = WallClock::now();
@@ -253,8 +317,9 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, s
         player->BeforeFrame();
     };
     loop.afterFrame = [&] {
-        if (static_cast<int>(summary.levels.size()) < options.levels) return true;
-        if (windowsClosed >= options.levels && player->IsReadyToStart()) return false;
+        if (!playedEnough()) return true;
+        if (windowsClosed >= static_cast<int>(summary.levels.size()) && player->IsReadyToStart())
+            return false;
         return Engine::Time::TimeSinceStart() - finishedAt < SETTLE_TIMEOUT;
     };
     Engine::HeadlessPlatform::Run(runtime, loop);

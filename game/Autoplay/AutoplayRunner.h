@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <string>
@@ -14,8 +15,14 @@
 
 namespace Korvane::Autoplay {
 
+struct LevelReport;
+
 struct AutoplayOptions {
+    /// Levels played (attempts: a lost level replayed counts again).
     int levels = 10;
+    /// When above 0, the run stops once it has won level `untilLevel`; `levels` then only caps
+    /// the attempts.
+    int untilLevel = 0;
     std::uint64_t seed = 1;
     /// The profile played on; empty: the autoplay's own (Launch::AutoplayProfileDirectory).
     std::filesystem::path dataDirectory;
@@ -27,6 +34,8 @@ struct AutoplayOptions {
     double levelTimeout = 900.0;
     /// Frames after which the run stops whatever it has played; 0: no limit.
     std::uint64_t maxFrames = 0;
+    /// Called with each level's report once it is complete (beside the report stream).
+    std::function<void(const LevelReport&)> onLevel;
 };
 
 struct LevelReport {
@@ -43,11 +52,35 @@ struct LevelReport {
     std::vector<Purchase> purchases;
     /// Level of every unlocked unit, by name.
     std::map<std::string, int> unitLevels;
+    /// The catalogue's units still locked.
+    std::vector<std::string> lockedUnits;
     /// Tutorial steps that ran during the level or in the menu before it, in order ("guided 1",
     /// ..., "bomb tutorial", "upgrade tutorial").
     std::vector<std::string> tutorials;
     /// Bombs that fell, and their game seconds from the level start.
     std::vector<double> bombs;
+
+    // What a balance sweep looks at (not in ToJson's autoplay line).
+    /// Streak level at the start (wins in a row + 1).
+    int streakLevel = 0;
+    /// Player units placed and lost, by unit type name ("Barricade", "Melee", "Ranged").
+    std::map<std::string, int> placedByType;
+    std::map<std::string, int> lostByType;
+    /// Energy paid for the units placed.
+    int energySpent = 0;
+    /// The enemy force the level was planned with, and the enemies and special enemies that came.
+    float enemyPower = 0.0f;
+    int enemies = 0;
+    int specials = 0;
+    /// Balances when the level started.
+    float moneyBefore = 0.0f;
+    float crystalsBefore = 0.0f;
+    /// Sum of the unlocked units' levels of each type, after the shopping.
+    std::map<std::string, int> typeLevels;
+    /// After the shopping: the cheapest upgrade of a type's selected unit (money) and the
+    /// cheapest unit still for sale (crystals; 0 when none is left).
+    float nextUpgradePrice = 0.0f;
+    float nextUnlockPrice = 0.0f;
 };
 
 struct AutoplaySummary {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <sstream>
+#include <tuple>
 
 #include "game/Launch/Profile.h"
 #include "game/Scenes/Panels/PanelGallery.h"
@@ -23,6 +24,8 @@ struct Option {
     const char* value;
     std::string help;
     std::function<void(LaunchOptions&, const std::string& value, const fs::path& cwd)> apply;
+    /// The value may be followed by more values (up to the next option).
+    bool many = false;
 };
 
 template <typename T>
@@ -65,6 +68,17 @@ fs::path Path(const std::string& option, const std::string& text, const fs::path
     return (path.is_absolute() ? path : cwd / path).lexically_normal();
 }
 
+// "A..B": seeds A to B inclusive.
+std::pair<std::uint64_t, std::uint64_t> SeedRange(const std::string& text) {
+    const auto dots = text.find("..");
+    if (dots == std::string::npos) throw UsageError("--seed-range: expected A..B: " + text);
+    constexpr auto MAX = std::numeric_limits<std::uint64_t>::max();
+    auto first = WholeNumber<std::uint64_t>("--seed-range", text.substr(0, dots), 0, MAX);
+    auto last = WholeNumber<std::uint64_t>("--seed-range", text.substr(dots + 2), 0, MAX);
+    if (last < first) throw UsageError("--seed-range: the last seed is below the first: " + text);
+    return {first, last};
+}
+
 std::string PanelNames();
 
 // One line per option: adding an option is adding a line here and a field to LaunchOptions.
@@ -79,8 +93,13 @@ const std::vector<Option>& Options() {
          [](O& o, S, P) { o.headless = true; }},
         {"--autoplay", nullptr, "the autoplay plays in the window",
          [](O& o, S, P) { o.autoplay = true; }},
-        {"--levels", "N", "levels the headless autoplay plays (1..100000; default 10)",
-         [](O& o, S v, P) { o.levels = WholeNumber<int>("--levels", v, 1, 100000); }},
+        {"--levels", "N",
+         "levels the headless autoplay plays (1..100000; default 10); with --balance the level "
+         "each seed plays until it has won (default 90)",
+         [](O& o, S v, P) {
+             o.levels = WholeNumber<int>("--levels", v, 1, 100000);
+             o.levelsGiven = true;
+         }},
         {"--seed", "S",
          "seed of the random choices, a whole number (default 1), so a run can be repeated",
          [](O& o, S v, P) {
@@ -137,6 +156,26 @@ const std::vector<Option>& Options() {
          [](O& o, S v, P) { o.seconds = Seconds("--seconds", v, 0.0, 1e7); }},
         {"--speedup-every", "S", "benchmark: seconds between speed-ups, 0 never (default 5)",
          [](O& o, S v, P) { o.speedUpEvery = Seconds("--speedup-every", v, 0.0, 1e7); }},
+        {"--balance", nullptr,
+         "the balance lab: the autoplay from fresh profiles over many seeds on every core, "
+         "written to --out as levels.jsonl, summary.json and report.html",
+         [](O& o, S, P) { o.balance = true; }},
+        {"--seeds", "N", "balance: seeds 1..N (default 200)",
+         [](O& o, S v, P) {
+             o.firstSeed = 1;
+             o.lastSeed = WholeNumber<std::uint64_t>("--seeds", v, 1, 1000000);
+         }},
+        {"--seed-range", "A..B", "balance: seeds A to B, one shard of a sweep (see --merge)",
+         [](O& o, S v, P) { std::tie(o.firstSeed, o.lastSeed) = SeedRange(v); }},
+        {"--max-attempts", "N", "balance: attempts a seed may make in all (default 3 per level)",
+         [](O& o, S v, P) { o.maxAttempts = WholeNumber<int>("--max-attempts", v, 1, 1000000); }},
+        {"--jobs", "J", "balance: worker processes (default: one per core)",
+         [](O& o, S v, P) { o.jobs = WholeNumber<int>("--jobs", v, 1, 4096); }},
+        {"--out", "DIR", "balance: the folder written (default balance/ here)",
+         [](O& o, S v, P cwd) { o.out = Path("--out", v, cwd); }},
+        {"--merge", "DIR...",
+         "balance: merge the folders of several shards into --out instead of playing",
+         [](O& o, S v, P cwd) { o.merge.push_back(Path("--merge", v, cwd)); }, true},
         {"--quality", "Q", "benchmark: avoidance quality none, low, medium or high (default high)",
          [](O& o, S v, P) {
              if (v != "none" && v != "low" && v != "medium" && v != "high")
@@ -152,6 +191,30 @@ std::string PanelNames() {
     for (const std::string& name : Scenes::Panels::PanelGallery::Names())
         names += (names.empty() ? "" : ", ") + name;
     return names;
+}
+
+// The balance options mean nothing without --balance; --seeds and --seed-range exclude each other.
+void CheckBalanceOptions(const std::vector<std::string>& args, LaunchOptions& options,
+                         const fs::path& cwd) {
+    auto given = [&](const char* name) {
+        for (const std::string& arg : args)
+            if (arg == name || arg.rfind(std::string(name) + "=", 0) == 0) return true;
+        return false;
+    };
+    if (!options.balance) {
+        for (const char* name :
+             {"--seeds", "--seed-range", "--max-attempts", "--jobs", "--out", "--merge"})
+            if (given(name)) throw UsageError(std::string(name) + ": needs --balance");
+        return;
+    }
+    if (given("--seeds") && given("--seed-range"))
+        throw UsageError("--seeds and --seed-range: give one of the two");
+    if (options.headless || options.autoplay || !options.screenshot.empty() || options.seedGiven ||
+        options.scene != "battle" || !options.dataDirectory.empty() || options.fresh ||
+        options.json)
+        throw UsageError("--balance: plays its own seeds headless; drop the other mode options");
+    if (!options.levelsGiven) options.levels = 90;
+    if (options.out.empty()) options.out = (cwd / "balance").lexically_normal();
 }
 
 const Option* Find(const std::string& name) {
@@ -192,7 +255,10 @@ LaunchOptions ParseLaunchOptions(const std::vector<std::string>& args,
             throw UsageError(name + ": takes no value");
         }
         option->apply(options, value, workingDirectory);
+        while (option->many && i + 1 < args.size() && args[i + 1].rfind("-", 0) != 0)
+            option->apply(options, args[++i], workingDirectory);
     }
+    CheckBalanceOptions(args, options, workingDirectory);
     return options;
 }
 

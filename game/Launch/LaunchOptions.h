@@ -44,6 +44,18 @@ struct LaunchOptions {
     int width = 540;
     int height = 960;
 
+    // The balance lab (Autoplay/BalanceLab.h).
+    bool balance = false;
+    /// Seeds first..last; --seeds N is 1..N.
+    std::uint64_t firstSeed = 1;
+    std::uint64_t lastSeed = 200;
+    bool levelsGiven = false;
+    int maxAttempts = 0;
+    int jobs = 0;
+    /// Absolute; empty: balance/ in the working directory.
+    std::filesystem::path out;
+    std::vector<std::filesystem::path> merge;
+
     // The crowd benchmark scene.
     double seconds = 60.0;
     double speedUpEvery = 5.0;

@@ -62,6 +62,37 @@ TEST(LaunchOptions, ReadsEveryOptionWithDefaultsForTheRest) {
     EXPECT_TRUE(Parse({"-h"}).help);
 }
 
+TEST(LaunchOptions, TheBalanceLabTakesItsSeedsLevelsWorkersAndFolders) {
+    LaunchOptions defaults = Parse({"--balance"});
+    EXPECT_TRUE(defaults.balance);
+    EXPECT_EQ(defaults.firstSeed, 1u);
+    EXPECT_EQ(defaults.lastSeed, 200u);
+    EXPECT_EQ(defaults.levels, 90);
+    EXPECT_EQ(defaults.out, CWD / "balance");
+    LaunchOptions shard = Parse({"--balance", "--seed-range", "201..400", "--levels", "30",
+                                 "--jobs", "8", "--out", "sweep/b"});
+    EXPECT_EQ(shard.firstSeed, 201u);
+    EXPECT_EQ(shard.lastSeed, 400u);
+    EXPECT_EQ(shard.levels, 30);
+    EXPECT_EQ(shard.jobs, 8);
+    EXPECT_EQ(shard.out, CWD / "sweep/b");
+    LaunchOptions merge = Parse({"--balance", "--merge", "a", "/runs/b", "--out", "all"});
+    EXPECT_EQ(merge.merge, (std::vector<std::filesystem::path>{CWD / "a", "/runs/b"}));
+    EXPECT_EQ(merge.out, CWD / "all");
+
+    const std::vector<std::pair<std::vector<std::string>, std::string>> refused = {
+        {{"--seeds", "5"}, "--seeds: needs --balance"},
+        {{"--headless", "--merge", "a"}, "--merge: needs --balance"},
+        {{"--balance", "--seeds", "5", "--seed-range", "1..5"}, "--seeds and --seed-range"},
+        {{"--balance", "--seed-range", "9..2"}, "--seed-range: the last seed is below the first"},
+        {{"--balance", "--seed-range", "7"}, "--seed-range: expected A..B: 7"},
+        {{"--balance", "--headless"}, "--balance: plays its own seeds headless"},
+        {{"--balance", "--data-dir", "p"}, "--balance: plays its own seeds headless"},
+    };
+    for (const auto& [args, message] : refused)
+        EXPECT_EQ(ErrorOf(args).rfind(message, 0), 0u) << ErrorOf(args);
+}
+
 TEST(LaunchOptions, BadCommandLinesAreRefusedWithWhatIsWrong) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"--levels", "abc"}, "--levels: not a number: abc"},
