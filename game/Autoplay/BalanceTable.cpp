@@ -84,7 +84,8 @@ double Quantile(std::vector<double> values, double q) {
 Json AttemptJson(const LevelReport& r) {
     // Locked units read as level 0, so every unit of the catalogue has its line.
     std::map<std::string, int> unitLevels = r.unitLevels;
-    for (const std::string& unit : r.lockedUnits) unitLevels.emplace(unit, 0);
+    for (const std::string& unit : r.lockedUnits)
+        unitLevels.emplace(unit, 0);
     return {{"level", r.levelNumber},
             {"world", r.world},
             {"location", r.location},
