@@ -5,7 +5,7 @@
 // The page's picture goes to PICTURES (build/balance-test unless given).
 
 import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 
@@ -75,6 +75,7 @@ try {
 
     // The page: every chart drawn, nothing missing, a picture to look at.
     const page = join(whole, 'report.html');
+    if (!existsSync(page)) throw new Error(`no report page: ${played.stderr}`);
     const chromiumArgs = ['--headless', '--disable-gpu', '--disable-background-networking',
         '--disable-component-update', '--disable-sync', '--no-first-run',
         `--user-data-dir=${join(work, 'chromium')}`];
@@ -89,6 +90,8 @@ try {
     execFileSync(chromium, [...chromiumArgs, `--screenshot=${join(pictures, 'report.png')}`,
         '--window-size=760,3200', `file://${page}`], { stdio: 'ignore' });
     check(readFileSync(join(pictures, 'report.png')).length > 10000, 'a picture of the page');
+} catch (e) {
+    check(false, e.message);
 } finally {
     rmSync(work, { recursive: true, force: true });
 }
