@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -82,6 +83,11 @@ public:
     }
 
 private:
+    std::size_t DrawOrder(const Engine::UiGraphic& graphic) const {
+        auto found = _order.find(&graphic);
+        return found == _order.end() ? 0 : found->second;
+    }
+
     static Engine::UiBox ScreenBox(const Engine::UiRect& rect) {
         auto corners = rect.WorldCorners();
         Engine::UiBox box{{corners[0].x, corners[0].y}, {corners[0].x, corners[0].y}};
@@ -130,6 +136,8 @@ private:
                 box.max.x >= whole.max.x - LAYOUT_SLACK && box.max.y >= whole.max.y - LAYOUT_SLACK)
                 first = i;
         }
+        for (std::size_t i = 0; i < drawn.size(); ++i)
+            _order[drawn[i]] = i;
         for (std::size_t i = first; i < drawn.size(); ++i) {
             Engine::UiGraphic* g = drawn[i];
             const Engine::UiRect* rect = g->Rect();
@@ -189,12 +197,11 @@ private:
     /// takes taps (a card floating over a menu): a tap there can only mean the card.
     bool OnPictureOver(const LaidOutElement& top, const LaidOutElement& under,
                        bool takesTaps = false) const {
-        if (top.order < under.order) return false;
-        for (const Engine::GameObject* o = top.object; o; o = o->Parent()) {
+        for (const Engine::GameObject* o = top.object->Parent(); o; o = o->Parent()) {
             if (o == under.object || IsAncestor(o, under.object)) return false;
             auto* image = o->GetComponent<Engine::Image>();
             if (!image || !image->Enabled() || image->EffectiveAlpha() < 0.5f || !image->Rect() ||
-                (takesTaps && !image->RaycastTarget()))
+                (takesTaps && !image->RaycastTarget()) || DrawOrder(*image) < under.order)
                 continue;
             if (OverlapArea(ScreenBox(*image->Rect()), under.box) > 0.0f) return true;
         }
@@ -253,6 +260,7 @@ private:
 
     GameScreen _screen;
     std::vector<LaidOutElement> _elements;
+    std::unordered_map<const Engine::UiGraphic*, std::size_t> _order;
 };
 
 }  // namespace Testing

@@ -41,9 +41,10 @@ void BuildCheatPanel(Engine::GameObject& canvas, Core::UnitsDataProvider& units,
             if (dispatcher) dispatcher->Hide();
         });
 
-    // Below the energy bar, over the far end of the field where nothing is placed.
+    // At the top between the balances (and between the energy and the level counter in battle),
+    // where no screen puts anything.
     Engine::GameObject& open =
-        Node(SafeArea(canvas, "CheatLayer"), "CheatButton", Anchor::Top, {0, -240}, {200, 132});
+        Node(SafeArea(canvas, "CheatLayer"), "CheatButton", Anchor::Top, {0, -100}, {200, 132});
     open.AddComponent<DebugBuildObjectOnly>();
     open.AddComponent<Engine::Image>("button_unselected");
     Label(open, "Label", {0, 0}, {180, 100}, "DEV", Text(52, {0.16f, 0.2f, 0.34f, 1.0f}));

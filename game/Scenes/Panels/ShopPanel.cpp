@@ -64,7 +64,7 @@ void ShopColumn(Engine::GameObject& content, Visual::ShopUnitView& cardTemplate,
                 Core::UnitsDataProvider& units, Core::PlayerWallet& wallet, Core::UnitType type,
                 const char* title, float x) {
     Engine::GameObject& column =
-        Node(content, std::string(title) + "Column", {x, -40}, {SHOP_CARD_SIZE.x, 1400});
+        Node(content, std::string(title) + "Column", {x, -60}, {SHOP_CARD_SIZE.x, 1400});
     auto& view = column.AddComponent<Visual::ShopColumnView>();
     view.DataProvider = &units;
     view.Type = type;
@@ -95,7 +95,7 @@ Visual::ShopScreen& BuildShop(Engine::GameObject& canvas, Engine::GameObject& me
     cull.NewMask = 0;
     cull.OpacityGroup = panel.content.GetComponent<Engine::OpacityGroup>();
     BalanceRow(content, wallet);
-    Label(content, "Title", {0, 740}, {500, 120}, "Shop", Title(110));
+    Label(content, "Title", {0, 720}, {500, 120}, "Shop", Title(110));
 
     Visual::ShopUnitView& cardTemplate = ShopCardTemplate(*canvas.GetScene());
     ShopColumn(content, cardTemplate, units, wallet, Core::UnitType::Barricade, "Barricade", -350);

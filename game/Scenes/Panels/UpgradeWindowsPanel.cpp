@@ -31,8 +31,8 @@ Visual::UnitUpgradeWindow& UpgradeWindow(Engine::GameObject& row, Core::UnitType
     Label(card, "Title", {0, 178}, {300, 56}, title, Text(42));
     window.Icon = &Picture(card, "Icon", {0, 95}, {110, 110}, "");
     window.LevelBox =
-        &Label(card, "Level", {0, 10}, {300, 50}, "Level {0}", Text(44, {1.0f, 0.92f, 0.6f, 1.0f}));
-    window.LevelProgressView = &SkinProgress(card, {0, -45}, 280);
+        &Label(card, "Level", {0, 14}, {300, 50}, "Level {0}", Text(44, {1.0f, 0.92f, 0.6f, 1.0f}));
+    window.LevelProgressView = &SkinProgress(card, {0, -40}, 280);
 
     Engine::GameObject& upgrade = Node(card, "UpgradeButton", {0, -138}, {300, 134});
     auto& upgradePicture = upgrade.AddComponent<Engine::Image>("button_wide");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/Core/Placement/UnitGroupSelectView.h"
 #include "tests/support/LayoutCheck.h"
 #include "tests/support/ScreenShapes.h"
 
@@ -10,8 +11,8 @@ namespace {
 // The screen rectangles of the unit bar's buttons, shown or not.
 std::vector<Engine::UiBox> UnitBarButtons(Engine::Scene& scene) {
     std::vector<Engine::UiBox> boxes;
-    if (Engine::GameObject* bar = scene.Find("UnitSelectionBar"))
-        for (auto* button : bar->GetComponentsInChildren<Engine::Button>(true)) {
+    if (auto* bar = scene.FindObjectOfType<Korvane::Core::UnitGroupSelectView>(true))
+        for (auto* button : bar->Owner().GetComponentsInChildren<Engine::Button>(true)) {
             auto corners = button->GetComponent<Engine::UiRect>()->WorldCorners();
             boxes.push_back({{corners[0].x, corners[0].y}, {corners[2].x, corners[2].y}});
         }
