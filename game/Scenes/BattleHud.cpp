@@ -109,7 +109,7 @@ void EnergyHud(Engine::GameObject& parent, const HudSystems& s) {
     bar.SetFillMethod(Engine::FillMethod::Horizontal);
     bar.SetColor({0.35f, 0.8f, 1.0f, 1.0f});
     view.Bar = &bar;
-    view.TextBox = &Label(panel, "Counter", {40, 22}, {220, 60}, "{0}/{1}",
+    view.TextBox = &Label(panel, "Counter", {40, 22}, {330, 60}, "{0}/{1}",
                           Text(52, {0.15f, 0.2f, 0.35f, 1.0f}));
 
     Engine::GameObject& hint =

@@ -41,13 +41,12 @@ void BuildCheatPanel(Engine::GameObject& canvas, Core::UnitsDataProvider& units,
             if (dispatcher) dispatcher->Hide();
         });
 
-    // At the top between the balances (and between the energy and the level counter in battle),
-    // where no screen puts anything.
-    Engine::GameObject& open =
-        Node(SafeArea(canvas, "CheatLayer"), "CheatButton", Anchor::Top, {0, -100}, {200, 132});
+    // Under the top-left balance (and the energy panel in battle), beside every screen's title.
+    Engine::GameObject& open = Node(SafeArea(canvas, "CheatLayer"), "CheatButton", Anchor::TopLeft,
+                                    {95, -240}, {132, 132});
     open.AddComponent<DebugBuildObjectOnly>();
     open.AddComponent<Engine::Image>("button_unselected");
-    Label(open, "Label", {0, 0}, {180, 100}, "DEV", Text(52, {0.16f, 0.2f, 0.34f, 1.0f}));
+    Label(open, "Label", {0, 0}, {124, 100}, "DEV", Text(44, {0.16f, 0.2f, 0.34f, 1.0f}));
     ButtonWithSound(open).OnClick.AddPersistentListener([dispatcher] {
         if (dispatcher) dispatcher->Show();
     });

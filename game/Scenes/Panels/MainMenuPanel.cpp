@@ -17,7 +17,7 @@ MainMenuPanel BuildMainMenu(Engine::GameObject& canvas, Core::PlayerWallet& wall
     Engine::GameObject& menu = panel.area;
 
     BalanceRow(menu, wallet);
-    Label(menu, "Title", {0, 600}, {1000, 220}, "KORVANE", Title(170));
+    Label(menu, "Title", {0, 600}, {740, 220}, "KORVANE", Title(150));
     Engine::GameObject& progressRow = Node(menu, "ProgressRow", {0, 400}, {1000, 180});
     Engine::GameObject& upgradeRow = Node(menu, "UpgradeRow", {0, -60}, {1040, 420});
     BuildSaveNotice(menu, {0, 225});

@@ -107,7 +107,7 @@ Visual::ResultWindow& ResultPanel(Engine::GameObject& canvas, const ResultLook& 
     Engine::GameObject& content = panel.area;
     BalanceRow(content, s.wallet);
     Engine::TextLabel& title =
-        Label(content, "Title", {0, 700}, {1000, 160}, look.title, Title(140));
+        Label(content, "Title", {0, 700}, {740, 160}, look.title, Title(140));
     title.SetGradient(look.titleTop, look.titleBottom);
     Engine::GameObject& card = Card(content, "Card", {0, 80}, {960, 1000});
     card.GetComponent<Engine::Image>()->SetColor({0.16f, 0.2f, 0.34f, 0.96f});
