@@ -26,6 +26,22 @@ CanvasPlacement CanvasLayout::Place(glm::vec2 pageCss, float devicePixelRatio) {
     return placement;
 }
 
+UiInsets CanvasLayout::SafeInsets(const CanvasPlacement& placement, glm::vec2 pageCss,
+                                  const UiInsets& pageInsets) {
+    const glm::vec2 size = placement.cssSize;
+    if (!(size.x > 0.0f && size.y > 0.0f)) return {};
+    const glm::vec2 ratio = glm::vec2(placement.pixelSize) / size;
+    const glm::vec2 far = pageCss - placement.cssOffset - size;  // page beyond the right, bottom
+    auto reach = [](float inset, float bar, float side, float pixels) {
+        if (!std::isfinite(inset)) return 0.0f;
+        return std::clamp(inset - bar, 0.0f, side * 0.5f) * pixels;
+    };
+    return {reach(pageInsets.left, placement.cssOffset.x, size.x, ratio.x),
+            reach(pageInsets.right, far.x, size.x, ratio.x),
+            reach(pageInsets.top, placement.cssOffset.y, size.y, ratio.y),
+            reach(pageInsets.bottom, far.y, size.y, ratio.y)};
+}
+
 glm::vec2 CanvasLayout::ToScreen(glm::vec2 cssInCanvas, glm::vec2 canvasCss, glm::ivec2 pixelSize) {
     const glm::vec2 pixels(pixelSize);
     glm::vec2 scale(canvasCss.x > 0.0f ? pixels.x / canvasCss.x : 1.0f,

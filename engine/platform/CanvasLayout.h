@@ -8,6 +8,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/ui/UiRect.h"
+
 namespace Engine {
 
 struct CanvasPlacement {
@@ -29,6 +31,12 @@ public:
     /// The canvas for a page of `pageCss` CSS pixels at `devicePixelRatio` (values below 1 or not
     /// finite count as 1).
     static CanvasPlacement Place(glm::vec2 pageCss, float devicePixelRatio);
+
+    /// The page's safe-area insets (`env(safe-area-inset-*)`, CSS pixels) as they reach into a
+    /// canvas placed on a page of `pageCss`, in the canvas's drawing-buffer pixels: the bars of a
+    /// letterbox already keep the picture clear of what they cover.
+    static UiInsets SafeInsets(const CanvasPlacement& placement, glm::vec2 pageCss,
+                               const UiInsets& pageInsets);
 
     /// A point in CSS pixels from the canvas's top-left corner, in the engine's screen pixels
     /// (origin bottom-left, y up) of a buffer of `pixelSize`.

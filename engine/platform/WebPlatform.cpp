@@ -26,6 +26,16 @@ namespace {
 // clang-format off
 EM_JS(double, korvane_page_width, (), { return window.innerWidth; });
 EM_JS(double, korvane_page_height, (), { return window.innerHeight; });
+// The page's safe-area insets in CSS pixels (0 left, 1 right, 2 top, 3 bottom), read from the
+// shell's probe element, whose padding is env(safe-area-inset-*).
+EM_JS(double, korvane_safe_inset, (int side), {
+    var probe = document.getElementById("safe-area");
+    if (!probe) return 0;
+    var style = window.getComputedStyle(probe);
+    var value = [style.paddingLeft, style.paddingRight, style.paddingTop, style.paddingBottom][side];
+    var inset = parseFloat(value);
+    return isFinite(inset) && inset > 0 ? inset : 0;
+});
 EM_JS(void, korvane_place_canvas, (const char* selector, double left, double top), {
     var canvas = document.querySelector(UTF8ToString(selector));
     if (!canvas) return;
@@ -61,6 +71,7 @@ struct WebApp {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     CanvasPlacement placement;
     glm::vec2 pageCss{0.0f};
+    UiInsets pageInsets;
     double ratio = 0.0;
     double lastFrameMs = -1.0;
     std::uint64_t frames = 0;
@@ -96,16 +107,23 @@ void FitCanvas(WebApp& app) {
     glm::vec2 page(static_cast<float>(korvane_page_width()),
                    static_cast<float>(korvane_page_height()));
     double ratio = emscripten_get_device_pixel_ratio();
-    if (page == app.pageCss && ratio == app.ratio) return;
+    auto inset = [](int side) { return static_cast<float>(korvane_safe_inset(side)); };
+    const UiInsets insets{inset(0), inset(1), inset(2), inset(3)};
+    if (page == app.pageCss && ratio == app.ratio && insets == app.pageInsets) return;
     app.pageCss = page;
     app.ratio = ratio;
+    app.pageInsets = insets;
     app.placement = CanvasLayout::Place(page, static_cast<float>(ratio));
     const char* canvas = app.options.canvas.c_str();
     emscripten_set_canvas_element_size(canvas, app.placement.pixelSize.x,
                                        app.placement.pixelSize.y);
     emscripten_set_element_css_size(canvas, app.placement.cssSize.x, app.placement.cssSize.y);
     korvane_place_canvas(canvas, app.placement.cssOffset.x, app.placement.cssOffset.y);
-    if (app.runtime) UiSystem::Current().SetScreenSize(glm::vec2(app.placement.pixelSize));
+    if (app.runtime) {
+        UiSystem::Current().SetScreenSize(glm::vec2(app.placement.pixelSize));
+        UiSystem::Current().SetSafeAreaInsets(
+            CanvasLayout::SafeInsets(app.placement, page, app.pageInsets));
+    }
 }
 
 glm::vec2 ScreenPoint(const WebApp& app, long clientX, long clientY) {

@@ -6,6 +6,7 @@
 #include "engine/core/Errors.h"
 #include "engine/platform/Runtime.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasSafeArea.h"
 #include "engine/ui/UiGraphic.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
@@ -24,15 +25,40 @@ void Canvas::SetMatchWidthOrHeight(float match) {
     ApplyScreen();
 }
 
+void Canvas::SetScaleMode(CanvasScaleMode mode) {
+    _scaleMode = mode;
+    ApplyScreen();
+}
+
 glm::vec2 Canvas::ScreenSize() const {
     return Runtime::HasCurrent() ? UiSystem::Current().ScreenSize() : _referenceResolution;
 }
 
+namespace {
+UiInsets ScreenInsets() {
+    return Runtime::HasCurrent() ? UiSystem::Current().SafeAreaInsets() : UiInsets{};
+}
+}  // namespace
+
 float Canvas::ScaleFactor() const {
     glm::vec2 screen = ScreenSize();
+    if (_scaleMode == CanvasScaleMode::FitInside) {
+        const UiInsets insets = ScreenInsets();
+        // Insets that leave no room at all are ignored rather than shrinking the canvas to nothing.
+        glm::vec2 safe(screen.x - insets.left - insets.right,
+                       screen.y - insets.top - insets.bottom);
+        if (!(safe.x > 0.0f && safe.y > 0.0f)) safe = screen;
+        return std::min(safe.x / _referenceResolution.x, safe.y / _referenceResolution.y);
+    }
     float logWidth = std::log2(screen.x / _referenceResolution.x);
     float logHeight = std::log2(screen.y / _referenceResolution.y);
     return std::exp2(logWidth + (logHeight - logWidth) * _match);
+}
+
+UiInsets Canvas::SafeAreaInsets() const {
+    const UiInsets insets = ScreenInsets();
+    const float scale = ScaleFactor();
+    return {insets.left / scale, insets.right / scale, insets.top / scale, insets.bottom / scale};
 }
 
 UiRect& Canvas::RootRect() {
@@ -53,6 +79,8 @@ void Canvas::ApplyScreen() {
     t.SetLocalScale(glm::vec3(scale, scale, 1.0f));
     t.SetPosition({screen.x * 0.5f, screen.y * 0.5f, 0.0f});
     rect.LayoutChildren(oldBox);
+    for (CanvasSafeArea* area : Owner().GetComponentsInChildren<CanvasSafeArea>(true))
+        area->Fit();
 }
 
 namespace {

@@ -24,6 +24,15 @@ struct UiBox {
     }
 };
 
+/// Distances in from the four edges of a rectangle, in the units of its space.
+struct UiInsets {
+    float left = 0.0f;
+    float right = 0.0f;
+    float top = 0.0f;
+    float bottom = 0.0f;
+    bool operator==(const UiInsets&) const = default;
+};
+
 class UiRect final : public Component {
 public:
     UiRect() = default;

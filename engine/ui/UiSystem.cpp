@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Errors.h"
 #include "engine/scene/GameObject.h"
@@ -22,6 +23,15 @@ void UiSystem::SetScreenSize(glm::vec2 size) {
     if (!(size.x > 0.0f && size.y > 0.0f))
         throw ArgumentError("UiSystem: screen size must be positive");
     _screenSize = size;
+    for (Canvas* canvas : Canvases())
+        canvas->ApplyScreen();
+}
+
+void UiSystem::SetSafeAreaInsets(const UiInsets& insets) {
+    for (float inset : {insets.left, insets.right, insets.top, insets.bottom})
+        if (!(inset >= 0.0f && std::isfinite(inset)))
+            throw ArgumentError("UiSystem: safe-area insets must be finite and not negative");
+    _safeAreaInsets = insets;
     for (Canvas* canvas : Canvases())
         canvas->ApplyScreen();
 }

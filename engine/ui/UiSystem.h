@@ -7,6 +7,7 @@
 
 #include "engine/platform/Runtime.h"
 #include "engine/scene/Ref.h"
+#include "engine/ui/UiRect.h"
 
 namespace Engine {
 
@@ -25,6 +26,11 @@ public:
     glm::vec2 ScreenSize() const { return _screenSize; }
     /// Re-fits every canvas; throws ArgumentError on a size that is not positive.
     void SetScreenSize(glm::vec2 size);
+    /// The parts of the screen's edges that notches, rounded corners and system bars cover,
+    /// pixels; canvases lay their safe areas out inside them. Re-fits every canvas; throws
+    /// ArgumentError on a negative or non-finite inset.
+    const UiInsets& SafeAreaInsets() const { return _safeAreaInsets; }
+    void SetSafeAreaInsets(const UiInsets& insets);
 
     void Register(Canvas& canvas);
     void Unregister(Canvas& canvas);
@@ -55,6 +61,7 @@ private:
     Button* TapTarget(glm::vec2 screenPoint) const;
 
     glm::vec2 _screenSize{1080.0f, 1920.0f};
+    UiInsets _safeAreaInsets;
     std::vector<Ref<Canvas>> _canvases;
     Ref<Button> _pressed;
     bool _pointerDown = false;

@@ -45,6 +45,7 @@ constexpr float BAR_HEIGHT = 200.0f;  // centre of the buttons above the bottom 
 constexpr float ENERGY_PANEL_Y = 110.0f, ENERGY_PANEL_HEIGHT = 120.0f;
 constexpr float HINT_Y = 320.0f, HINT_HEIGHT = 150.0f;
 constexpr float HUD_MARGIN = 20.0f;
+static_assert(BAR_HEIGHT + BUTTON_SIZE / 2 == UNIT_BAR_TOP);
 constexpr float HUD_TOP_INSET = HINT_Y + HINT_HEIGHT * 0.5f + HUD_MARGIN;
 constexpr float HUD_BOTTOM_INSET = BAR_HEIGHT + BUTTON_SIZE * 0.5f + HUD_MARGIN;
 constexpr float ARROW_OFFSET = 120.0f, ARROW_SIZE = 90.0f;
@@ -194,11 +195,11 @@ void RewardLabel(Engine::Scene& scene, Engine::GameObject& canvas, const HudSyst
 
 InterfaceParts BuildInterface(Engine::Scene& scene, const HudSystems& s) {
     Engine::GameObject& canvas = scene.CreateGameObject("Canvas");
-    canvas.AddComponent<Engine::Canvas>().SetReferenceResolution(
-        {REFERENCE_WIDTH, REFERENCE_HEIGHT});
+    auto& layer = canvas.AddComponent<Engine::Canvas>();
+    layer.SetReferenceResolution({REFERENCE_WIDTH, REFERENCE_HEIGHT});
+    layer.SetScaleMode(Engine::CanvasScaleMode::FitInside);
 
-    Engine::GameObject& inGame =
-        Node(canvas, "InGameMenu", Anchor::Centre, {0, 0}, {REFERENCE_WIDTH, REFERENCE_HEIGHT});
+    Engine::GameObject& inGame = SafeArea(canvas, "InGameMenu");
     EnergyHud(inGame, s);
     LevelCounter(inGame, s);
     Core::UnitGroupSelectView& bar = SelectionBar(inGame, s);

@@ -24,6 +24,7 @@ void BuildLoaderScene(Engine::Scene& scene) {
     Engine::GameObject& canvasObject = scene.CreateGameObject("LoaderCanvas");
     auto& canvas = canvasObject.AddComponent<Engine::Canvas>();
     canvas.SetReferenceResolution({REFERENCE_WIDTH, REFERENCE_HEIGHT});
+    canvas.SetScaleMode(Engine::CanvasScaleMode::FitInside);
     canvas.SetSortOrder(1000);  // over every screen of the game, and it takes every tap first
     auto& group = canvasObject.AddComponent<Engine::OpacityGroup>();
 

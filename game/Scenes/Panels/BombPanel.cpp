@@ -17,9 +17,10 @@ namespace {
 
 const glm::vec2 BOMB_BUTTON_POSITION{410, -470};  // right, just above the selection bar
 
+// On the card's top-right corner, clear of the title.
 Engine::Button& CloseButton(Engine::GameObject& card) {
-    Engine::Button& button = IconButton(card, "CloseButton", {380, 500}, {120, 120}, "button_wide");
-    Label(button.gameObject(), "X", {0, 4}, {100, 100}, "X", Title(72));
+    Engine::Button& button = IconButton(card, "CloseButton", {430, 570}, {140, 140}, "button_wide");
+    Label(button.gameObject(), "X", {0, 4}, {110, 110}, "X", Title(80));
     return button;
 }
 
@@ -38,9 +39,9 @@ BombPanel BuildBombPanel(Engine::GameObject& canvas, Engine::GameObject& inGameM
     PanelOptions options;
     options.backdrop = BATTLE_POPUP_BACKDROP;
     Panel panel = FullScreenPanel(canvas, "BombPopup", options);
-    Engine::GameObject& card = Card(panel.content, "Card", {0, 60}, {900, 1180});
-    Label(card, "Title", {0, 470}, {800, 150}, "Bomb strike", Title(104));
-    Picture(card, "Bomb", {0, 210}, {320, 320}, "bomb");
+    Engine::GameObject& card = Card(panel.area, "Card", {0, 60}, {900, 1180});
+    Label(card, "Title", {0, 420}, {780, 150}, "Bomb strike", Title(104));
+    Picture(card, "Bomb", {0, 190}, {280, 280}, "bomb");
     Label(card, "Text", {0, -10}, {800, 120}, "Wipes out every unit on the field,\nyours too",
           Text(46, {0.2f, 0.22f, 0.3f, 1.0f}));
     Engine::GameObject& price = Node(card, "Price", {0, -140}, {400, 100});

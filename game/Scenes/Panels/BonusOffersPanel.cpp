@@ -58,7 +58,7 @@ Visual::PlaneOfferView& Offer(Engine::GameObject& canvas, const HudSystems& s,
     view.Wallet = &s.wallet;
     view.RewardConfig = &s.rewards;
     view.Energy = &s.energy;
-    Engine::Button& claim = WideButton(card, "ClaimButton", {0, -80}, "Watch", {300, 110});
+    Engine::Button& claim = WideButton(card, "ClaimButton", {0, -80}, "Watch", {300, 132});
     claim.gameObject().AddComponent<ButtonWithCooldown>().Duration = 1.0f;
     Engine::Ref<Visual::PlaneOfferView> ref = &view;
     claim.OnClick.AddPersistentListener([ref] {
@@ -92,7 +92,7 @@ void Plane(Engine::GameObject& canvas, const HudSystems& s) {
 
 void DailyGift(Engine::GameObject& canvas, const HudSystems& s) {
     Panel panel = FullScreenPanel(canvas, "DailyGiftPanel");
-    Engine::GameObject& card = Card(panel.content, "Card", {0, 60}, {860, 900});
+    Engine::GameObject& card = Card(panel.area, "Card", {0, 60}, {860, 900});
     Label(card, "Title", {0, 300}, {800, 160}, "Daily gift", Title(110));
     Picture(card, "Crystal", {0, 80}, {220, 220}, "crystal");
     auto& popup = panel.root.AddComponent<Visual::ExtraCrystalsPopup>();

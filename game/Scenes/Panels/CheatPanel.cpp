@@ -21,7 +21,7 @@ void BuildCheatPanel(Engine::GameObject& canvas, Core::UnitsDataProvider& units,
     Engine::Ref<Cheats> cheatsRef = &cheats;
     Engine::Ref<TweenAnimationsDispatcher> dispatcher = &panel.dispatcher;
 
-    Engine::GameObject& card = Card(panel.content, "Card", {0, 40}, {880, 1080});
+    Engine::GameObject& card = Card(panel.area, "Card", {0, 40}, {880, 1080});
     Label(card, "Title", {0, 400}, {800, 150}, "Cheats", Title(100));
     const glm::vec2 size{720, 150};
     WideButton(card, "UnlockAllUnitsButton", {0, 200}, "Unlock all units", size)
@@ -41,11 +41,12 @@ void BuildCheatPanel(Engine::GameObject& canvas, Core::UnitsDataProvider& units,
             if (dispatcher) dispatcher->Hide();
         });
 
-    // Below the energy bar, over the far end of the field where nothing is placed.
-    Engine::GameObject& open = Node(canvas, "CheatButton", Anchor::Top, {0, -240}, {170, 96});
+    // Under the top-left balance (and the energy panel in battle), beside every screen's title.
+    Engine::GameObject& open = Node(SafeArea(canvas, "CheatLayer"), "CheatButton", Anchor::TopLeft,
+                                    {95, -240}, {132, 132});
     open.AddComponent<DebugBuildObjectOnly>();
     open.AddComponent<Engine::Image>("button_unselected");
-    Label(open, "Label", {0, 0}, {160, 80}, "DEV", Text(48, {0.16f, 0.2f, 0.34f, 1.0f}));
+    Label(open, "Label", {0, 0}, {124, 100}, "DEV", Text(44, {0.16f, 0.2f, 0.34f, 1.0f}));
     ButtonWithSound(open).OnClick.AddPersistentListener([dispatcher] {
         if (dispatcher) dispatcher->Show();
     });

@@ -30,7 +30,7 @@ Engine::GameObject& Enemy(Engine::GameObject& card, const char* name, const char
 Visual::EnemyPopupController& BuildEnemyIntroPanel(Engine::GameObject& canvas,
                                                    Core::LevelDispatcher& dispatcher) {
     Panel panel = FullScreenPanel(canvas, "EnemyPopup");
-    Engine::GameObject& card = Card(panel.content, "Card", {0, 60}, {900, 1180});
+    Engine::GameObject& card = Card(panel.area, "Card", {0, 60}, {900, 1180});
     Label(card, "Title", {0, 470}, {800, 150}, "New enemy!", Title(104));
     auto& controller = panel.root.AddComponent<Visual::EnemyPopupController>();
     controller.axeEnemyObject = &Enemy(card, "AxeEnemy", "enemy_axe", "Axe fighter",

@@ -14,12 +14,12 @@ MainMenuPanel BuildMainMenu(Engine::GameObject& canvas, Core::PlayerWallet& wall
     PanelOptions options;
     options.backdrop = MENU_BACKDROP;
     Panel panel = FullScreenPanel(canvas, "MainMenu", options);
-    Engine::GameObject& menu = panel.content;
+    Engine::GameObject& menu = panel.area;
 
     BalanceRow(menu, wallet);
-    Label(menu, "Title", {0, 600}, {1000, 220}, "KORVANE", Title(170));
+    Label(menu, "Title", {0, 600}, {740, 220}, "KORVANE", Title(150));
     Engine::GameObject& progressRow = Node(menu, "ProgressRow", {0, 400}, {1000, 180});
-    Engine::GameObject& upgradeRow = Node(menu, "UpgradeRow", {0, -60}, {1040, 380});
+    Engine::GameObject& upgradeRow = Node(menu, "UpgradeRow", {0, -60}, {1040, 420});
     BuildSaveNotice(menu, {0, 225});
 
     Engine::Button& start = WideButton(menu, "StartButton", {0, -420}, "Start", {620, 200});

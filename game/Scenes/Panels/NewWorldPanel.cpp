@@ -12,7 +12,7 @@ namespace Korvane::Scenes::Panels {
 NewWorldPopupController& BuildNewWorldPopup(Engine::GameObject& canvas,
                                             std::vector<Core::LevelLocationsConfig*> catalogues) {
     Panel panel = FullScreenPanel(canvas, "NewWorldPopup");
-    Engine::GameObject& card = Card(panel.content, "Card", {0, 40}, {900, 1000});
+    Engine::GameObject& card = Card(panel.area, "Card", {0, 40}, {900, 1000});
     Label(card, "Heading", {0, 400}, {840, 110}, "New world!", Title(90));
     auto& controller = panel.root.AddComponent<NewWorldPopupController>();
     controller.locationsConfigs = std::move(catalogues);

@@ -5,6 +5,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasSafeArea.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/OpacityGroup.h"
 #include "engine/ui/UiRect.h"
@@ -49,6 +50,12 @@ TextStyle Text(float fontSize, glm::vec4 color) {
     return style;
 }
 
+void Pin(Engine::UiRect& rect, glm::vec2 anchor, glm::vec2 position) {
+    rect.SetAnchorMin(anchor);
+    rect.SetAnchorMax(anchor);
+    rect.SetAnchoredPosition(position);
+}
+
 Engine::UiRect& Rect(Engine::GameObject& object, glm::vec2 anchor, glm::vec2 position,
                      glm::vec2 size) {
     auto& rect = object.AddComponent<Engine::UiRect>();
@@ -79,6 +86,12 @@ Engine::GameObject& Fill(Engine::GameObject& parent, const std::string& name) {
     rect.SetSizeDelta({0.0f, 0.0f});
     rect.SetAnchoredPosition({0.0f, 0.0f});
     return child;
+}
+
+Engine::GameObject& SafeArea(Engine::GameObject& parent, const std::string& name) {
+    Engine::GameObject& area = Fill(parent, name);
+    area.AddComponent<Engine::CanvasSafeArea>().Fit();
+    return area;
 }
 
 Engine::Image& Picture(Engine::GameObject& parent, const std::string& name, glm::vec2 position,
@@ -152,9 +165,10 @@ Panel FullScreenPanel(Engine::GameObject& canvas, const std::string& name,
         auto& sound = content.AddComponent<Audio::PlayOnEnable>();
         sound.Sound = options.sound ? options.sound : Audio::SoundLibrary::Panel();
     }
+    Engine::GameObject& area = SafeArea(content);
     content.SetActive(false);
     auto& dispatcher = root.AddComponent<TweenAnimationsDispatcher>();
-    return {root, content, dispatcher};
+    return {root, content, dispatcher, area};
 }
 
 Engine::GameObject& Card(Engine::GameObject& parent, const std::string& name, glm::vec2 position,

@@ -8,7 +8,9 @@
 //     Label(card, "Title", {0, 480}, {860, 160}, "Victory!", Title());
 //     WideButton(card, "ClaimButton", {0, -420}, "Claim").OnClick.AddPersistentListener(...);
 // Positions are canvas units (a portrait 1080 x 1920 reference) from the anchor point of the
-// parent's rectangle to the centre of the new one; y grows upwards.
+// parent's rectangle to the centre of the new one; y grows upwards. The canvas fits the whole
+// reference inside the screen's safe area, which is therefore the reference or larger: centred
+// content stays whole, and what belongs at an edge is anchored to that edge of the safe area.
 
 #include <string>
 
@@ -76,6 +78,12 @@ TextStyle Text(float fontSize, glm::vec4 color = glm::vec4(1.0f));
 /// `style` with a dark outline in proportion to its size: text that sits on the battlefield.
 TextStyle Outlined(TextStyle style);
 
+/// The top of the battle's unit bar above the bottom edge of the safe area: controls that come
+/// up at the end of a battle stay clear of it.
+inline constexpr float UNIT_BAR_TOP = 340.0f;
+
+/// Moves `rect` to `anchor` of its parent's rectangle, `position` from it.
+void Pin(Engine::UiRect& rect, glm::vec2 anchor, glm::vec2 position);
 /// Gives `object` a rectangle pinned at `anchor` of its parent's.
 Engine::UiRect& Rect(Engine::GameObject& object, glm::vec2 anchor, glm::vec2 position,
                      glm::vec2 size);
@@ -87,6 +95,9 @@ Engine::GameObject& Node(Engine::GameObject& parent, const std::string& name, gl
                          glm::vec2 size);
 /// A new child stretched over the whole of its parent's rectangle.
 Engine::GameObject& Fill(Engine::GameObject& parent, const std::string& name);
+/// A new child over the part of the screen that notches and system bars leave free; `parent`
+/// spans the whole canvas. Lay out against its edges: it is at least the reference size.
+Engine::GameObject& SafeArea(Engine::GameObject& parent, const std::string& name = "SafeArea");
 
 /// A sprite that does not catch taps (the field or the button behind it gets them).
 Engine::Image& Picture(Engine::GameObject& parent, const std::string& name, glm::vec2 position,
@@ -130,11 +141,13 @@ struct PanelOptions {
 /// A full-screen panel. `root` stays active for the scene's life, so the components that drive
 /// the panel (they listen to events while enabled) go there; `content` is the part that shows and
 /// hides, and while it is up its backdrop catches every tap on the screen, so a touch on an open
-/// panel never reaches the field behind it. Build the panel's layout under `content`.
+/// panel never reaches the field behind it. Build the panel's layout under `area`, the safe area
+/// inside `content`.
 struct Panel {
     Engine::GameObject& root;
     Engine::GameObject& content;
     TweenAnimationsDispatcher& dispatcher;
+    Engine::GameObject& area;
 };
 
 /// Builds a hidden panel over the whole canvas. Show and hide it through `dispatcher`: the

@@ -19,8 +19,11 @@
 namespace Korvane::Scenes::Panels {
 namespace {
 
-constexpr float WHEEL_RADIUS = 330.0f;
-constexpr float SLOT_LABEL_RADIUS = 245.0f;
+constexpr float WHEEL_RADIUS = 300.0f;
+constexpr float SLOT_LABEL_RADIUS = 222.0f;
+// The Claim button's place: above the unit bar (which ends UNIT_BAR_TOP over the bottom edge).
+constexpr glm::vec2 CLAIM_SIZE{640.0f, 150.0f};
+constexpr float CLAIM_GAP = 30.0f;
 const glm::vec4 SLICE_COLOURS[] = {{0.98f, 0.55f, 0.25f, 1},
                                    {0.3f, 0.65f, 0.95f, 1},
                                    {0.55f, 0.85f, 0.35f, 1},
@@ -35,7 +38,7 @@ struct ResultLook {
 // The wheel: slices and their labels at i x step degrees (counter-clockwise from up), and the
 // arrow's pivot at the centre.
 Visual::SpinWheelView& Wheel(Engine::GameObject& card, const ResultPanelSystems& s) {
-    Engine::GameObject& wheel = Node(card, "Wheel", {0, 185}, {2 * WHEEL_RADIUS, 2 * WHEEL_RADIUS});
+    Engine::GameObject& wheel = Node(card, "Wheel", {0, 180}, {2 * WHEEL_RADIUS, 2 * WHEEL_RADIUS});
     // On the wheel itself: the arrow turns only while the panel is up.
     auto& view = wheel.AddComponent<Visual::SpinWheelView>();
     view.PlayerWallet = &s.wallet;
@@ -53,9 +56,9 @@ Visual::SpinWheelView& Wheel(Engine::GameObject& card, const ResultPanelSystems&
     for (int i = 0; i < count; ++i) {
         const float a = glm::radians(step * static_cast<float>(i));
         glm::vec2 at = SLOT_LABEL_RADIUS * glm::vec2(-std::sin(a), std::cos(a));
-        TextStyle style = Text(64, {1.0f, 1.0f, 1.0f, 1.0f});
+        TextStyle style = Text(56, {1.0f, 1.0f, 1.0f, 1.0f});
         Engine::TextLabel& label =
-            Label(wheel, "Slot" + std::to_string(i), at, {170, 90}, "x{0}", style);
+            Label(wheel, "Slot" + std::to_string(i), at, {150, 76}, "x{0}", style);
         view.Slots.push_back({&label, WHEEL_MULTIPLIERS[i]});
     }
     Engine::GameObject& arrow = Node(wheel, "ArrowAnchor", {0, 0}, {10, 10});
@@ -64,7 +67,7 @@ Visual::SpinWheelView& Wheel(Engine::GameObject& card, const ResultPanelSystems&
     view.ArrowAnchor = &arrow;
 
     view.ClaimButton =
-        &WideButton(card, "WheelClaimButton", {0, -405}, "Watch ad: {0} + {1}", {760, 170});
+        &WideButton(card, "WheelClaimButton", {0, -395}, "Watch ad: {0} + {1}", {760, 160});
     view.ClaimButtonText = &ButtonLabel(*view.ClaimButton);
     view.ClaimButtonText->SetFontSize(60);
     Engine::Ref<Visual::SpinWheelView> viewRef = &view;
@@ -80,15 +83,18 @@ Visual::RewardScreenView& PlainClaim(Engine::GameObject& content, Engine::GameOb
                                      Engine::Button*& claimButton) {
     auto& view = root.AddComponent<Visual::RewardScreenView>();
     view.PlayerWallet = &s.wallet;
-    Engine::GameObject& row = Node(card, "Rewards", {0, -220}, {820, 130});
+    Engine::GameObject& row = Node(card, "Rewards", {0, -210}, {820, 130});
     Picture(row, "CoinIcon", {-330, 0}, {110, 110}, Visual::RewardArt::ICON_COIN);
     view.MoneyTextBox =
         &Label(row, "Money", {-160, 0}, {220, 120}, "{0}", Text(90, {1.0f, 0.88f, 0.4f, 1.0f}));
     Picture(row, "CrystalIcon", {90, 0}, {110, 110}, Visual::RewardArt::ICON_CRYSTAL);
     view.CrystalTextBox =
         &Label(row, "Crystals", {260, 0}, {220, 120}, "{0}", Text(90, {0.82f, 0.72f, 1.0f, 1.0f}));
+    // Anchored above the unit bar's place: a finger still on a unit card never claims.
     Engine::Button& claim =
-        WideButton(content, "ClaimButton", {0, -760}, "Claim {0} + {1}", {640, 180});
+        WideButton(content, "ClaimButton", {0, 0}, "Claim {0} + {1}", CLAIM_SIZE);
+    Pin(*claim.GetComponent<Engine::UiRect>(), Anchor::Bottom,
+        {0, UNIT_BAR_TOP + CLAIM_GAP + CLAIM_SIZE.y / 2});
     view.ClaimButtonText = &ButtonLabel(claim);
     claimButton = &claim;
     view.ClaimButtonText->SetFontSize(68);
@@ -98,12 +104,12 @@ Visual::RewardScreenView& PlainClaim(Engine::GameObject& content, Engine::GameOb
 Visual::ResultWindow& ResultPanel(Engine::GameObject& canvas, const ResultLook& look,
                                   const ResultPanelSystems& s) {
     Panel panel = FullScreenPanel(canvas, look.name);
-    Engine::GameObject& content = panel.content;
+    Engine::GameObject& content = panel.area;
     BalanceRow(content, s.wallet);
     Engine::TextLabel& title =
-        Label(content, "Title", {0, 765}, {1000, 180}, look.title, Title(140));
+        Label(content, "Title", {0, 700}, {740, 160}, look.title, Title(140));
     title.SetGradient(look.titleTop, look.titleBottom);
-    Engine::GameObject& card = Card(content, "Card", {0, 40}, {960, 1100});
+    Engine::GameObject& card = Card(content, "Card", {0, 80}, {960, 1000});
     card.GetComponent<Engine::Image>()->SetColor({0.16f, 0.2f, 0.34f, 0.96f});
 
     Visual::SpinWheelView& wheel = Wheel(card, s);

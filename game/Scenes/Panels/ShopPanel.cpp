@@ -24,8 +24,8 @@
 namespace Korvane::Scenes::Panels {
 namespace {
 
-constexpr glm::vec2 SHOP_CARD_SIZE{320.0f, 290.0f};
-constexpr float SHOP_CARD_STEP = 300.0f;
+constexpr glm::vec2 SHOP_CARD_SIZE{320.0f, 310.0f};
+constexpr float SHOP_CARD_STEP = 320.0f;
 
 // One card, the template every column copies per unit.
 Visual::ShopUnitView& ShopCardTemplate(Engine::Scene& scene) {
@@ -39,23 +39,23 @@ Visual::ShopUnitView& ShopCardTemplate(Engine::Scene& scene) {
 
     view.ChosenBG =
         &Picture(card, "ChosenBG", {0, 0}, SHOP_CARD_SIZE, Visual::ShopArt::CARD_CHOSEN);
-    view.UnitIcon = &Picture(card, "Icon", {0, 50}, {140, 140}, "");
-    view.Lock = &Picture(card, "Lock", {0, 50}, {96, 96}, Visual::IconArt::LOCK);
-    view.Selected = &Picture(card, "Selected", {118, 103}, {64, 64}, Visual::ShopArt::ICON_CHECK);
-    view.ProgressView = &SkinProgress(card, {0, -40}, 280);
+    view.UnitIcon = &Picture(card, "Icon", {0, 103}, {96, 96}, "");
+    view.Lock = &Picture(card, "Lock", {0, 103}, {80, 80}, Visual::IconArt::LOCK);
+    view.Selected = &Picture(card, "Selected", {122, 118}, {56, 56}, Visual::ShopArt::ICON_CHECK);
+    view.ProgressView = &SkinProgress(card, {0, 27}, 280);
 
     // The strip's background takes the taps: a strip for sale buys, any other passes them to the
     // card (its control is switched off once the unit is unlocked).
-    Engine::GameObject& task = Node(card, "UnlockTask", {0, -105}, {304, 72});
+    Engine::GameObject& task = Node(card, "UnlockTask", {0, -80}, {304, 140});
     task.AddComponent<Engine::Image>("panel_rounded").SetColor({0.05f, 0.06f, 0.1f, 0.8f});
     auto& taskView = task.AddComponent<ShopUnlockTaskView>();
     taskView.Button = &ButtonWithSound(task);
     taskView.Button->OnClick.AddPersistentListener(view, &Visual::ShopUnitView::Unlock);
     taskView.Icons = {"", Visual::ShopArt::ICON_BRANCH, "", Visual::IconArt::CRYSTAL};
     taskView.BonusIcon = Visual::ShopArt::ICON_BONUS;
-    taskView.Image = &Picture(task, "Icon", {-122, 0}, {46, 46}, "");
-    taskView.TextBox = &Label(task, "Text", {22, 0}, {244, 70}, "", Text(24));
-    taskView.TextBox->SetWrapping(true);  // requirements run to two lines
+    taskView.Image = &Picture(task, "Icon", {-124, 0}, {44, 44}, "");
+    taskView.TextBox = &Label(task, "Text", {22, 0}, {252, 136}, "", Text(36));
+    taskView.TextBox->SetWrapping(true);  // requirements run to three lines
     view.UnlockTaskView = &taskView;
     return view;
 }
@@ -64,15 +64,15 @@ void ShopColumn(Engine::GameObject& content, Visual::ShopUnitView& cardTemplate,
                 Core::UnitsDataProvider& units, Core::PlayerWallet& wallet, Core::UnitType type,
                 const char* title, float x) {
     Engine::GameObject& column =
-        Node(content, std::string(title) + "Column", {x, -40}, {SHOP_CARD_SIZE.x, 1400});
+        Node(content, std::string(title) + "Column", {x, -60}, {SHOP_CARD_SIZE.x, 1400});
     auto& view = column.AddComponent<Visual::ShopColumnView>();
     view.DataProvider = &units;
     view.Type = type;
-    Label(column, "Title", {0, 660}, {SHOP_CARD_SIZE.x, 64}, title, Title(56));
-    view.TypeLevelBox = &Label(column, "TypeLevel", {0, 600}, {SHOP_CARD_SIZE.x, 52}, "Level {0}",
+    Label(column, "Title", {0, 680}, {SHOP_CARD_SIZE.x, 64}, title, Title(56));
+    view.TypeLevelBox = &Label(column, "TypeLevel", {0, 620}, {SHOP_CARD_SIZE.x, 52}, "Level {0}",
                                Text(40, {1.0f, 0.92f, 0.6f, 1.0f}));
     Engine::GameObject& cards =
-        Node(column, "Cards", Anchor::Top, {0, -280}, {SHOP_CARD_SIZE.x, SHOP_CARD_SIZE.y});
+        Node(column, "Cards", Anchor::Top, {0, -265}, {SHOP_CARD_SIZE.x, SHOP_CARD_SIZE.y});
     auto& layout = cards.AddComponent<Visual::ShopUnitsLayout>();
     layout.ShopColumnView = &view;
     layout.UnitViewTemplate = &cardTemplate;
@@ -88,14 +88,14 @@ Visual::ShopScreen& BuildShop(Engine::GameObject& canvas, Engine::GameObject& me
     PanelOptions options;
     options.backdrop = {0.03f, 0.04f, 0.09f, 1.0f};
     Panel panel = FullScreenPanel(canvas, "Shop", options);
-    Engine::GameObject& content = panel.content;
+    Engine::GameObject& content = panel.area;
     // A screen of its own: while it fully covers the field the camera draws none of the world.
-    auto& cull = content.AddComponent<CameraCullTrigger>();
+    auto& cull = panel.content.AddComponent<CameraCullTrigger>();
     cull.Camera = &camera;
     cull.NewMask = 0;
-    cull.OpacityGroup = content.GetComponent<Engine::OpacityGroup>();
+    cull.OpacityGroup = panel.content.GetComponent<Engine::OpacityGroup>();
     BalanceRow(content, wallet);
-    Label(content, "Title", {0, 740}, {800, 150}, "Shop", Title(120));
+    Label(content, "Title", {0, 720}, {500, 120}, "Shop", Title(110));
 
     Visual::ShopUnitView& cardTemplate = ShopCardTemplate(*canvas.GetScene());
     ShopColumn(content, cardTemplate, units, wallet, Core::UnitType::Barricade, "Barricade", -350);

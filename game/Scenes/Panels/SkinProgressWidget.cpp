@@ -24,7 +24,7 @@ Visual::UnitLevelProgressView& SkinProgress(Engine::GameObject& parent, glm::vec
     auto emblem = [&](const char* name, float x, const char* sprite) -> Engine::TextLabel& {
         Engine::Image& back = Picture(row, name, {x, 0}, {HEIGHT, HEIGHT}, sprite);
         return Label(back.Owner(), "Number", {0, 0}, {HEIGHT, HEIGHT}, "{0}",
-                     Text(34, {0.16f, 0.14f, 0.2f, 1.0f}));
+                     Text(36, {0.16f, 0.14f, 0.2f, 1.0f}));
     };
     const float edge = width / 2 - HEIGHT / 2;
     view.LeftEmbleme = &emblem("Current", -edge, Visual::ShopArt::EMBLEM_REACHED);

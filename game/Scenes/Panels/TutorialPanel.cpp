@@ -100,8 +100,8 @@ void BuildTutorialPanel(Engine::GameObject& inGameMenu, Core::UnitGroupSelectVie
     tutorial.MeleeZone = &Mark(root, "MeleeZone", MELEE_MARKS.handZone);
     tutorial.RangedZone = &Mark(root, "RangedZone", RANGED_MARKS.handZone);
 
-    auto& hint = Label(root, "SpawnHint", {0, 420}, {1000, 200},
-                       "Hold your finger inside the frame\nto place units", Title(64));
+    auto& hint = Label(root, "SpawnHint", {0, 420}, {1040, 200},
+                       "Hold your finger inside the frame\nto place units", Title(60));
     hint.SetEnabled(false);
     tutorial.SpawnHint = &hint;
 

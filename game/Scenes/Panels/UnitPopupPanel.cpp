@@ -37,7 +37,7 @@ Visual::UnitPopupView& UnitPopupTemplate(Engine::Scene& scene) {
     card.GetComponent<TweenScaleAnimation>()->ShowOnEnable = true;
     view.Heading = &Label(card, "Heading", {0, 350}, {900, 100}, "", Title(80));
     view.UnitName =
-        &Label(card, "Name", {0, 250}, {900, 110}, "", Text(72, {0.2f, 0.22f, 0.3f, 1}));
+        &Label(card, "Name", {0, 235}, {900, 110}, "", Text(72, {0.2f, 0.22f, 0.3f, 1}));
     view.ProgressBarPassedIcon = Visual::ShopArt::BAR_PASSED;
     for (int i = 0; i < 3; ++i) {
         float x = EMBLEM_STEP * static_cast<float>(i - 1);

@@ -17,7 +17,7 @@
 namespace Korvane::Scenes::Panels {
 namespace {
 
-constexpr glm::vec2 UPGRADE_WINDOW_SIZE{330.0f, 380.0f};
+constexpr glm::vec2 UPGRADE_WINDOW_SIZE{330.0f, 420.0f};
 
 Visual::UnitUpgradeWindow& UpgradeWindow(Engine::GameObject& row, Core::UnitType type,
                                          const char* title, float x) {
@@ -28,13 +28,13 @@ Visual::UnitUpgradeWindow& UpgradeWindow(Engine::GameObject& row, Core::UnitType
     window.Type = type;
     window.UpgradeSound = Audio::SoundLibrary::Upgrade();
 
-    Label(card, "Title", {0, 155}, {300, 56}, title, Text(42));
-    window.Icon = &Picture(card, "Icon", {0, 70}, {130, 130}, "");
-    window.LevelBox = &Label(card, "Level", {0, -18}, {300, 56}, "Level {0}",
-                             Text(44, {1.0f, 0.92f, 0.6f, 1.0f}));
-    window.LevelProgressView = &SkinProgress(card, {0, -72}, 280);
+    Label(card, "Title", {0, 178}, {300, 56}, title, Text(42));
+    window.Icon = &Picture(card, "Icon", {0, 95}, {110, 110}, "");
+    window.LevelBox =
+        &Label(card, "Level", {0, 14}, {300, 50}, "Level {0}", Text(44, {1.0f, 0.92f, 0.6f, 1.0f}));
+    window.LevelProgressView = &SkinProgress(card, {0, -40}, 280);
 
-    Engine::GameObject& upgrade = Node(card, "UpgradeButton", {0, -140}, {290, 96});
+    Engine::GameObject& upgrade = Node(card, "UpgradeButton", {0, -138}, {300, 134});
     auto& upgradePicture = upgrade.AddComponent<Engine::Image>("button_wide");
     window.UpgradeButton = &ButtonWithSound(upgrade);
     auto& tint = upgrade.AddComponent<Visual::InteractableTint>();
@@ -49,7 +49,7 @@ Visual::UnitUpgradeWindow& UpgradeWindow(Engine::GameObject& row, Core::UnitType
 
     // The free upgrade for an advertisement: shown only while an advertisement can be watched.
     Engine::Button& rewarded =
-        IconButton(card, "RewardedButton", {125, 150}, {72, 72}, Visual::ShopArt::ICON_BONUS);
+        IconButton(card, "RewardedButton", {125, 170}, {72, 72}, Visual::ShopArt::ICON_BONUS);
     rewarded.OnClick.AddPersistentListener([ref] {
         if (ref) ref->ShowRewarded();
     });

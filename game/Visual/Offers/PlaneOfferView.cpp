@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
 #include "game/Animations/TweenAnimationsDispatcher.h"
 #include "game/Core/Energy/PlayerEnergy.h"
 #include "game/Core/Level/LevelDispatcher.h"
@@ -26,6 +27,29 @@ void PlaneOfferView::Update() {
     const glm::vec3 screen = camera->WorldToScreenPoint(Plane->transform().Position());
     const float scale = Engine::Camera::ScreenSize().x / 1200.0f;
     transform().SetPosition({screen.x + Offset.x * scale, screen.y + Offset.y * scale, 0.0f});
+    KeepOnScreen(*rect);
+}
+
+void PlaneOfferView::KeepOnScreen(Engine::UiRect& rect) {
+    // Whole on the screen and clear of its notches and bars, wherever the plane flies.
+    const auto corners = rect.WorldCorners();
+    glm::vec2 low(corners[0].x, corners[0].y), high = low;
+    for (const glm::vec3& corner : corners) {
+        low = glm::min(low, glm::vec2(corner.x, corner.y));
+        high = glm::max(high, glm::vec2(corner.x, corner.y));
+    }
+    const Engine::UiInsets& insets = Engine::UiSystem::Current().SafeAreaInsets();
+    const glm::vec2 screen = Engine::Camera::ScreenSize();
+    const glm::vec2 safeLow(insets.left, insets.bottom);
+    const glm::vec2 safeHigh(screen.x - insets.right, screen.y - insets.top);
+    glm::vec2 shift(0.0f);
+    for (int axis = 0; axis < 2; ++axis) {
+        if (low[axis] < safeLow[axis])
+            shift[axis] = safeLow[axis] - low[axis];
+        else if (high[axis] > safeHigh[axis])
+            shift[axis] = safeHigh[axis] - high[axis];
+    }
+    transform().SetPosition(transform().Position() + glm::vec3(shift, 0.0f));
 }
 
 float PlaneOfferView::GetValue() const {

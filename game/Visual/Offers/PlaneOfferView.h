@@ -10,7 +10,8 @@
 
 namespace Engine {
 class TextLabel;
-}
+class UiRect;
+}  // namespace Engine
 
 namespace Korvane {
 class TweenAnimationsDispatcher;
@@ -52,6 +53,8 @@ protected:
     void RemapReferences(const Engine::ReferenceMap& map) override;
 
 private:
+    void KeepOnScreen(Engine::UiRect& rect);
+
     std::string _format;
 };
 

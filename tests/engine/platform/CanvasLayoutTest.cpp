@@ -48,3 +48,34 @@ TEST(CanvasLayout, PagePointsBecomeBottomUpBufferPixels) {
     // A canvas of no size yet maps one to one instead of dividing by zero.
     EXPECT_EQ(CanvasLayout::ToScreen({5, 5}, {0, 0}, {1, 1}), glm::vec2(5, -4));
 }
+
+// The page's insets reach the canvas only where they pass the letterbox's bars, in buffer pixels.
+TEST(CanvasLayout, SafeInsetsReachTheCanvasPastTheBars) {
+    struct Case {
+        const char* page;
+        glm::vec2 css;
+        float ratio;
+        Engine::UiInsets page_, canvas;
+    };
+    const float nan = std::nanf("");
+    const Case cases[] = {
+        {"notched phone", {412, 915}, 2.0f, {0, 0, 32, 24}, {0, 0, 64, 48}},
+        {"turned sideways: the bars cover the notch",
+         {915, 412},
+         1.0f,
+         {47, 47, 0, 21},
+         {0, 0, 0, 21}},
+        {"a bar narrower than the inset", {600, 640}, 1.0f, {80, 0, 0, 0}, {20, 0, 0, 0}},
+        {"an inset past the middle", {360, 640}, 1.0f, {0, 0, 500, 0}, {0, 0, 320, 0}},
+        {"not a number", {360, 640}, 1.0f, {nan, 0, 0, 0}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        Engine::CanvasPlacement p = CanvasLayout::Place(c.css, c.ratio);
+        Engine::UiInsets got = CanvasLayout::SafeInsets(p, c.css, c.page_);
+        EXPECT_NEAR(got.left, c.canvas.left, 0.01f);
+        EXPECT_NEAR(got.right, c.canvas.right, 0.01f);
+        EXPECT_NEAR(got.top, c.canvas.top, 0.01f);
+        EXPECT_NEAR(got.bottom, c.canvas.bottom, 0.01f);
+    }
+}

@@ -1,9 +1,12 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Errors.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasSafeArea.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "support/TestRuntime.h"
@@ -60,6 +63,50 @@ TEST_F(UiLayoutTest, ScaleFactorBlendsWidthAndHeightFits) {
         EXPECT_NEAR(canvas.RootRect().Size().x * c.scale, c.screen.x, 1e-3f);
         EXPECT_NEAR(canvas.RootRect().Size().y * c.scale, c.screen.y, 1e-3f);
     }
+}
+
+// Fitting inside keeps the whole reference on the screen's safe area: the canvas is the
+// reference or larger on both sides, and the scale follows the short side.
+TEST_F(UiLayoutTest, FitInsideKeepsTheWholeReferenceInsideTheSafeArea) {
+    struct Case {
+        glm::vec2 screen;
+        UiInsets insets;
+        float scale;
+    };
+    canvas.SetScaleMode(CanvasScaleMode::FitInside);
+    for (Case c : {Case{{540, 960}, {}, 0.5f}, Case{{412, 915}, {}, 412.0f / 1080.0f},
+                   Case{{768, 1024}, {}, 1024.0f / 1920.0f},
+                   Case{{412, 915}, {0, 0, 120, 63}, 732.0f / 1920.0f},
+                   Case{{100, 100}, {0, 0, 80, 80}, 100.0f / 1920.0f}}) {  // no room: ignored
+        auto& ui = rt.runtime.Service<UiSystem>();
+        ui.SetScreenSize(c.screen);
+        ui.SetSafeAreaInsets(c.insets);
+        EXPECT_NEAR(canvas.ScaleFactor(), c.scale, 1e-5f);
+        EXPECT_GE(canvas.RootRect().Size().x, 1080.0f - 1e-2f);
+        EXPECT_GE(canvas.RootRect().Size().y, 1920.0f - 1e-2f);
+    }
+}
+
+// A safe area spans the canvas less the insets, follows them when they change, and carries what
+// is anchored to its edges.
+TEST_F(UiLayoutTest, SafeAreaKeepsItsChildrenClearOfTheInsets) {
+    canvas.SetScaleMode(CanvasScaleMode::FitInside);
+    auto& ui = rt.runtime.Service<UiSystem>();
+    ui.SetScreenSize({1110, 2400});
+    GameObject& area = root.CreateChild("SafeArea");
+    area.AddComponent<CanvasSafeArea>().Fit();
+    UiRect& badge = Element("Badge", area, {1, 1}, {1, 1}, {1, 1}, {100, 50}, {0, 0});
+    ExpectVec(badge.WorldCorners()[2], {1110, 2400, 0});
+
+    ui.SetSafeAreaInsets({10, 20, 120, 60});
+    EXPECT_NEAR(canvas.ScaleFactor(), 1.0f, 1e-5f);  // 1080 x 2220 holds the reference at 1:1
+    ExpectVec(badge.WorldCorners()[2], {1090, 2280, 0});
+    auto areaCorners = area.GetComponent<UiRect>()->WorldCorners();
+    ExpectVec(areaCorners[0], {10, 60, 0});
+    ExpectVec(areaCorners[2], {1090, 2280, 0});
+
+    EXPECT_THROW(ui.SetSafeAreaInsets({-1, 0, 0, 0}), ArgumentError);
+    EXPECT_THROW(ui.SetSafeAreaInsets({0, std::nanf(""), 0, 0}), ArgumentError);
 }
 
 TEST_F(UiLayoutTest, CornerAnchoredElementFollowsItsCornerWhenTheScreenChanges) {
