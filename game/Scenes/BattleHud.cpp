@@ -30,6 +30,7 @@
 #include "game/Visual/EnergyView.h"
 #include "game/Visual/InGameMenu.h"
 #include "game/Visual/LevelCounterView.h"
+#include "game/Visual/ResultWindow.h"
 #include "game/Visual/WaveWarningIndicatorView.h"
 #include "game/Visual/WaveWarningView.h"
 
@@ -167,8 +168,8 @@ MenuParts Menus(Engine::GameObject& canvas, Engine::GameObject& inGameMenu, cons
     Engine::GameObject& guideLayer = Fill(canvas, "TutorialHandLayer");
     BuildMenuScreens(mainMenu, canvas, s);
 
-    BuildVictoryPanel(canvas, {s.dispatcher, s.wallet, s.rewards});
-    BuildDefeatPanel(canvas, {s.dispatcher, s.wallet, s.rewards});
+    BuildVictoryPanel(canvas, {s.dispatcher, s.wallet, s.rewards}).CoveredHud = &inGameMenu;
+    BuildDefeatPanel(canvas, {s.dispatcher, s.wallet, s.rewards}).CoveredHud = &inGameMenu;
     return {menus, guideLayer};
 }
 
