@@ -13,11 +13,11 @@
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "game/Core/Wallet/PlayerWallet.h"
 #include "game/Misc/AbbrevationUtility.h"
 #include "game/Services/Ads.h"
+#include "game/Visual/AdPaidButton.h"
 
 namespace Korvane::Visual {
 
@@ -33,9 +33,6 @@ std::string ShortestText(float value) {
     }
     return buffer;
 }
-
-const glm::vec4 WHEEL_BUTTON_ON{1.0f, 1.0f, 1.0f, 1.0f};
-const glm::vec4 WHEEL_BUTTON_OFF{0.6f, 0.6f, 0.65f, 0.6f};
 
 }  // namespace
 
@@ -79,6 +76,13 @@ float SpinWheelView::ArrowAngle() const {
 
 void SpinWheelView::Update() {
     if (!_isRotating) return;
+    // With no ad to pay it the wheel is only a picture: the arrow rests and the claim says why.
+    const bool ready = AdPaidButton::IsReady(HasRewarded, PLACEMENT);
+    AdPaidButton::Present(*ClaimButton, ready);
+    if (!ready) {
+        ClaimButtonText->SetText(AdPaidButton::NO_AD_TEXT);
+        return;
+    }
     Engine::Transform& arrow = ArrowAnchor->GetTransform();
     const float turn = -ARROW_SPEED * Engine::Time::DeltaTime();
     arrow.SetLocalRotation(arrow.LocalRotation() *
@@ -100,12 +104,6 @@ void SpinWheelView::Update() {
     ClaimButtonText->SetText(
         Engine::Format(_claimFormat, AbbrevationUtility::AbbreviateNumber(_money * _multiplier),
                        AbbrevationUtility::AbbreviateNumber(_crystal * _multiplier)));
-    const bool ready =
-        HasRewarded ? HasRewarded(PLACEMENT) : _3::Scripts::Services::Ads::HasRewarded(PLACEMENT);
-    ClaimButton->SetInteractable(ready);
-    // A claim that cannot be had looks so.
-    if (auto* image = ClaimButton->GetComponent<Engine::Image>())
-        image->SetColor(ready ? WHEEL_BUTTON_ON : WHEEL_BUTTON_OFF);
 }
 
 void SpinWheelView::ClaimReward() {

@@ -10,6 +10,7 @@
 #include "game/Core/Enemies/EnemySpawner.h"
 #include "game/Core/Tutorial/TutorialBomb.h"
 #include "game/Core/Wallet/PlayerWallet.h"
+#include "game/Services/Ads.h"
 #include "game/Visual/BattleMenus.h"
 #include "game/Visual/BombPopupController.h"
 #include "game/Visual/EnemyPopupController.h"
@@ -104,7 +105,14 @@ TEST_F(BombPopup, OffersTheRewardedBombWithoutCrystalsAndClosingReleasesTheUnits
     EXPECT_FALSE(Shown(popup->buyBombButton));
     EXPECT_FALSE(Shown(popup->bombTutorialButton));
     EXPECT_TRUE(AllFrozen());
-    // No advertisement provider: the bomb never comes and the popup stays, units frozen.
+    // No advertisement provider: the ad's button says so and takes no tap; the bomb never comes
+    // and the popup stays, units frozen, until it is closed.
+    EXPECT_FALSE(popup->bombRewardedButton->IsInteractable());
+    EXPECT_EQ(popup->bombRewardedButton->Owner()
+                  .FindChild("Label")
+                  ->GetComponent<Engine::TextLabel>()
+                  ->Text(),
+              "No ad available");
     f.Tap(f.ScreenOf(*popup->bombRewardedButton));
     f.rt.Step(10);
     EXPECT_TRUE(popup->IsOpen());
@@ -116,6 +124,39 @@ TEST_F(BombPopup, OffersTheRewardedBombWithoutCrystalsAndClosingReleasesTheUnits
     EXPECT_FALSE(f.factory.IsFrozen());
     for (auto* unit : f.factory.Units())
         EXPECT_TRUE(unit->Enabled());
+}
+
+// An ad network that always has an ad and reports it watched at once.
+struct WatchedAtOnce : _3::Scripts::Services::RewardedAdProvider {
+    std::vector<std::string> shown;
+    bool IsReady(std::string_view) override { return true; }
+    void Show(std::string_view placement, std::function<void(bool)> onWatched) override {
+        shown.emplace_back(placement);
+        onWatched(true);
+    }
+};
+
+TEST_F(BombPopup, WhereAnAdIsReadyTheRewardedButtonIsLiveAndTheWatchedAdDropsTheBomb) {
+    auto ads = std::make_shared<WatchedAtOnce>();
+    _3::Scripts::Services::Ads::SetRewardedProvider(ads);
+    struct Detach {
+        ~Detach() { _3::Scripts::Services::Ads::SetRewardedProvider(nullptr); }
+    } detach;
+    wallet->TrySpend(Core::Currencies::Hard, wallet->Balance(Core::Currencies::Hard));
+    int bombs = 0;
+    service->OnBombSpawned.Add([&] { ++bombs; });
+    Open();
+    ASSERT_TRUE(Shown(popup->bombRewardedButton));
+    EXPECT_TRUE(popup->bombRewardedButton->IsInteractable());
+    EXPECT_EQ(popup->bombRewardedButton->Owner()
+                  .FindChild("Label")
+                  ->GetComponent<Engine::TextLabel>()
+                  ->Text(),
+              "Watch ad");
+    f.Tap(f.ScreenOf(*popup->bombRewardedButton));
+    EXPECT_EQ(ads->shown, std::vector<std::string>{"ad_rewarded_bomb"});
+    EXPECT_EQ(bombs, 1);
+    EXPECT_FALSE(popup->IsOpen());
 }
 
 TEST_F(BombPopup, BuyingPaysDropsOneBombAndRestsTheButtonUntilTheNextLevelStart) {
