@@ -15,8 +15,10 @@
 #include "game/Visual/BombPopupController.h"
 #include "game/Visual/EnemyPopupController.h"
 #include "game/Visual/Popups/NewWorldPopupController.h"
+#include "game/Visual/ResultWindow.h"
 #include "game/Visual/SpecialUnitScreenView.h"
 #include "game/Visual/TutorialHand.h"
+#include "game/Visual/VictoryScreenView.h"
 #include "tests/game/Scenes/BattleSceneFixture.h"
 
 using namespace Korvane;
@@ -231,6 +233,36 @@ TEST(BattlePopups, EnemyIntroductionsAtLevelsFiveAndElevenOnly) {
                      .scene.FindObjectOfType<Visual::EnemyPopupController>()
                      ->ShowEnemyPopup(static_cast<Visual::EnemyImageType>(2)),
                  Engine::ArgumentError);
+}
+
+// Claiming level 4's victory builds level 5, whose enemy introduction waits for the victory
+// panel to fade away instead of landing on it.
+TEST(BattlePopups, TheEnemyIntroductionWaitsForTheVictoryPanelToFadeOut) {
+    Testing::BattleSceneFixture f(false, {{Core::LevelDispatcher::TOTAL_COMPLETED_KEY, 3}});
+    auto* enemies = f.scene.FindObjectOfType<Visual::EnemyPopupController>();
+    Visual::ResultWindow* victory = nullptr;
+    for (auto* window : f.scene.FindObjectsOfType<Visual::ResultWindow>(true))
+        if (window->GetComponent<Visual::VictoryScreenView>()) victory = window;
+    ASSERT_NE(victory, nullptr);
+    f.scene.FindObjectOfType<Visual::BattleMenus>()->StartLevel();
+    f.rt.Step(30);
+    f.dispatcher.FinishLevel(true);
+    f.rt.StepSeconds(1.5f);
+    ASSERT_TRUE(victory->IsOpen());
+    f.Tap(f.ScreenOf(*victory->ClaimButton));
+    ASSERT_EQ(f.dispatcher.LevelNumber(), 5);
+    Engine::GameObject& leaving = *victory->Owner().FindChild("Content");
+    int framesOverlapping = 0, framesWaited = 0;
+    while (leaving.ActiveSelf() && framesWaited < 120) {
+        framesOverlapping += enemies->enemyPopup->Owner().FindChild("Content")->ActiveSelf();
+        ++framesWaited;
+        f.rt.Step();
+    }
+    EXPECT_GT(framesWaited, 1) << "the victory panel fades, it does not vanish";
+    EXPECT_EQ(framesOverlapping, 0);
+    f.rt.Step(2);
+    EXPECT_TRUE(enemies->IsShown());
+    EXPECT_TRUE(enemies->axeEnemyObject->ActiveSelf());
 }
 
 // A player who never loses stays in tutorial mode, whose own catalogue builds level 11.
