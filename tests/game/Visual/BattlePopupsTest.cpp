@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
 #include "game/Animations/TweenAnimationsDispatcher.h"
+#include "game/Audio/SoundLibrary.h"
+#include "game/Audio/SoundManager.h"
 #include "game/Core/Bomb/BombService.h"
 #include "game/Core/Enemies/EnemySpawner.h"
 #include "game/Core/Tutorial/TutorialBomb.h"
@@ -159,6 +162,31 @@ TEST_F(BombPopup, WhereAnAdIsReadyTheRewardedButtonIsLiveAndTheWatchedAdDropsThe
     EXPECT_EQ(ads->shown, std::vector<std::string>{"ad_rewarded_bomb"});
     EXPECT_EQ(bombs, 1);
     EXPECT_FALSE(popup->IsOpen());
+}
+
+// The bomb button's click handlers were swapped when it was prepared; its tap still sounds and
+// squashes.
+TEST_F(BombPopup, TheBombButtonKeepsItsTapSoundAndSquashAfterItsHandlersWereReplaced) {
+    auto* sounds = f.scene.FindObjectOfType<Audio::SoundManager>();
+    ASSERT_NE(sounds, nullptr);
+    auto buttonSounds = [&] {
+        int n = 0;
+        for (auto* source : sounds->Owner().GetComponents<Engine::AudioSource>())
+            n += source->Clip() == Audio::SoundLibrary::Button();
+        return n;
+    };
+    const int before = buttonSounds();
+    Engine::Transform& button = popup->activateBombButton->transform();
+    const glm::vec3 rest = button.LocalScale();
+    Engine::Input::InjectTouchBegan(0, f.ScreenOf(*popup->activateBombButton));
+    f.rt.Step();
+    Engine::Input::InjectTouchEnded(0, f.ScreenOf(*popup->activateBombButton));
+    f.rt.Step(4);
+    EXPECT_TRUE(popup->IsOpen());
+    EXPECT_EQ(buttonSounds(), before + 1);
+    EXPECT_NE(button.LocalScale(), rest) << "no squash";
+    f.rt.Step(30);
+    EXPECT_EQ(button.LocalScale(), rest);
 }
 
 TEST_F(BombPopup, BuyingPaysDropsOneBombAndRestsTheButtonUntilTheNextLevelStart) {
