@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 
 namespace Engine {
@@ -195,7 +196,10 @@ GameObject* Input::ObjectUnder(glm::vec2 position) const {
 void Input::PointerDown(int pointer, glm::vec2 position) {
     std::erase_if(_presses, [&](const Press& p) { return p.pointer == pointer; });
     const bool onInterface = IsPointerOverInterface(position);
-    _presses.push_back({pointer, onInterface, onInterface ? nullptr : ObjectUnder(position)});
+    Press press{pointer, onInterface, onInterface ? nullptr : ObjectUnder(position), nullptr};
+    if (onInterface)
+        if (auto* ui = _runtime.FindService<UiSystem>()) press.button = ui->TapTarget(position);
+    _presses.push_back(press);
 }
 
 void Input::PointerUp(int pointer, glm::vec2 position) {
@@ -208,7 +212,7 @@ void Input::PointerUp(int pointer, glm::vec2 position) {
         if (_interfaceTap)
             _interfaceTap(position);
         else if (auto* ui = _runtime.FindService<UiSystem>())
-            ui->RouteTap(position);
+            ui->Release(press.button.Get(), position);
         return;
     }
     GameObject* target = press.target.Get();

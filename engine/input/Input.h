@@ -7,9 +7,11 @@
 // click), so a quick tap is never lost. Ended and Canceled touches are listed for the frame
 // in which they end.
 //
-// Taps: a press and release (touch or primary mouse button) goes to the interface when the
-// press lands on it, otherwise to the OnPointerClick hooks of the object whose collider the
-// main camera's ray hits at both press and release.
+// Taps: a press and release (touch or primary mouse button) that lands on the interface clicks
+// the button it was pressed on, and only if it is released on that button too: a panel that
+// appears under a held finger is never pressed by it. A press elsewhere goes to the
+// OnPointerClick hooks of the object whose collider the main camera's ray hits at both press
+// and release.
 
 #include <deque>
 #include <functional>
@@ -23,6 +25,7 @@
 
 namespace Engine {
 
+class Button;
 class GameObject;
 
 class Input : public RuntimeService {
@@ -49,8 +52,8 @@ public:
     /// the runtime's interface (if any) answers.
     static bool IsPointerOverInterface(glm::vec2 point);
     static void SetPointerOverInterfaceTest(std::function<bool(glm::vec2)> test);
-    /// Receives taps that land on the interface; without one, the runtime's interface routes
-    /// them to its buttons.
+    /// Receives taps that land on the interface, at the release point; without one, the
+    /// runtime's interface clicks the button pressed, when released on it.
     static void SetInterfaceTapHandler(std::function<void(glm::vec2)> handler);
 
     // Feeding, from back ends, tests and the autoplay.
@@ -75,6 +78,7 @@ private:
         int pointer;  // finger id, or MOUSE_POINTER
         bool onInterface;
         Ref<GameObject> target;
+        Ref<Button> button;  // the interface's button under the press, if any
     };
     static constexpr int MOUSE_POINTER = -1;
     static constexpr int MOUSE_BUTTONS = 3;

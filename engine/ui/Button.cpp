@@ -10,7 +10,11 @@ bool Button::IsInteractable() const {
 }
 
 bool Button::Press() {
-    if (!IsInteractable()) return false;
+    if (!IsInteractable()) {
+        if (IsActiveAndEnabled()) OnRefused.Raise();
+        return false;
+    }
+    OnPressed.Raise();
     OnClick.Invoke();
     return true;
 }

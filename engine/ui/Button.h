@@ -1,5 +1,8 @@
 #pragma once
 // A control that raises its click event when tapped, while enabled and interactable.
+//
+// OnPressed and OnRefused are the button's own feedback hooks (sound, squash, a hint): they sit
+// beside OnClick, so code that takes back or swaps the click's listeners never silences them.
 
 #include "engine/scene/Component.h"
 #include "engine/ui/ClickEvent.h"
@@ -19,10 +22,15 @@ public:
     /// Own flag, enabled, active in the hierarchy and every enclosing opacity group interactable.
     bool IsInteractable() const;
 
-    /// What a tap does: raises OnClick when IsInteractable; returns whether it did.
+    /// What a tap does: when IsInteractable raises OnPressed, then OnClick, and returns true;
+    /// otherwise raises OnRefused (if the button is active and enabled) and returns false.
     bool Press();
 
     ClickEvent OnClick;
+    /// Every click, before OnClick's listeners. A copied button starts with none.
+    Event<> OnPressed;
+    /// A tap on the button while it is not interactable (a locked card, a spent control).
+    Event<> OnRefused;
 
 protected:
     void RemapReferences(const ReferenceMap& map) override { OnClick.Remap(map); }

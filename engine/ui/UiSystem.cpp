@@ -96,6 +96,10 @@ Button* UiSystem::PointerUp(glm::vec2 screenPoint) {
     _pointerDown = false;
     Button* pressed = _pressed.Get();
     _pressed.Reset();
+    return Release(pressed, screenPoint);
+}
+
+Button* UiSystem::Release(Button* pressed, glm::vec2 screenPoint) {
     if (!pressed || TapTarget(screenPoint) != pressed) return nullptr;
     return pressed->Press() ? pressed : nullptr;
 }

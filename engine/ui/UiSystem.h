@@ -51,15 +51,19 @@ public:
     /// it).
     Button* RouteTap(glm::vec2 screenPoint);
 
-    /// A press and release of the pointer: the button clicks on release when the release lands on
+    /// A press and release of one pointer: the button clicks on release when the release lands on
     /// the same button the press did (a drag off it cancels). Returns the button that clicked.
     void PointerDown(glm::vec2 screenPoint);
     Button* PointerUp(glm::vec2 screenPoint);
 
-private:
     /// The button a tap at the point goes to (even a non-interactable one), or null.
     Button* TapTarget(glm::vec2 screenPoint) const;
+    /// The release of a press that began on `pressed` (null: on no button): clicks `pressed` only
+    /// when the release lands on it too, so a button that appeared under a held finger is never
+    /// clicked by it. Returns the button that clicked.
+    Button* Release(Button* pressed, glm::vec2 screenPoint);
 
+private:
     glm::vec2 _screenSize{1080.0f, 1920.0f};
     UiInsets _safeAreaInsets;
     std::vector<Ref<Canvas>> _canvases;

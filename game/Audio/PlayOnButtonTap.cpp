@@ -11,7 +11,8 @@ void PlayOnButtonTap::Awake() {
     auto* button = GetComponent<Engine::Button>();
     if (!button) throw Engine::SetupError("[PlayOnButtonTap] " + Owner().Name() + " has no Button");
     Engine::Ref<PlayOnButtonTap> self(this);
-    button->OnClick.AddListener([self] {
+    // On the button's own press hook: swapping the click's listeners keeps the sound.
+    button->OnPressed.Add([self] {
         if (PlayOnButtonTap* p = self.Get()) SoundManager::Play(p->Sound, 0.0f, false);
     });
 }

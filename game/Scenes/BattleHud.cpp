@@ -30,6 +30,8 @@
 #include "game/Visual/EnergyView.h"
 #include "game/Visual/InGameMenu.h"
 #include "game/Visual/LevelCounterView.h"
+#include "game/Visual/PlacementMissView.h"
+#include "game/Visual/ResultWindow.h"
 #include "game/Visual/WaveWarningIndicatorView.h"
 #include "game/Visual/WaveWarningView.h"
 
@@ -168,8 +170,8 @@ MenuParts Menus(Engine::GameObject& canvas, Engine::GameObject& inGameMenu, cons
     Engine::GameObject& guideLayer = Fill(canvas, "TutorialHandLayer");
     BuildMenuScreens(mainMenu, canvas, s);
 
-    BuildVictoryPanel(canvas, {s.dispatcher, s.wallet, s.rewards});
-    BuildDefeatPanel(canvas, {s.dispatcher, s.wallet, s.rewards});
+    BuildVictoryPanel(canvas, {s.dispatcher, s.wallet, s.rewards}).CoveredHud = &inGameMenu;
+    BuildDefeatPanel(canvas, {s.dispatcher, s.wallet, s.rewards}).CoveredHud = &inGameMenu;
     return {menus, guideLayer};
 }
 
@@ -210,6 +212,9 @@ InterfaceParts BuildInterface(Engine::Scene& scene, const HudSystems& s) {
     auto [menus, guideLayer] = Menus(canvas, inGame, s);
     inGameMenu.MainMenu = menus.MainMenu;
     RewardLabel(scene, canvas, s);
+    auto& miss = canvas.AddComponent<Visual::PlacementMissView>();
+    miss.Raycaster = s.spawner.ScreenRaycaster;
+    miss.LevelDispatcher = &s.dispatcher;
     BuildProgressPopups(canvas, s);
     Panels::BuildBonusOffers(canvas, s);
     // Last, so it lies over every other screen.

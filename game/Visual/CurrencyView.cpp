@@ -16,7 +16,13 @@ void CurrencyView::OnEnable() {
     Core::PlayerWallet* wallet = PlayerWallet.Get();
     if (!wallet) throw Engine::SetupError("CurrencyView: PlayerWallet is not set");
     _changedToken = wallet->OnChanged.Add([this](Core::Currencies changed) { Refresh(changed); });
-    Refresh(Currency);
+    // Back in view (the menu after a claim), the pill counts on from what it showed last.
+    const float balance = wallet->Currencies().at(Currency);
+    if (_hasShown)
+        _shown.CountTo(this, balance, CountSeconds, [this](float amount) { Write(amount); });
+    else
+        _shown.Set(balance, [this](float amount) { Write(amount); });
+    _hasShown = true;
 }
 
 void CurrencyView::OnDisable() {
@@ -26,11 +32,16 @@ void CurrencyView::OnDisable() {
 
 void CurrencyView::Refresh(Core::Currencies changed) {
     if (changed != Currency) return;
-    Engine::TextLabel* label = _textBox.Get();
     Core::PlayerWallet* wallet = PlayerWallet.Get();
-    if (!label || !wallet) return;
-    label->SetText(Engine::Format(_textFormat, Misc::AbbrevationUtility::AbbreviateNumber(
-                                                   wallet->Currencies().at(Currency))));
+    if (!wallet) return;
+    _shown.CountTo(this, wallet->Currencies().at(Currency), CountSeconds,
+                   [this](float amount) { Write(amount); });
+}
+
+void CurrencyView::Write(float amount) {
+    if (Engine::TextLabel* label = _textBox.Get())
+        label->SetText(
+            Engine::Format(_textFormat, Misc::AbbrevationUtility::AbbreviateNumber(amount)));
 }
 
 }  // namespace Korvane::Visual

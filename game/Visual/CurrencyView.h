@@ -1,5 +1,6 @@
 #pragma once
-// A balance label: shows one currency of the wallet through its authored format, kept current.
+// A balance label: shows one currency of the wallet through its authored format, kept current;
+// with CountSeconds it counts to each new balance instead of jumping there.
 
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/ui/TextLabel.h"
 #include "game/Core/Wallet/PlayerWallet.h"
+#include "game/Visual/CountingNumber.h"
 
 namespace Korvane::Visual {
 
@@ -16,6 +18,8 @@ public:
     /// The wallet to show and which currency (scene settings).
     Engine::Ref<Core::PlayerWallet> PlayerWallet;
     Core::Currencies Currency = Core::Currencies::Soft;
+    /// Game seconds a change takes to count to the new balance; 0 shows it at once.
+    float CountSeconds = 0.0f;
 
 protected:
     void Awake() override;
@@ -24,10 +28,13 @@ protected:
 
 private:
     void Refresh(Core::Currencies changed);
+    void Write(float amount);
 
     Engine::Ref<Engine::TextLabel> _textBox;
     std::string _textFormat;  // the label's authored text; "{0}" receives the amount
     Engine::EventToken _changedToken;
+    CountingNumber _shown;
+    bool _hasShown = false;
 };
 
 }  // namespace Korvane::Visual

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "game/Animations/TweenAnimationsDispatcher.h"
 #include "game/Core/Level/LevelDispatcher.h"
+#include "game/Visual/PanelTraffic.h"
 #include "game/Visual/Popups/NewWorldPopupController.h"
 
 namespace Korvane::Visual {
@@ -19,6 +20,7 @@ void EnemyPopupController::OnEnable() {
 void EnemyPopupController::OnDisable() {
     if (auto* dispatcher = levelDispatcher.Get()) dispatcher->OnLevelSpawned.Remove(_spawnedToken);
     StopWaiting();
+    _showPending = false;  // deactivation ends the routine
 }
 
 void EnemyPopupController::CheckLevel(Core::LevelLocation&) {
@@ -49,10 +51,29 @@ void EnemyPopupController::ShowEnemyPopup(EnemyImageType type) {
     axeEnemyObject->SetActive(false);
     chainsawEnemyObject->SetActive(false);
     (type == EnemyImageType::Axe ? axeEnemyObject : chainsawEnemyObject)->SetActive(true);
+    if (!PanelTraffic::AnyLeaving(waitForPanels)) {
+        enemyPopup->Show();
+        return;
+    }
+    if (!_showPending) _showRoutine = StartRoutine(ShowWhenClear());
+}
+
+Engine::WaitUntil EnemyPopupController::UntilNoPanelLeaves() const {
+    return {[this] { return !PanelTraffic::AnyLeaving(waitForPanels); }};
+}
+
+Engine::Routine EnemyPopupController::ShowWhenClear() {
+    _showPending = true;
+    co_await UntilNoPanelLeaves();
+    _showPending = false;
     enemyPopup->Show();
 }
 
 void EnemyPopupController::HideEnemyPopup() {
+    if (_showPending) {
+        StopRoutine(_showRoutine);
+        _showPending = false;
+    }
     enemyPopup->Hide();
 }
 

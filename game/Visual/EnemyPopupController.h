@@ -1,9 +1,13 @@
 #pragma once
 // Introduces the special enemies: the axe enemy when level 5 is created, the chainsaw enemy at
-// level 11 once the new-world announcement has been dismissed.
+// level 11 once the new-world announcement has been dismissed. The popup waits for any of
+// `waitForPanels` that is still fading out (the result panel just claimed) before it appears.
+
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
+#include "engine/time/Routine.h"
 
 namespace Korvane {
 class NewWorldPopupController;
@@ -30,8 +34,11 @@ public:
     Engine::Ref<Core::LevelDispatcher> levelDispatcher;
     /// The new-world announcement, dismissed before the chainsaw enemy is introduced.
     Engine::Ref<NewWorldPopupController> newWorldPopupController;
+    /// Panels whose fade-out the popup lets finish before it shows.
+    std::vector<Engine::Ref<TweenAnimationsDispatcher>> waitForPanels;
 
-    /// A value outside the enumeration is an argument error naming "type".
+    /// A value outside the enumeration is an argument error naming "type". Shows the popup at
+    /// once, or as soon as no panel of `waitForPanels` is fading out.
     void ShowEnemyPopup(EnemyImageType type);
     /// For the popup's own close control.
     void HideEnemyPopup();
@@ -45,10 +52,14 @@ protected:
 private:
     void CheckLevel(Core::LevelLocation& location);
     void StopWaiting();
+    Engine::Routine ShowWhenClear();
+    Engine::WaitUntil UntilNoPanelLeaves() const;
 
     Engine::EventToken _spawnedToken;
     Engine::EventToken _hiddenToken;
     bool _waiting = false;
+    Engine::RoutineId _showRoutine{};
+    bool _showPending = false;
 };
 
 }  // namespace Korvane::Visual

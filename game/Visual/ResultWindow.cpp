@@ -1,7 +1,10 @@
 #include "game/Visual/ResultWindow.h"
 
 #include "engine/core/Errors.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/OpacityGroup.h"
 #include "game/Animations/TweenAnimationsDispatcher.h"
 #include "game/Core/Level/LevelDispatcher.h"
 #include "game/Visual/RewardScreenView.h"
@@ -14,11 +17,37 @@ void ResultWindow::OnEnable() {
         throw Engine::SetupError(
             "ResultWindow: LevelDispatcher, Panel and RewardScreen are needed");
     if (auto* wheel = WheelView.Get()) _wheelToken = wheel->OnClaimed.Add([this] { Close(); });
+    _shownToken = Panel->OnShown.Add([this] { CoverHud(); });
+    _startedToken =
+        LevelDispatcher->OnLevelStarted.Add([this](Core::LevelLocation&) { UncoverHud(); });
 }
 
 void ResultWindow::OnDisable() {
     if (auto* wheel = WheelView.Get()) wheel->OnClaimed.Remove(_wheelToken);
-    _wheelToken = {};
+    if (auto* panel = Panel.Get()) panel->OnShown.Remove(_shownToken);
+    if (auto* dispatcher = LevelDispatcher.Get()) dispatcher->OnLevelStarted.Remove(_startedToken);
+    _wheelToken = _shownToken = _startedToken = {};
+}
+
+void ResultWindow::CoverHud() {
+    Engine::GameObject* hud = CoveredHud.Get();
+    if (!hud) return;
+    auto* group = hud->GetComponent<Engine::OpacityGroup>();
+    if (!group) group = &hud->AddComponent<Engine::OpacityGroup>();
+    group->SetInteractable(false);
+    group->SetBlocksRaycasts(false);
+    Engine::Tweens::Kill(*group);
+    Engine::Tweens::Fade(*group, 0.0f, HUD_FADE);
+}
+
+void ResultWindow::UncoverHud() {
+    Engine::GameObject* hud = CoveredHud.Get();
+    auto* group = hud ? hud->GetComponent<Engine::OpacityGroup>() : nullptr;
+    if (!group) return;
+    Engine::Tweens::Kill(*group);
+    group->SetOpacity(1.0f);
+    group->SetInteractable(true);
+    group->SetBlocksRaycasts(true);
 }
 
 bool ResultWindow::IsOpen() const {
@@ -45,6 +74,7 @@ void ResultWindow::RemapReferences(const Engine::ReferenceMap& map) {
     map.Remap(RewardScreen);
     map.Remap(WheelView);
     map.Remap(ClaimButton);
+    map.Remap(CoveredHud);
 }
 
 }  // namespace Korvane::Visual

@@ -1,6 +1,8 @@
 #pragma once
 // The controls of a result panel: the plain claim pays and leaves the window; a paid wheel claim
 // leaves it too. Leaving hides the panel, builds the next location and closes the finish window.
+// While the panel is up it owns the screen: the battle's HUD under it fades away and takes no
+// taps, until the next level starts.
 
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
@@ -8,7 +10,8 @@
 
 namespace Engine {
 class Button;
-}
+class GameObject;
+}  // namespace Engine
 
 namespace Korvane {
 class TweenAnimationsDispatcher;
@@ -31,6 +34,10 @@ public:
     Engine::Ref<SpinWheelView> WheelView;
     /// The plain claim's control.
     Engine::Ref<Engine::Button> ClaimButton;
+    /// The battle's HUD, hidden while the panel is up (optional).
+    Engine::Ref<Engine::GameObject> CoveredHud;
+    /// Game seconds the HUD takes to fade away.
+    static constexpr float HUD_FADE = 0.25f;
 
     /// From the panel's show until the player leaves it.
     bool IsOpen() const;
@@ -45,7 +52,12 @@ protected:
     void RemapReferences(const Engine::ReferenceMap& map) override;
 
 private:
+    void CoverHud();
+    void UncoverHud();
+
     Engine::EventToken _wheelToken;
+    Engine::EventToken _shownToken;
+    Engine::EventToken _startedToken;
 };
 
 }  // namespace Korvane::Visual

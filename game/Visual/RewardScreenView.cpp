@@ -22,9 +22,20 @@ void RewardScreenView::Init(float moneyReward, float crystalReward) {
     _crystals = crystalReward;
     std::string money = AbbrevationUtility::AbbreviateNumber(moneyReward);
     std::string crystals = AbbrevationUtility::AbbreviateNumber(crystalReward);
-    if (auto* label = MoneyTextBox.Get()) label->SetText(Engine::Format(_moneyFormat, money));
-    if (auto* label = CrystalTextBox.Get())
-        label->SetText(Engine::Format(_crystalFormat, crystals));
+    // The amounts count up as the panel comes in; the claim's label says at once what it pays.
+    auto writer = [](Engine::Ref<Engine::TextLabel> label, const std::string& format) {
+        return [label, format](float shown) {
+            if (auto* text = label.Get())
+                text->SetText(Engine::Format(format, AbbrevationUtility::AbbreviateNumber(shown)));
+        };
+    };
+    auto count = [this](CountingNumber& shown, float amount, const auto& write) {
+        shown.Set(0.0f, write);
+        shown.CountTo(this, amount, CountSeconds, write);
+    };
+    count(_shownMoney, moneyReward, writer(MoneyTextBox, _moneyFormat));
+    if (CrystalTextBox)
+        count(_shownCrystals, crystalReward, writer(CrystalTextBox, _crystalFormat));
     if (auto* label = ClaimButtonText.Get())
         label->SetText(Engine::Format(_claimFormat, money, crystals));
 }

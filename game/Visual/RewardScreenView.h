@@ -1,10 +1,12 @@
 #pragma once
-// The plain claim of a result panel: shows the rewards as they are and credits them.
+// The plain claim of a result panel: shows the rewards as they are (counting up to them, with
+// CountSeconds) and credits them.
 
 #include <string>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/Visual/CountingNumber.h"
 
 namespace Engine {
 class TextLabel;
@@ -25,6 +27,8 @@ public:
     Engine::Ref<Engine::TextLabel> ClaimButtonText;
     /// Optional; "{0}" receives the crystals.
     Engine::Ref<Engine::TextLabel> CrystalTextBox;
+    /// Game seconds the money and crystal labels take to count up from 0; 0 shows them at once.
+    float CountSeconds = 0.0f;
 
     /// Remembers the rewards and writes them into the labels.
     void Init(float moneyReward, float crystalReward);
@@ -45,6 +49,8 @@ private:
     std::string _moneyFormat;
     std::string _crystalFormat;
     std::string _claimFormat;
+    CountingNumber _shownMoney;
+    CountingNumber _shownCrystals;
 };
 
 }  // namespace Korvane::Visual

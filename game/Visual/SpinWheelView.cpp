@@ -11,21 +11,14 @@
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "game/Core/Wallet/PlayerWallet.h"
 #include "game/Misc/AbbrevationUtility.h"
 #include "game/Misc/DecimalText.h"
 #include "game/Services/Ads.h"
+#include "game/Visual/AdPaidButton.h"
 
 namespace Korvane::Visual {
-
-namespace {
-
-const glm::vec4 WHEEL_BUTTON_ON{1.0f, 1.0f, 1.0f, 1.0f};
-const glm::vec4 WHEEL_BUTTON_OFF{0.6f, 0.6f, 0.65f, 0.6f};
-
-}  // namespace
 
 void SpinWheelView::Awake() {
     if (Slots.empty() || !Slots[0].TextBox || !ArrowAnchor || !ClaimButtonText || !ClaimButton)
@@ -68,6 +61,13 @@ float SpinWheelView::ArrowAngle() const {
 
 void SpinWheelView::Update() {
     if (!_isRotating) return;
+    // With no ad to pay it the wheel is only a picture: the arrow rests and the claim says why.
+    const bool ready = AdPaidButton::IsReady(HasRewarded, PLACEMENT);
+    AdPaidButton::Present(*ClaimButton, ready);
+    if (!ready) {
+        ClaimButtonText->SetText(AdPaidButton::NO_AD_TEXT);
+        return;
+    }
     Engine::Transform& arrow = ArrowAnchor->GetTransform();
     const float turn = -ARROW_SPEED * Engine::Time::DeltaTime();
     arrow.SetLocalRotation(arrow.LocalRotation() *
@@ -89,12 +89,6 @@ void SpinWheelView::Update() {
     ClaimButtonText->SetText(
         Engine::Format(_claimFormat, AbbrevationUtility::AbbreviateNumber(_money * _multiplier),
                        AbbrevationUtility::AbbreviateNumber(_crystal * _multiplier)));
-    const bool ready =
-        HasRewarded ? HasRewarded(PLACEMENT) : _3::Scripts::Services::Ads::HasRewarded(PLACEMENT);
-    ClaimButton->SetInteractable(ready);
-    // A claim that cannot be had looks so.
-    if (auto* image = ClaimButton->GetComponent<Engine::Image>())
-        image->SetColor(ready ? WHEEL_BUTTON_ON : WHEEL_BUTTON_OFF);
 }
 
 void SpinWheelView::ClaimReward() {

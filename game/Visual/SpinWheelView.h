@@ -1,6 +1,7 @@
 #pragma once
 // The spin wheel of a result panel: an arrow sweeps over slots with multipliers, and a rewarded
-// advertisement pays the rewards times the multiplier under the arrow.
+// advertisement pays the rewards times the multiplier under the arrow. While no rewarded ad is
+// ready the wheel does not tease: the arrow rests and the claim, disabled, says there is no ad.
 
 #include <functional>
 #include <string>

@@ -1,6 +1,7 @@
 #include "game/Core/Placement/ScreenRaycaster.h"
 
 #include <optional>
+#include <utility>
 
 #include <glm/geometric.hpp>
 
@@ -38,10 +39,11 @@ void ScreenRaycaster::Update() {
     std::optional<Engine::Touch> finger = FirstFingerDown();
     if (!finger && !Input::GetMouseButton(0)) {
         _cursorDelta = glm::vec2(0.0f);
-        _hitThisPress = false;
+        _pressing = _hitThisPress = false;
         _heldSinceHit = 0.0f;
         return;
     }
+    const bool pressBegan = !std::exchange(_pressing, true);
     if (_hitThisPress) _heldSinceHit += Engine::Time::DeltaTime();
     // A mouse has no first touch: its pointer position and movement stand in for one.
     Engine::Touch pointer;
@@ -60,8 +62,11 @@ void ScreenRaycaster::Update() {
     Engine::Ray ray = camera->ScreenPointToRay(pointer.position);
     _cursorDelta = pointer.deltaPosition;
     auto hit = Engine::Physics::Raycast(ray, MAX_DISTANCE, Engine::Physics::DEFAULT_RAYCAST_LAYERS);
-    if (!hit || !hit->gameObject || !hit->gameObject->GetComponent<PlaceableArea>()) return;
-    if (!Engine::NavQuery::SamplePosition(hit->point, NAV_MESH_TOLERANCE)) return;
+    if (!hit || !hit->gameObject || !hit->gameObject->GetComponent<PlaceableArea>() ||
+        !Engine::NavQuery::SamplePosition(hit->point, NAV_MESH_TOLERANCE)) {
+        if (pressBegan) OnNothingPlaced.Raise(pointer.position);
+        return;
+    }
     // A tap gives one point; only a press held past the delay gives one every frame.
     if (_hitThisPress && _heldSinceHit < HOLD_DELAY) return;
     _hitThisPress = true;

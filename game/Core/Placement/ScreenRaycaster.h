@@ -19,6 +19,9 @@ public:
     static constexpr float HOLD_DELAY = 0.25f;
 
     Engine::Event<const glm::vec3&> OnRaycastHit;
+    /// Once per press, on its first frame, when it lands on the world (not the interface) but on
+    /// no placeable point: the screen point, for a view to answer the tap that did nothing.
+    Engine::Event<const glm::vec2&> OnNothingPlaced;
 
     /// The pointer's movement this frame, normalised; (0, 0) when it did not move.
     glm::vec2 CursorDelta() const;
@@ -28,6 +31,7 @@ protected:
 
 private:
     glm::vec2 _cursorDelta{0.0f};
+    bool _pressing = false;      // a press was seen last frame
     bool _hitThisPress = false;  // the press has given its first point
     float _heldSinceHit = 0.0f;  // game seconds since then
 };

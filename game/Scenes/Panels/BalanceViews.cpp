@@ -23,6 +23,7 @@ Engine::GameObject& BalanceView(Engine::GameObject& parent, const std::string& n
     auto& view = amount.Owner().AddComponent<Visual::CurrencyView>();
     view.PlayerWallet = &wallet;
     view.Currency = currency;
+    view.CountSeconds = BALANCE_COUNT_SECONDS;
     return pill;
 }
 

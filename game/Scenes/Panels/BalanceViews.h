@@ -15,6 +15,8 @@ class PlayerWallet;
 namespace Korvane::Scenes::Panels {
 
 inline constexpr glm::vec2 BALANCE_SIZE{400.0f, 110.0f};
+/// Game seconds a pill takes to count to a new balance.
+inline constexpr float BALANCE_COUNT_SECONDS = 0.6f;
 
 /// One pill at `anchor` of `parent`, kept current by a CurrencyView.
 Engine::GameObject& BalanceView(Engine::GameObject& parent, const std::string& name,

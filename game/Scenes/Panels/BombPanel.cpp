@@ -8,6 +8,8 @@
 #include "game/Core/Tutorial/TutorialBomb.h"
 #include "game/Scenes/Panels/PanelBuilder.h"
 #include "game/Scenes/Panels/TutorialPanel.h"
+#include "game/Services/Ads.h"
+#include "game/Visual/AdPaidButton.h"
 #include "game/Visual/BombPopupController.h"
 #include "game/Visual/Looks/RewardArt.h"
 #include "game/Visual/TutorialHand.h"
@@ -54,6 +56,9 @@ BombPanel BuildBombPanel(Engine::GameObject& canvas, Engine::GameObject& inGameM
     popup.activateBombButton = &activate;
     popup.buyBombButton = &WideButton(card, "BuyBombButton", {0, -360}, "Buy");
     popup.bombRewardedButton = &WideButton(card, "BombRewardedButton", {0, -360}, "Watch ad");
+    auto& adPaid = popup.bombRewardedButton->Owner().AddComponent<Visual::AdPaidButton>();
+    adPaid.Placement = _3::Scripts::Services::Ads::PLACEMENT_REWARDED_BOMB;
+    adPaid.Label = &ButtonLabel(*popup.bombRewardedButton);
     popup.bombTutorialButton = &WideButton(card, "BombTutorialButton", {0, -360}, "Free!");
     popup.closeButton = &CloseButton(card);
     popup.bombPopUp = &panel.dispatcher;

@@ -8,6 +8,7 @@
 #include "game/Scenes/Panels/PanelBuilder.h"
 #include "game/Visual/EnemyPopupController.h"
 #include "game/Visual/Popups/NewWorldPopupController.h"
+#include "game/Visual/ResultWindow.h"
 #include "game/Visual/SpecialUnitScreenView.h"
 
 namespace Korvane::Scenes::Panels {
@@ -42,6 +43,11 @@ Visual::EnemyPopupController& BuildEnemyIntroPanel(Engine::GameObject& canvas,
     controller.levelDispatcher = &dispatcher;
     controller.newWorldPopupController =
         canvas.GetComponentInChildren<NewWorldPopupController>(true);
+    // Built after the result panels and the new-world announcement: it waits for their fades.
+    for (auto* window : canvas.GetComponentsInChildren<Visual::ResultWindow>(true))
+        controller.waitForPanels.push_back(window->Panel);
+    if (auto* world = controller.newWorldPopupController.Get())
+        controller.waitForPanels.push_back(world->newWorldPopup);
     WideButton(card, "OkButton", {0, -450}, "Got it")
         .OnClick.AddPersistentListener(controller, &Visual::EnemyPopupController::HideEnemyPopup);
     return controller;

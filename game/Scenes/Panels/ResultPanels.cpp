@@ -98,6 +98,7 @@ Visual::RewardScreenView& PlainClaim(Engine::GameObject& content, Engine::GameOb
     view.ClaimButtonText = &ButtonLabel(claim);
     claimButton = &claim;
     view.ClaimButtonText->SetFontSize(68);
+    view.CountSeconds = REWARD_COUNT_SECONDS;
     return view;
 }
 

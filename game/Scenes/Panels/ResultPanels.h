@@ -27,6 +27,8 @@ struct ResultPanelSystems {
 inline constexpr float WHEEL_MULTIPLIERS[] = {2.0f, 1.5f, 3.0f, 1.5f, 5.0f, 1.5f, 2.0f, 1.5f};
 /// Seconds between the end of a level and its result panel.
 inline constexpr float RESULT_DELAY = 1.0f;
+/// Game seconds the rewards take to count up as the panel comes in.
+inline constexpr float REWARD_COUNT_SECONDS = 0.8f;
 
 Visual::ResultWindow& BuildVictoryPanel(Engine::GameObject& canvas, const ResultPanelSystems& s);
 Visual::ResultWindow& BuildDefeatPanel(Engine::GameObject& canvas, const ResultPanelSystems& s);

@@ -8,7 +8,8 @@ namespace Korvane::Visual {
 void SimpleButtonAnimation::Awake() {
     _button = GetComponent<Engine::Button>();
     if (!_button) return;
-    _listener = _button->OnClick.AddListener([this] {
+    // On the button's own press hook: swapping the click's listeners keeps the squash.
+    _listener = _button->OnPressed.Add([this] {
         // A squash already running ends at its rest scale first, so taps never shrink it.
         Engine::Tweens::Kill(gameObject(), true);
         Engine::Tweens::PunchScale(transform(), glm::vec3(-0.2f), 0.2f, 2, 1.0f);
@@ -16,7 +17,7 @@ void SimpleButtonAnimation::Awake() {
 }
 
 void SimpleButtonAnimation::OnDestroy() {
-    if (_button) _button->OnClick.RemoveListener(_listener);
+    if (_button) _button->OnPressed.Remove(_listener);
 }
 
 }  // namespace Korvane::Visual

@@ -160,6 +160,70 @@ TEST_F(UiInputTest, TouchesAndClicksFromInputReachTheButtonsUnderThem) {
     EXPECT_FALSE(Input::IsPointerOverInterface({540, 1800}));
 }
 
+// A finger held on the battle's cards when a result panel opens over them: only a press that
+// begins on the panel may press the panel's buttons.
+TEST_F(UiInputTest, AButtonThatAppearsUnderAHeldFingerIsNotPressedByIt) {
+    ButtonAt("card", root, {300, 300});
+    Button& claim = ButtonAt("claim", root, {300, 300});  // drawn over the card
+    claim.Owner().SetActive(false);
+    auto hold = [&](int finger, glm::vec2 at) {
+        Input::InjectTouchBegan(finger, at);
+        rt.Step();
+    };
+    auto lift = [&](int finger, glm::vec2 at) {
+        Input::InjectTouchEnded(finger, at);
+        rt.Step();
+        rt.Step();
+    };
+    hold(0, {300, 300});
+    claim.Owner().SetActive(true);
+    rt.Step();
+    lift(0, {300, 300});
+    EXPECT_TRUE(clicks.empty()) << "the release landed on a button the press never touched";
+
+    // The same with the mouse.
+    claim.Owner().SetActive(false);
+    Input::InjectMousePosition({300, 300});
+    Input::InjectMouseButton(0, true);
+    rt.Step();
+    claim.Owner().SetActive(true);
+    Input::InjectMouseButton(0, false);
+    rt.Step();
+    rt.Step();
+    EXPECT_TRUE(clicks.empty());
+
+    // A press that begins on the panel's button clicks it, once; so does a second finger's,
+    // while a first finger from before the panel stays down.
+    hold(0, {300, 300});
+    lift(0, {305, 295});
+    EXPECT_EQ(clicks, (std::vector<std::string>{"claim"}));
+    claim.Owner().SetActive(false);
+    hold(1, {300, 300});
+    claim.Owner().SetActive(true);
+    hold(2, {300, 300});
+    lift(2, {300, 300});
+    lift(1, {300, 300});
+    EXPECT_EQ(clicks, (std::vector<std::string>{"claim", "claim"}));
+}
+
+TEST_F(UiInputTest, APressReachesTheButtonsFeedbackHooksAsWellAsARefusal) {
+    Button& button = ButtonAt("b", root, {500, 500});
+    int pressed = 0, refused = 0;
+    button.OnPressed.Add([&] { ++pressed; });
+    button.OnRefused.Add([&] { ++refused; });
+    // Taking back the click's listeners leaves the button's own feedback in place.
+    button.OnClick.RemoveAllListeners();
+    EXPECT_EQ(ui.RouteTap({500, 500}), &button);
+    button.SetInteractable(false);
+    EXPECT_EQ(ui.RouteTap({500, 500}), nullptr);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(refused, 1);
+    // A hidden button refuses nothing: it is not there.
+    button.Owner().SetActive(false);
+    EXPECT_FALSE(button.Press());
+    EXPECT_EQ(refused, 1);
+}
+
 class Counter : public Component {
 public:
     int hits = 0;

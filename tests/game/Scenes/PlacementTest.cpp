@@ -7,10 +7,12 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/UiRect.h"
 #include "game/Core/Level/FinishLine.h"
 #include "game/Core/Placement/ScreenRaycaster.h"
 #include "game/Core/Units/UnitConfig.h"
 #include "game/Visual/BattleMenus.h"
+#include "game/Visual/PlacementMissView.h"
 #include "tests/game/Scenes/BattleSceneFixture.h"
 
 using namespace Korvane;
@@ -101,6 +103,46 @@ TEST_F(Placement, TouchesOverTheInterfaceNeverPlaceAndTapsSelectKinds) {
     EXPECT_EQ(f.bar.SelectedView(), melee);
     EXPECT_EQ(f.bar.SelectedUnit()->Type(), Core::UnitType::Melee);
     EXPECT_EQ(f.PlayerUnits(), 0);
+}
+
+// A tap that places nothing is answered where it landed: a short mark, once per press, that
+// fades away; a placing tap and a tap on the interface show none.
+TEST_F(Placement, ATapOnGroundWhereNothingCanBePlacedShowsAShortMarkThere) {
+    Engine::GameObject* mark = f.scene.FindObjectOfType<Visual::PlacementMissView>()->Mark();
+    ASSERT_NE(mark, nullptr);
+    auto markAt = [&] {
+        glm::vec3 p = mark->GetComponent<Engine::UiRect>()->WorldPosition();
+        return glm::vec2(p.x, p.y);
+    };
+    f.Tap(f.ScreenOf(field));
+    EXPECT_FALSE(mark->ActiveSelf()) << "a unit was placed";
+    f.Tap(f.ScreenOf(*f.bar.Views[1]));
+    EXPECT_FALSE(mark->ActiveSelf()) << "the interface took the tap";
+
+    const int units = f.PlayerUnits();
+    // Off the placeable strip on either side.
+    const glm::vec2 beside = f.ScreenOf(field + glm::vec3(40.0f, 0.0f, 0.0f));
+    const glm::vec2 otherSide = f.ScreenOf(field + glm::vec3(-40.0f, 0.0f, 0.0f));
+    for (glm::vec2 at : {otherSide, beside}) {
+        SCOPED_TRACE(testing::Message() << at.x << ", " << at.y);
+        f.Tap(at);
+        ASSERT_TRUE(mark->ActiveSelf());
+        EXPECT_NEAR(markAt().x, at.x, 0.5f);
+        EXPECT_NEAR(markAt().y, at.y, 0.5f);
+        f.rt.StepSeconds(Visual::PlacementMissView::SHOWN_SECONDS + 0.1f);
+        EXPECT_FALSE(mark->ActiveSelf());
+    }
+    EXPECT_EQ(f.PlayerUnits(), units);
+
+    // A finger held there marks the tap once, not every frame.
+    int marks = 0;
+    f.scene.FindObjectOfType<Core::ScreenRaycaster>()->OnNothingPlaced.Add(
+        [&](const glm::vec2&) { ++marks; });
+    Engine::Input::InjectTouchBegan(0, beside);
+    f.rt.Step(20);
+    Engine::Input::InjectTouchEnded(0, beside);
+    f.rt.Step(2);
+    EXPECT_EQ(marks, 1);
 }
 
 TEST_F(Placement, ABarricadeDraggedRightTurnsAboutItsOwnXAxis) {

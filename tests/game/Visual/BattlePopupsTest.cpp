@@ -1,21 +1,27 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
 #include "game/Animations/TweenAnimationsDispatcher.h"
+#include "game/Audio/SoundLibrary.h"
+#include "game/Audio/SoundManager.h"
 #include "game/Core/Bomb/BombService.h"
 #include "game/Core/Enemies/EnemySpawner.h"
 #include "game/Core/Tutorial/TutorialBomb.h"
 #include "game/Core/Wallet/PlayerWallet.h"
+#include "game/Services/Ads.h"
 #include "game/Visual/BattleMenus.h"
 #include "game/Visual/BombPopupController.h"
 #include "game/Visual/EnemyPopupController.h"
 #include "game/Visual/Popups/NewWorldPopupController.h"
+#include "game/Visual/ResultWindow.h"
 #include "game/Visual/SpecialUnitScreenView.h"
 #include "game/Visual/TutorialHand.h"
+#include "game/Visual/VictoryScreenView.h"
 #include "tests/game/Scenes/BattleSceneFixture.h"
 
 using namespace Korvane;
@@ -104,7 +110,14 @@ TEST_F(BombPopup, OffersTheRewardedBombWithoutCrystalsAndClosingReleasesTheUnits
     EXPECT_FALSE(Shown(popup->buyBombButton));
     EXPECT_FALSE(Shown(popup->bombTutorialButton));
     EXPECT_TRUE(AllFrozen());
-    // No advertisement provider: the bomb never comes and the popup stays, units frozen.
+    // No advertisement provider: the ad's button says so and takes no tap; the bomb never comes
+    // and the popup stays, units frozen, until it is closed.
+    EXPECT_FALSE(popup->bombRewardedButton->IsInteractable());
+    EXPECT_EQ(popup->bombRewardedButton->Owner()
+                  .FindChild("Label")
+                  ->GetComponent<Engine::TextLabel>()
+                  ->Text(),
+              "No ad available");
     f.Tap(f.ScreenOf(*popup->bombRewardedButton));
     f.rt.Step(10);
     EXPECT_TRUE(popup->IsOpen());
@@ -116,6 +129,64 @@ TEST_F(BombPopup, OffersTheRewardedBombWithoutCrystalsAndClosingReleasesTheUnits
     EXPECT_FALSE(f.factory.IsFrozen());
     for (auto* unit : f.factory.Units())
         EXPECT_TRUE(unit->Enabled());
+}
+
+// An ad network that always has an ad and reports it watched at once.
+struct WatchedAtOnce : _3::Scripts::Services::RewardedAdProvider {
+    std::vector<std::string> shown;
+    bool IsReady(std::string_view) override { return true; }
+    void Show(std::string_view placement, std::function<void(bool)> onWatched) override {
+        shown.emplace_back(placement);
+        onWatched(true);
+    }
+};
+
+TEST_F(BombPopup, WhereAnAdIsReadyTheRewardedButtonIsLiveAndTheWatchedAdDropsTheBomb) {
+    auto ads = std::make_shared<WatchedAtOnce>();
+    _3::Scripts::Services::Ads::SetRewardedProvider(ads);
+    struct Detach {
+        ~Detach() { _3::Scripts::Services::Ads::SetRewardedProvider(nullptr); }
+    } detach;
+    wallet->TrySpend(Core::Currencies::Hard, wallet->Balance(Core::Currencies::Hard));
+    int bombs = 0;
+    service->OnBombSpawned.Add([&] { ++bombs; });
+    Open();
+    ASSERT_TRUE(Shown(popup->bombRewardedButton));
+    EXPECT_TRUE(popup->bombRewardedButton->IsInteractable());
+    EXPECT_EQ(popup->bombRewardedButton->Owner()
+                  .FindChild("Label")
+                  ->GetComponent<Engine::TextLabel>()
+                  ->Text(),
+              "Watch ad");
+    f.Tap(f.ScreenOf(*popup->bombRewardedButton));
+    EXPECT_EQ(ads->shown, std::vector<std::string>{"ad_rewarded_bomb"});
+    EXPECT_EQ(bombs, 1);
+    EXPECT_FALSE(popup->IsOpen());
+}
+
+// The bomb button's click handlers were swapped when it was prepared; its tap still sounds and
+// squashes.
+TEST_F(BombPopup, TheBombButtonKeepsItsTapSoundAndSquashAfterItsHandlersWereReplaced) {
+    auto* sounds = f.scene.FindObjectOfType<Audio::SoundManager>();
+    ASSERT_NE(sounds, nullptr);
+    auto buttonSounds = [&] {
+        int n = 0;
+        for (auto* source : sounds->Owner().GetComponents<Engine::AudioSource>())
+            n += source->Clip() == Audio::SoundLibrary::Button();
+        return n;
+    };
+    const int before = buttonSounds();
+    Engine::Transform& button = popup->activateBombButton->transform();
+    const glm::vec3 rest = button.LocalScale();
+    Engine::Input::InjectTouchBegan(0, f.ScreenOf(*popup->activateBombButton));
+    f.rt.Step();
+    Engine::Input::InjectTouchEnded(0, f.ScreenOf(*popup->activateBombButton));
+    f.rt.Step(4);
+    EXPECT_TRUE(popup->IsOpen());
+    EXPECT_EQ(buttonSounds(), before + 1);
+    EXPECT_NE(button.LocalScale(), rest) << "no squash";
+    f.rt.Step(30);
+    EXPECT_EQ(button.LocalScale(), rest);
 }
 
 TEST_F(BombPopup, BuyingPaysDropsOneBombAndRestsTheButtonUntilTheNextLevelStart) {
@@ -206,6 +277,36 @@ TEST(BattlePopups, EnemyIntroductionsAtLevelsFiveAndElevenOnly) {
                      .scene.FindObjectOfType<Visual::EnemyPopupController>()
                      ->ShowEnemyPopup(static_cast<Visual::EnemyImageType>(2)),
                  Engine::ArgumentError);
+}
+
+// Claiming level 4's victory builds level 5, whose enemy introduction waits for the victory
+// panel to fade away instead of landing on it.
+TEST(BattlePopups, TheEnemyIntroductionWaitsForTheVictoryPanelToFadeOut) {
+    Testing::BattleSceneFixture f(false, {{Core::LevelDispatcher::TOTAL_COMPLETED_KEY, 3}});
+    auto* enemies = f.scene.FindObjectOfType<Visual::EnemyPopupController>();
+    Visual::ResultWindow* victory = nullptr;
+    for (auto* window : f.scene.FindObjectsOfType<Visual::ResultWindow>(true))
+        if (window->GetComponent<Visual::VictoryScreenView>()) victory = window;
+    ASSERT_NE(victory, nullptr);
+    f.scene.FindObjectOfType<Visual::BattleMenus>()->StartLevel();
+    f.rt.Step(30);
+    f.dispatcher.FinishLevel(true);
+    f.rt.StepSeconds(1.5f);
+    ASSERT_TRUE(victory->IsOpen());
+    f.Tap(f.ScreenOf(*victory->ClaimButton));
+    ASSERT_EQ(f.dispatcher.LevelNumber(), 5);
+    Engine::GameObject& leaving = *victory->Owner().FindChild("Content");
+    int framesOverlapping = 0, framesWaited = 0;
+    while (leaving.ActiveSelf() && framesWaited < 120) {
+        framesOverlapping += enemies->enemyPopup->Owner().FindChild("Content")->ActiveSelf();
+        ++framesWaited;
+        f.rt.Step();
+    }
+    EXPECT_GT(framesWaited, 1) << "the victory panel fades, it does not vanish";
+    EXPECT_EQ(framesOverlapping, 0);
+    f.rt.Step(2);
+    EXPECT_TRUE(enemies->IsShown());
+    EXPECT_TRUE(enemies->axeEnemyObject->ActiveSelf());
 }
 
 // A player who never loses stays in tutorial mode, whose own catalogue builds level 11.

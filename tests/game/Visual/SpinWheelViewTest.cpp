@@ -84,6 +84,7 @@ protected:
 // At 270 degrees a second towards decreasing angles the arrow meets slot 0, then 3, 2, 1 and 0
 // again; the multiplier, the one highlighted label and the claim text follow it.
 TEST_F(SpinWheelTest, TheArrowSweepsTheSlotsInOrderAndTheClaimFollowsIt) {
+    FakeAdReady();
     wheel->Init(100.0f, 10.0f);
     EXPECT_EQ(wheel->Slots[1].TextBox->Text(), "x1.5");
     EXPECT_EQ(wheel->Slots[3].TextBox->Text(), "x5");
@@ -109,13 +110,17 @@ TEST_F(SpinWheelTest, TheArrowSweepsTheSlotsInOrderAndTheClaimFollowsIt) {
     }
 }
 
-// Without an ad provider the wheel's claim is disabled and asking anyway neither pays nor stops
-// anything: no state waits for an answer that never comes.
+// Without an ad provider the wheel does not tease: the arrow rests, nothing is highlighted, and
+// the claim is disabled and says why. Asking anyway neither pays nor stops anything: no state
+// waits for an answer that never comes. An ad that becomes ready sets the arrow going.
 TEST_F(SpinWheelTest, WithoutAProviderTheClaimIsOffAndAskingChangesNothing) {
     wheel->Init(100.0f, 10.0f);
-    rt.Step();
+    rt.Step(10);
     EXPECT_FALSE(wheel->ClaimButton->Interactable());
     EXPECT_LT(wheel->ClaimButton->GetComponent<Engine::Image>()->Color().w, 1.0f);
+    EXPECT_EQ(claimText->Text(), "No ad available");
+    EXPECT_EQ(wheel->ArrowAngle(), 0.0f);
+    EXPECT_TRUE(Highlighted().empty());
     wheel->ClaimReward();
     rt.Step(10);
     EXPECT_EQ(wallet->Balance(Core::Currencies::Soft), 0.0f);
@@ -124,6 +129,11 @@ TEST_F(SpinWheelTest, WithoutAProviderTheClaimIsOffAndAskingChangesNothing) {
     EXPECT_EQ(claimed, 0);
     wheel->Init(50.0f, 5.0f);  // the next result panel starts afresh
     EXPECT_TRUE(wheel->IsRotating());
+    FakeAdReady();
+    rt.Step(2);
+    EXPECT_TRUE(wheel->ClaimButton->Interactable());
+    EXPECT_GT(wheel->ArrowAngle(), 0.0f);
+    EXPECT_EQ(claimText->Text(), "100 and 10");
 }
 
 // A watched ad pays the multiplied rewards once, however often the answer comes, stops the arrow

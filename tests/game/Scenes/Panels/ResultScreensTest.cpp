@@ -5,11 +5,15 @@
 
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/OpacityGroup.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/ui/UiSystem.h"
 #include "game/Core/Level/LevelFactory.h"
 #include "game/Core/Level/LevelLocationsConfig.h"
 #include "game/Core/Rewards/RewardConfig.h"
 #include "game/Core/Wallet/PlayerWallet.h"
+#include "game/Misc/AbbrevationUtility.h"
+#include "game/Scenes/Panels/ResultPanels.h"
 #include "game/Visual/BattleMenus.h"
 #include "game/Visual/DefeatScreenView.h"
 #include "game/Visual/ResultWindow.h"
@@ -144,4 +148,49 @@ TEST_F(ResultScreens, AVictoryPaysTheNextRewardLevelAndTheWheelNeverBlocksTheCla
     EXPECT_EQ(Money(), paidForDefeat + money);
     EXPECT_EQ(windowsClosed, 2);
     EXPECT_EQ(spawnedLevels.back(), 2);
+}
+
+// The panel owns the screen while it is up: a finger that went down on a unit card before the
+// defeat panel appeared and lifts over its Claim button claims nothing; the HUD under the panel
+// fades away and takes no taps; the rewards count up; the next level brings the HUD back.
+TEST_F(ResultScreens, APanelOwnsTheScreenWhileItIsUp) {
+    Engine::GameObject& hud = *f.bar.Owner().Parent();
+    ASSERT_EQ(hud.Name(), "InGameMenu");
+    const glm::vec2 card = f.ScreenOf(*f.bar.Views[1]);
+    Engine::Input::InjectTouchBegan(0, card);
+    f.rt.Step();
+    f.dispatcher.FinishLevel(false);
+    while (!defeat->IsOpen())
+        f.rt.Step();
+    // Counting up: not there yet when the panel appears, exact once the count is over.
+    const std::string money = defeat->RewardScreen->MoneyTextBox->Text();
+    f.rt.StepSeconds(Scenes::Panels::REWARD_COUNT_SECONDS + 0.1f);
+    const std::string paid = defeat->RewardScreen->MoneyTextBox->Text();
+    EXPECT_NE(money, paid);
+    EXPECT_EQ(paid, Misc::AbbrevationUtility::AbbreviateNumber(defeat->RewardScreen->Money()));
+
+    const glm::vec2 claim = f.ScreenOf(*defeat->ClaimButton);
+    Engine::Input::InjectTouchMoved(0, claim);
+    f.rt.Step();
+    Engine::Input::InjectTouchEnded(0, claim);
+    f.rt.Step(2);
+    EXPECT_TRUE(defeat->IsOpen()) << "a press that began on the battle's card claimed";
+    EXPECT_EQ(Money(), 0.0f);
+
+    auto* group = hud.GetComponent<Engine::OpacityGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_FLOAT_EQ(group->Opacity(), 0.0f);
+    Engine::UiGraphic* under = Engine::UiSystem::Current().Raycast(card);
+    ASSERT_NE(under, nullptr);
+    for (Engine::GameObject* o = &under->Owner(); o; o = o->Parent())
+        EXPECT_NE(o, &hud) << "the HUD under the panel still takes taps";
+
+    f.Tap(claim);  // a tap that begins on the panel claims
+    EXPECT_FALSE(defeat->IsOpen());
+    EXPECT_EQ(Money(), defeat->RewardScreen->Money());
+    f.rt.StepSeconds(2.0f);
+    Start();
+    EXPECT_FLOAT_EQ(group->Opacity(), 1.0f);
+    EXPECT_TRUE(group->Interactable());
+    EXPECT_TRUE(group->BlocksRaycasts());
 }

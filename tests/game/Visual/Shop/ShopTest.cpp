@@ -131,8 +131,14 @@ TEST_F(ShopTest, CardsFollowTheCatalogueAndShowLockSelectionAndTask) {
 }
 
 TEST_F(ShopTest, TappingAnUnlockedCardSelectsItAndALockedCardIgnoresTheTap) {
-    f.Tap(Card(1));  // locked: the tap is swallowed
+    f.Tap(Card(1));  // locked: the tap selects nothing, and the card says what unlocks it
     EXPECT_EQ(f.provider->GetSelectedUnitOfType(UnitType::Melee).Id(), 10);
+    ASSERT_NE(Card(1).UnlockHint(), nullptr);
+    EXPECT_TRUE(Card(1).UnlockHint()->ActiveSelf());
+    EXPECT_EQ(Card(1).UnlockHint()->FindChild("Text")->GetComponent<Engine::TextLabel>()->Text(),
+              "To unlock:\nUpgrade 10 to level 9");
+    f.Step(static_cast<int>((ShopUnitView::HINT_SECONDS + 0.5f) * 60.0f));
+    EXPECT_FALSE(Card(1).UnlockHint()->ActiveSelf()) << "the hint goes by itself";
     Card(1).Select();  // called directly, a locked card ignores it too
     EXPECT_EQ(f.provider->GetSelectedUnitOfType(UnitType::Melee).Id(), 10);
 
@@ -140,6 +146,7 @@ TEST_F(ShopTest, TappingAnUnlockedCardSelectsItAndALockedCardIgnoresTheTap) {
     EXPECT_TRUE(Shown(Card(1).Selected));
     f.Tap(Card(0));
     EXPECT_EQ(f.provider->GetSelectedUnitOfType(UnitType::Melee).Id(), 10);
+    EXPECT_EQ(Card(0).UnlockHint(), nullptr);  // an unlocked card just selects
     EXPECT_TRUE(Shown(Card(0).Selected));
     EXPECT_FALSE(Shown(Card(1).Selected));
     EXPECT_EQ(columnView->TypeLevelBox->Text(), "Level 2");  // both unlocked Melee units count
@@ -152,6 +159,9 @@ TEST_F(ShopTest, BuyingForCrystalsUnlocksSelectsAndPlaysAndTooFewChangeNothing) 
     EXPECT_FALSE(f.Config(12).Data().IsOpened);
     EXPECT_FLOAT_EQ(f.wallet->Balance(Currencies::Hard), 49.0f);
     EXPECT_EQ(f.SoundsPlayed(), 0u);
+    ASSERT_NE(forSale.UnlockHint(), nullptr);
+    EXPECT_EQ(forSale.UnlockHint()->FindChild("Text")->GetComponent<Engine::TextLabel>()->Text(),
+              "Not enough crystals\nBuy for 50 crystals");
 
     f.wallet->Add(Currencies::Hard, 1.0f);
     f.Tap(Task(forSale));
