@@ -55,7 +55,9 @@ BombPanel BuildBombPanel(Engine::GameObject& canvas, Engine::GameObject& inGameM
     auto& popup = panel.root.AddComponent<Visual::BombPopupController>();
     popup.activateBombButton = &activate;
     popup.buyBombButton = &WideButton(card, "BuyBombButton", {0, -360}, "Buy");
-    popup.bombRewardedButton = &WideButton(card, "BombRewardedButton", {0, -360}, "Watch ad");
+    // Wide enough for the reason it gives when no ad is there.
+    popup.bombRewardedButton =
+        &WideButton(card, "BombRewardedButton", {0, -360}, "Watch ad", {720, 180});
     auto& adPaid = popup.bombRewardedButton->Owner().AddComponent<Visual::AdPaidButton>();
     adPaid.Placement = _3::Scripts::Services::Ads::PLACEMENT_REWARDED_BOMB;
     adPaid.Label = &ButtonLabel(*popup.bombRewardedButton);

@@ -1,5 +1,6 @@
 #include "game/Scenes/Panels/ShopPanel.h"
 
+#include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

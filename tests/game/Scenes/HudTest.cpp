@@ -155,7 +155,9 @@ TEST_F(Hud, TheWaveWarningsBoundsCarryTheAspectOnEitherOrientation) {
     const Case cases[] = {
         {{1080, 1920}, {1080, 1920}, 1.0f, 243.0f, 768.0f},     // portrait
         {{1920, 1080}, {1080, 1920}, 0.5625f, 768.0f, 768.0f},  // a portrait root, landscape
-        {{1920, 1080}, {1920, 1080}, 1.0f, 960.0f, 432.0f},     // 1365 would leave the screen
+        // A landscape root scaled up to fill the screen (the canvas fits the portrait reference
+        // inside it, at 0.5625): 1365 would leave the screen.
+        {{1920, 1080}, {1920, 1080}, 1.0f / 0.5625f, 960.0f, 432.0f},
     };
     for (const Case& c : cases) {
         Engine::Camera::SetScreenSize(c.screen);
