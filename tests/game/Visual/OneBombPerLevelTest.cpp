@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
@@ -87,7 +88,9 @@ TEST(OneBombPerLevel, NoBombIsSoldOnceTheLevelHasEnded) {
 
 // The autoplay kept about to lose for a while (enemies at the finish line, which is switched off
 // so the level goes on; a new one whenever fewer than three are up) opens the popup and buys a
-// bomb once, and no other tap in that time releases a second.
+// bomb once. Its field taps go on meanwhile, and one may land where Buy is while the popup
+// fades out (a second finger taps there for half a second after the release): no tap releases a
+// second bomb.
 TEST(OneBombPerLevel, TheAutoplayHeldAboutToLoseReleasesOneBombAndPaysForOne) {
     PaidBombLevel level;
     Testing::BattleSceneFixture& f = level.f;
@@ -109,8 +112,16 @@ TEST(OneBombPerLevel, TheAutoplayHeldAboutToLoseReleasesOneBombAndPaysForOne) {
     const float crystals = level.Crystals();
     ASSERT_GE(crystals, level.service->BombCost());
     auto& enemyTemplate = *f.scene.FindObjectOfType<Core::EnemySpawner>()->Unit;
+    const glm::vec2 buy = f.ScreenOf(*level.popup->buyBombButton);
+    constexpr int OTHER_FINGER = Autoplay::AutoplayPlayer::FINGER + 1;
 
-    for (int i = 0; i < 60 * 20; ++i) {
+    for (int i = 0, sinceRelease = 0; i < 60 * 20; ++i) {
+        if (!level.releases.empty() && sinceRelease < 30) {
+            if (sinceRelease++ % 2 == 0)
+                Engine::Input::InjectTouchBegan(OTHER_FINGER, buy);
+            else
+                Engine::Input::InjectTouchEnded(OTHER_FINGER, buy);
+        }
         int near = 0;
         for (auto* unit : f.factory.Units())
             near += unit->Team() == Core::Team::Enemy && unit->IsAlive() &&
