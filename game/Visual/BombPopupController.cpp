@@ -41,8 +41,8 @@ void BombPopupController::Initialize() {
     buyBombButton->OnClick.AddListener([self] {
         if (!self) return;
         // The button is only offered when the crystals were there; the bomb comes regardless.
-        // A level's bomb already fell: nothing more to pay for.
-        if (!self->_bombDropped) self->bombService->TryBuyBomb();
+        // No bomb can fall any more in this level: nothing to pay for.
+        if (self->bombService->IsAvailableThisLevel()) self->bombService->TryBuyBomb();
         self->GetBomb();
     });
     bombRewardedButton->OnClick.AddListener([self] {
@@ -63,14 +63,10 @@ void BombPopupController::Initialize() {
     _activateToken = bombTutorial->OnTutorialActivate.Add([this] { ShowBombPopUp(true); });
     _finishedToken = bombTutorial->OnTutorialFinished.Add([this] { PrepareActivateButton(); });
     // One bomb per level: the button rests from the release until the next level start.
-    _spawnedToken = bombService->OnBombSpawned.Add([this] {
-        _bombDropped = true;
-        activateBombButton->SetInteractable(false);
-    });
-    _startedToken = levelDispatcher->OnLevelStarted.Add([this](Core::LevelLocation&) {
-        _bombDropped = false;
-        activateBombButton->SetInteractable(true);
-    });
+    _spawnedToken =
+        bombService->OnBombSpawned.Add([this] { activateBombButton->SetInteractable(false); });
+    _startedToken = levelDispatcher->OnLevelStarted.Add(
+        [this](Core::LevelLocation&) { activateBombButton->SetInteractable(true); });
 }
 
 void BombPopupController::OnDestroy() {
@@ -87,7 +83,8 @@ void BombPopupController::PrepareActivateButton() {
     ShowButton(activateBombButton.Get(), true);
     activateBombButton->OnClick.RemoveAllListeners();
     activateBombButton->OnClick.AddListener([self = Engine::Ref<BombPopupController>(this)] {
-        if (self) self->ShowBombPopUp(false);
+        // Like the ninja's, the button does nothing once the level has ended.
+        if (self && self->bombService->IsAvailableThisLevel()) self->ShowBombPopUp(false);
     });
 }
 
@@ -115,8 +112,9 @@ void BombPopupController::HideBombPopUp() {
 
 void BombPopupController::GetBomb() {
     HideBombPopUp();
-    // The popup's own buttons answer a second tap too, until it has faded out.
-    if (!_bombDropped) bombService->SpawnBomb();
+    // The popup's own buttons answer a second tap too, until it has faded out; and a level
+    // that has ended takes no bomb.
+    if (bombService->IsAvailableThisLevel()) bombService->SpawnBomb();
 }
 
 bool BombPopupController::IsOpen() const {

@@ -52,7 +52,6 @@ private:
     void GetBomb();
 
     Engine::EventToken _activateToken, _finishedToken, _spawnedToken, _startedToken;
-    bool _bombDropped = false;   // this level's bomb has fallen
     bool _tutorialForm = false;  // opened by the bomb tutorial for its free bomb
 };
 

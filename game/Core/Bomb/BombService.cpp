@@ -23,10 +23,19 @@ void BombService::Init(UnitFactory& factory) {
     // Kept for the service's whole life: the path is set when a level is created.
     _spawnedToken = levelDispatcher->OnLevelSpawned.Add(
         [this](LevelLocation& location) { PlaceFlightPath(location); });
+    _startedToken =
+        levelDispatcher->OnLevelStarted.Add([this](LevelLocation&) { _releasedThisLevel = false; });
 }
 
 void BombService::OnDestroy() {
-    if (auto* dispatcher = levelDispatcher.Get()) dispatcher->OnLevelSpawned.Remove(_spawnedToken);
+    if (auto* dispatcher = levelDispatcher.Get()) {
+        dispatcher->OnLevelSpawned.Remove(_spawnedToken);
+        dispatcher->OnLevelStarted.Remove(_startedToken);
+    }
+}
+
+bool BombService::IsAvailableThisLevel() const {
+    return !_releasedThisLevel && levelDispatcher && !levelDispatcher->IsLevelFinished;
 }
 
 void BombService::PlaceFlightPath(LevelLocation& location) {
@@ -69,6 +78,7 @@ void BombService::SpawnBomb() {
     std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", shown(angles.x), shown(angles.y),
                   shown(angles.z));
     Engine::Log::Info(Engine::Format("bomb rotation: {0}", text));
+    _releasedThisLevel = true;
     OnBombSpawned.Raise();
 
     Engine::GameObject& bomb = Engine::Instantiate(*bombTemplate, bombSpawnPosition,

@@ -46,6 +46,9 @@ public:
     void TryBuyBomb();
     /// Releases a bomb: no price or once-per-level check here.
     void SpawnBomb();
+    /// A bomb may still fall in this level: it is running (its end not yet decided) and none
+    /// has been released since it started. Whoever hands out bombs asks this first.
+    bool IsAvailableThisLevel() const;
     /// The explosion at `worldPosition`: the effect, then every registered unit dies as by the
     /// bomb.
     void Explode(const glm::vec3& worldPosition);
@@ -65,7 +68,8 @@ private:
     UnitFactory* _unitFactory = nullptr;
     glm::vec3 bombSpawnPosition{0.0f};
     glm::vec3 bombEndFlightPosition{0.0f};
-    Engine::EventToken _spawnedToken;
+    bool _releasedThisLevel = false;
+    Engine::EventToken _spawnedToken, _startedToken;
 };
 
 }  // namespace Korvane::Core

@@ -26,9 +26,11 @@ void TutorialBomb::Start() {
     if (!levelDispatcher) throw Engine::SetupError("TutorialBomb: no LevelDispatcher");
     // Kept for the component's life; every start of level 7 schedules the tutorial again.
     _startedToken = levelDispatcher->OnLevelStarted.Add([this](LevelLocation&) {
+        ++_levelStarts;
         if (levelDispatcher->TotalLevelsCompleted() != LEVELS_COMPLETED_BEFORE) return;
-        ExecuteAfterDelay(START_DELAY, [self = Engine::Ref<TutorialBomb>(this)] {
-            if (self) self->StartTutorial();
+        ExecuteAfterDelay(START_DELAY, [self = Engine::Ref<TutorialBomb>(this), at = _levelStarts] {
+            // A moment of a level already over is no moment of the one now running.
+            if (self && self->_levelStarts == at) self->StartTutorial();
         });
     });
 }
@@ -40,6 +42,9 @@ void TutorialBomb::OnDestroy() {
 void TutorialBomb::StartTutorial() {
     if (!blackScreen || !activateBombButton || !handCursor || !handCursorPosition || !bombService)
         throw Engine::SetupError("TutorialBomb: not set up");
+    // Pointing at a bomb that cannot fall (one fell already, or the level has ended) would hold
+    // the battle frozen for good: the next start of the level tries again.
+    if (!bombService->IsAvailableThisLevel()) return;
     _running = true;
     ShowGuidance();
     if (UnitFactory* factory = bombService->Factory()) factory->FreezeAll(true);

@@ -1,6 +1,7 @@
 #pragma once
 // The bomb tutorial: twelve seconds into level 7 it dims the screen, freezes the battle and points
-// at the bomb button, whose popup then hands out one free bomb.
+// at the bomb button, whose popup then hands out one free bomb. When no bomb can fall in the
+// level at that moment it does not start, and the next start of level 7 tries again.
 
 #include <functional>
 
@@ -64,6 +65,7 @@ private:
 
     Engine::EventToken _startedToken;
     bool _running = false;  // started and no bomb has fallen since
+    int _levelStarts = 0;   // which level start a scheduled start belongs to
 };
 
 }  // namespace Korvane::Core

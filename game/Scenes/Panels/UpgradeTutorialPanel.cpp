@@ -40,6 +40,7 @@ Core::TutorialUpgrade& BuildUpgradeTutorial(Engine::GameObject& canvas,
     tutorial.handCursor = &hand;
     tutorial.handCursorPosition = upgrade->GetComponent<Engine::UiRect>();
     tutorial.tutorialObject = &visuals;
+    tutorial.levelDispatcher = windows[1]->LevelDispatcher;
     return tutorial;
 }
 

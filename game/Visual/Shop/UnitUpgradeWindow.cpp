@@ -70,7 +70,6 @@ Core::UnitConfig& UnitUpgradeWindow::SelectedConfig() const {
 
 void UnitUpgradeWindow::Refresh() {
     if (!DataProvider || !PlayerWallet || !LevelDispatcher) return;
-    _isPreparedForTutorial = false;
     if (_level != LevelDispatcher->Level()) _enableRewarded = true;
     Core::UnitConfig& config = SelectedConfig();
     int typeLevel = DataProvider->GetLevelOfUnitType(config.Type());
@@ -84,6 +83,9 @@ void UnitUpgradeWindow::Refresh() {
     if (auto* button = UpgradeButton.Get()) button->SetInteractable(balance >= _price);
     if (auto* progress = LevelProgressView.Get()) progress->UpdateView(config);
     SetRewardedShown(_enableRewarded && _price > balance && Ads::HasRewarded(PLACEMENT));
+    // The tutorial's free upgrade outlives every refresh until it is taken: the real price
+    // here would leave the pointed-at button dead, or charge for the "free" tap.
+    if (_isPreparedForTutorial) ApplyTutorialPrice();
 }
 
 void UnitUpgradeWindow::SetRewardedShown(bool shown) {
@@ -95,9 +97,7 @@ void UnitUpgradeWindow::PlayUpgradeSound() {
 }
 
 void UnitUpgradeWindow::Upgrade(bool forFree) {
-    // The price shown during the tutorial is not a real price: the tutorial's own listener
-    // performs its upgrade, and the scene-wired paid one must not add a level on top.
-    if (!forFree && _isPreparedForTutorial) return;
+    // During the tutorial the price is 0, so the scene-wired tap adds its level for nothing.
     if (!forFree && !(PlayerWallet && PlayerWallet->TrySpend(Core::Currencies::Soft, _price)))
         return;
     SelectedConfig().IncrementLevel();
@@ -125,8 +125,12 @@ void UnitUpgradeWindow::PrepareForTutorialInactive() {
 }
 
 void UnitUpgradeWindow::PrepareForTutorial() {
-    _price = 0.0f;
     _isPreparedForTutorial = true;
+    ApplyTutorialPrice();
+}
+
+void UnitUpgradeWindow::ApplyTutorialPrice() {
+    _price = 0.0f;
     SetRewardedShown(false);
     if (auto* button = UpgradeButton.Get()) button->SetInteractable(true);
     if (auto* cost = UpgradeCost.Get())
@@ -147,6 +151,8 @@ void UnitUpgradeWindow::TutorialUpgrade() {
     Core::UnitConfig& config = SelectedConfig();
     config.IncrementLevel();
     config.IncrementLevel();
+    _isPreparedForTutorial = false;
+    Refresh();  // the real price again
     PlayUpgradeSound();
     OnUpgradedInTutorial.Raise();
     RestoreListeners();

@@ -6,10 +6,11 @@
 // Tutorial hooks, for the upgrade tutorial. On the windows that must stay idle call
 // PrepareForTutorialInactive(). On the window to use call BackupListeners() then
 // PrepareForTutorial(), add a click listener to TutorialButton() that calls TutorialUpgrade(),
-// and listen to OnUpgradedInTutorial. The tutorial tap then raises the selected unit by exactly
-// two levels without touching the wallet (the scene-wired paid upgrade is refused while the
-// window is prepared), and the tutorial's own listener is gone afterwards. Any later refresh
-// (catalogue or wallet change, re-enabling) ends the preparations.
+// and listen to OnUpgradedInTutorial. The tutorial tap then raises the selected unit by two
+// levels, plus the one of the scene-wired Upgrade(false) at the prepared price 0, without
+// touching the wallet, and the tutorial's own listener is gone afterwards. The prepared price
+// survives every refresh (catalogue or wallet change, re-enabling) until TutorialUpgrade() ends
+// it; an idle window's preparation ends at its next refresh.
 
 #include <string>
 
@@ -88,6 +89,7 @@ protected:
 private:
     void Refresh();
     void SetRewardedShown(bool shown);
+    void ApplyTutorialPrice();
     void PlayUpgradeSound();
 
     float _price = 0.0f;

@@ -142,7 +142,8 @@ TEST(UpgradeTutorial, NeverWithoutALostLevel) {
 }
 
 // After a defeat the menu points at the Melee upgrade 2 s after every start until it is done;
-// the tap upgrades twice for free, and no start after that shows it again.
+// the tap upgrades for free (twice, and once more through the scene-wired upgrade at price 0),
+// and no start after that shows it again.
 TEST(UpgradeTutorial, RunsAtEveryStartUntilTheFreeUpgradeIsTakenThenNeverAgain) {
     Testing::TempDir profile;
     std::map<std::string, int> lost{{Core::TutorialUpgrade::LOSINGS_COUNT, 1}};
@@ -161,7 +162,7 @@ TEST(UpgradeTutorial, RunsAtEveryStartUntilTheFreeUpgradeIsTakenThenNeverAgain) 
         auto* wallet = f.scene.FindObjectOfType<Core::PlayerWallet>();
         float money = wallet->Balance(Core::Currencies::Soft);
         f.Tap(f.ScreenOf(*tutorial->meleeUpgradePanel->TutorialButton()));
-        EXPECT_EQ(melee.Data().Level, level + 2);
+        EXPECT_EQ(melee.Data().Level, level + 3);
         EXPECT_EQ(wallet->Balance(Core::Currencies::Soft), money);
         EXPECT_FALSE(tutorial->IsPending());
         f.rt.StepSeconds(1.0f);

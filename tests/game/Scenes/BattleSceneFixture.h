@@ -32,9 +32,9 @@ public:
     /// A player who has lost a level before plays outside tutorial mode; a fresh profile
     /// (`tutorialMode`) gets the first-battle tutorial.
     /// `stored` preferences are written first (once); `dataDir` keeps the profile across
-    /// fixtures (a restart).
+    /// fixtures (a restart). `settleFrames` are stepped before the test goes on.
     explicit BattleSceneFixture(bool tutorialMode = false, std::map<std::string, int> stored = {},
-                                std::filesystem::path dataDir = {})
+                                std::filesystem::path dataDir = {}, int settleFrames = 150)
         : rt(std::move(dataDir)),
           scene(rt.Load(
               [tutorialMode, stored, first = std::make_shared<bool>(true)](Engine::Scene& s) {
@@ -62,7 +62,7 @@ public:
           spawner(*scene.FindObjectOfType<Korvane::Core::PlayerUnitSpawner>()),
           bar(*scene.FindObjectOfType<Korvane::Core::UnitGroupSelectView>()),
           factory(*scene.FindObjectOfType<Korvane::Core::GameInit>()->Factory()) {
-        rt.Step(150);  // the camera glides for 2 s
+        rt.Step(settleFrames);  // the camera glides for 2 s
     }
 
     glm::vec2 ScreenOf(const glm::vec3& world) const {

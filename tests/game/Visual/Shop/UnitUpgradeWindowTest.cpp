@@ -114,7 +114,9 @@ TEST_F(UnitUpgradeWindowTest, LevelNineHidesThePipsAndThereIsNoLevelLimit) {
     EXPECT_EQ(f.Config(10).Data().Level, 10);
 }
 
-TEST_F(UnitUpgradeWindowTest, TutorialTapGivesTwoFreeLevelsAndLeavesTheSceneWiring) {
+// The scene-wired Upgrade(false) runs at the prepared price 0 beside the tutorial's two levels;
+// no refresh before the tap brings the real price back.
+TEST_F(UnitUpgradeWindowTest, TutorialTapGivesItsLevelsForFreeWhateverRefreshedBeforeIt) {
     UnitUpgradeWindow& barricade = Window(UnitType::Barricade);
     UnitUpgradeWindow& melee = Window(UnitType::Melee);
     Testing::QuietConsole quiet;
@@ -131,18 +133,27 @@ TEST_F(UnitUpgradeWindowTest, TutorialTapGivesTwoFreeLevelsAndLeavesTheSceneWiri
     melee.OnUpgradedInTutorial.Add([&] { ++finished; });
     melee.TutorialButton()->OnClick.AddListener([&melee] { melee.TutorialUpgrade(); });
 
+    // A wallet change, a catalogue update and a return to the menu refresh the window.
+    f.wallet->Add(Currencies::Hard, 5.0f);
+    f.provider->SelectUnit(f.Config(10));
+    melee.Owner().SetActive(false);
+    melee.Owner().SetActive(true);
+    EXPECT_EQ(melee.UpgradeCost->Text(), "0$");
+    EXPECT_FLOAT_EQ(melee.Price(), 0.0f);
+    EXPECT_TRUE(melee.TutorialButton()->Interactable());
+
     melee.TutorialButton()->Press();
-    EXPECT_EQ(f.Config(10).Data().Level, 3);
+    EXPECT_EQ(f.Config(10).Data().Level, 4);
     EXPECT_FLOAT_EQ(f.wallet->Balance(Currencies::Soft), 10000.0f);
     EXPECT_EQ(finished, 1);
     EXPECT_TRUE(log.Contains("tutorial upgrade"));
     EXPECT_EQ(melee.TutorialButton()->OnClick.RuntimeListenerCount(), 0u);
     EXPECT_EQ(melee.TutorialButton()->OnClick.PersistentListenerCount(), 1u);
     // The preparations are over: the next tap is a normal paid upgrade.
-    EXPECT_EQ(melee.UpgradeCost->Text(), "800$");
+    EXPECT_EQ(melee.UpgradeCost->Text(), "1.6K$");
     melee.TutorialButton()->Press();
-    EXPECT_EQ(f.Config(10).Data().Level, 4);
-    EXPECT_FLOAT_EQ(f.wallet->Balance(Currencies::Soft), 9200.0f);
+    EXPECT_EQ(f.Config(10).Data().Level, 5);
+    EXPECT_FLOAT_EQ(f.wallet->Balance(Currencies::Soft), 8400.0f);
     EXPECT_EQ(finished, 1);
 }
 
