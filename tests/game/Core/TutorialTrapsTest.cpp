@@ -8,6 +8,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/OpacityGroup.h"
+#include "engine/ui/TextLabel.h"
 #include "game/Animations/TweenAnimation.h"
 #include "game/Core/Bomb/BombService.h"
 #include "game/Core/Tutorial/TutorialBomb.h"
