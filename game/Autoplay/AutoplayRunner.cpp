@@ -125,6 +125,8 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, s
     } catch (const std::exception& e) {
         throw std::runtime_error("the profile cannot be kept: " + std::string(e.what()));
     }
+    // Held for the whole run: a second autoplay on this profile is refused, not lost.
+    Launch::ClaimProfile(data, "autoplay");
     if (options.fresh)
         if (auto previous = Launch::KeepProfileAside(data.Root()))
             text << "korvane: the previous profile is kept in " << previous->string() << '\n';
