@@ -1,6 +1,7 @@
 #include "engine/storage/ProfileLock.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -9,15 +10,35 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace Engine {
 namespace fs = std::filesystem;
 namespace {
 
-// The running program's name ("korvane"), for the holder's description.
-std::string ProcessName() {
-    std::ifstream comm("/proc/self/comm");
+// The process that holds a whole-file lock on `fd`'s file, from the system's list of locks
+// ("1: FLOCK  ADVISORY  WRITE 1234 08:01:56789 0 EOF"); empty when it is not there.
+std::string LockHolderPid(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return {};
+    char file[64];
+    std::snprintf(file, sizeof file, "%02x:%02x:%llu", major(st.st_dev), minor(st.st_dev),
+                  static_cast<unsigned long long>(st.st_ino));
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    while (std::getline(locks, line)) {
+        std::istringstream fields(line);
+        std::string number, kind, mode, access, pid, where;
+        fields >> number >> kind >> mode >> access >> pid >> where;
+        if (kind == "FLOCK" && where == file) return pid;
+    }
+    return {};
+}
+
+std::string ProcessNameOf(const std::string& pid) {
+    std::ifstream comm("/proc/" + pid + "/comm");
     std::string name;
     std::getline(comm, name);
     return name.empty() ? "a process" : name;
@@ -32,8 +53,13 @@ std::string DescribeHolder(int fd) {
     std::getline(text, pid);
     std::getline(text, process);
     std::getline(text, role);
-    // A holder that has not written its name yet.
-    if (pid.empty()) return "another process";
+    if (pid.empty()) {
+        // A holder that has only just taken the lock has not written its name yet: the system
+        // knows who it is.
+        pid = LockHolderPid(fd);
+        if (pid.empty()) return "another process";
+        process = ProcessNameOf(pid);
+    }
     return process + " (" + (role.empty() ? "" : role + ", ") + "pid " + pid + ")";
 }
 
@@ -63,7 +89,7 @@ std::optional<ProfileLock> ProfileLock::TryAcquire(const fs::path& directory, st
                                  ")");
     }
     const std::string text =
-        std::to_string(::getpid()) + "\n" + ProcessName() + "\n" + std::string(role) + "\n";
+        std::to_string(::getpid()) + "\n" + ProcessNameOf("self") + "\n" + std::string(role) + "\n";
     // The name is for the message of a process refused; the lock stands without it.
     if (::ftruncate(fd, 0) == 0) {
         [[maybe_unused]] ssize_t written = ::pwrite(fd, text.data(), text.size(), 0);
