@@ -11,7 +11,9 @@ constexpr std::size_t DIGITS = 16;
 
 // What Seal puts between the content's opening brace and the rest of it.
 std::string Member(std::string_view checksum) {
-    return "\"" + std::string(ContentSeal::KEY) + "\": \"" + std::string(checksum) + "\",";
+    std::string member;
+    member.append("\"").append(ContentSeal::KEY).append("\": \"").append(checksum).append("\",");
+    return member;
 }
 
 std::size_t SkipSpace(std::string_view text, std::size_t at) {
@@ -49,7 +51,8 @@ std::string ContentSeal::Seal(std::string_view text) {
 
 ContentSeal::Opened ContentSeal::Open(std::string_view text) {
     Opened opened;
-    const std::string key = "\"" + std::string(KEY) + "\"";
+    std::string key;
+    key.append("\"").append(KEY).append("\"");
     const std::size_t keyAt = text.empty() || text.front() != '{' ? 0 : SkipSpace(text, 1);
     if (keyAt == 0 || text.compare(keyAt, key.size(), key) != 0) {
         opened.content = std::string(text);

@@ -186,9 +186,11 @@ TEST(Profile, ARenamedKeyOrFieldRestoresTheLastGoodCopy) {
         EXPECT_EQ(Engine::KeyValueStore::Current().GetInt("TotalLevelsCompleted", 0), 7);
         EXPECT_FALSE(Engine::KeyValueStore::Current().HasKey("TotalLevelsCompletes"));
         const auto told = rt.runtime.Data().TakeSetAsideFiles();
-        ASSERT_EQ(told.size(), 1u);
-        EXPECT_TRUE(told[0].restored);
+        EXPECT_EQ(told.size(), 1u);
+        EXPECT_TRUE(!told.empty() && told[0].restored);
         rt.Step();  // the restored store is written back
+        Engine::KeyValueStore::Current().SetInt("Level", 2);  // and saved on
+        rt.Step();
         EXPECT_EQ(ReadAll(file.string() + ".bak").find("TotalLevelsCompletes"), std::string::npos);
         EXPECT_EQ(Engine::KeyValueStore::Current().GetInt("TotalLevelsCompleted", 0), 7);
     }
