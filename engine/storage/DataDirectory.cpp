@@ -64,7 +64,10 @@ std::vector<std::string> DataDirectory::RemoveLeftovers() const {
 }
 
 void DataDirectory::Succeeded(std::string_view fileName) const {
-    if (auto it = _failedWrites.find(fileName); it != _failedWrites.end()) _failedWrites.erase(it);
+    if (auto it = _failedWrites.find(fileName); it != _failedWrites.end()) {
+        _failedWrites.erase(it);
+        ++_recoveredFailures;
+    }
 }
 
 fs::path DataDirectory::DefaultRoot() {

@@ -84,6 +84,8 @@ public:
     const std::map<std::string, std::string, std::less<>>& FailedWrites() const {
         return _failedWrites;
     }
+    /// How many failures of FailedWrites() a later success has ended.
+    int RecoveredFailures() const { return _recoveredFailures; }
 
     /// Damaged files set aside in this run, for telling the player once.
     void RecordSetAside(SetAsideFile file) const { _setAside.push_back(std::move(file)); }
@@ -103,6 +105,7 @@ private:
     bool _readOnly = false;
     // Bookkeeping of what happened to the files, not the directory's identity.
     mutable std::map<std::string, std::string, std::less<>> _failedWrites;
+    mutable int _recoveredFailures = 0;
     mutable std::vector<SetAsideFile> _setAside;
 };
 

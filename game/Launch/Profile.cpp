@@ -24,7 +24,7 @@ fs::path AutoplayProfileDirectory() {
 
 ProfileInUse::ProfileInUse(const fs::path& directory, const std::string& holder)
     : std::runtime_error("the profile in " + directory.string() + " is in use by " + holder +
-                         " (one game at a time per profile; --data-dir names another)"),
+                         "; one game at a time per profile (--data-dir names another)"),
       _holder(holder) {}
 
 void ClaimProfile(Engine::DataDirectory& data, std::string_view role) {

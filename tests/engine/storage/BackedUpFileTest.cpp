@@ -190,4 +190,5 @@ TEST(BackedUpFile, ABackupThatFailedAndThenWorkedIsNoLongerAFailure) {
     EXPECT_EQ(Engine::ContentSeal::Open(*data.ReadText("f.json.bak")).content, "{\"n\": 2}\n");
     EXPECT_EQ(Engine::ContentSeal::Open(*data.ReadText("f.json")).content, "{\"n\": 3}\n");
     EXPECT_TRUE(data.FailedWrites().empty()) << data.FailedWrites().begin()->second;
+    EXPECT_EQ(data.RecoveredFailures(), 1);
 }
