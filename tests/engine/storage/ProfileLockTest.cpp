@@ -95,3 +95,28 @@ TEST(ProfileLock, TheWriterRemovesLeftoverTemporaryFilesAndNothingElse) {
     expected.insert({"UnitsData.json", "program-cache.tmp"});
     EXPECT_EQ(left, expected);
 }
+
+// A run that goes on on a profile in use reads it and writes nothing at all, and no failure is
+// recorded for what it did not write.
+TEST(ProfileLock, AReadOnlyDirectoryReadsAndWritesNothing) {
+    Testing::TempDir dir;
+    std::ofstream(dir.Path() / "f.json") << "{\"kept\": 1}";
+    Engine::DataDirectory data(dir.Path());
+    data.SetReadOnly(true);
+    int changes = 0;
+    data.SetChangeListener([&] { ++changes; });
+    EXPECT_EQ(*data.ReadText("f.json"), "{\"kept\": 1}");
+    data.WriteTextAtomic("f.json", "{}");
+    data.WriteTextAtomic("g.json", "{}");
+    data.AppendLine("log.jsonl", "{}");
+    EXPECT_FALSE(data.Delete("f.json"));
+    EXPECT_THROW(data.MoveAside("f.json"), std::runtime_error);
+    data.LinkCopy("f.json", "f.json.bak");
+    EXPECT_EQ(*data.ReadText("f.json"), "{\"kept\": 1}");
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        ++files;
+    EXPECT_EQ(files, 1u);
+    EXPECT_EQ(changes, 0);
+    EXPECT_TRUE(data.FailedWrites().empty());
+}
