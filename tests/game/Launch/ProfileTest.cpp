@@ -188,7 +188,7 @@ TEST(Profile, ARenamedKeyOrFieldRestoresTheLastGoodCopy) {
         const auto told = rt.runtime.Data().TakeSetAsideFiles();
         EXPECT_EQ(told.size(), 1u);
         EXPECT_TRUE(!told.empty() && told[0].restored);
-        rt.Step();  // the restored store is written back
+        rt.Step();                                            // the restored store is written back
         Engine::KeyValueStore::Current().SetInt("Level", 2);  // and saved on
         rt.Step();
         EXPECT_EQ(ReadAll(file.string() + ".bak").find("TotalLevelsCompletes"), std::string::npos);
