@@ -188,8 +188,9 @@ TEST(Profile, ARenamedKeyOrFieldRestoresTheLastGoodCopy) {
         const auto told = rt.runtime.Data().TakeSetAsideFiles();
         EXPECT_EQ(told.size(), 1u);
         EXPECT_TRUE(!told.empty() && told[0].restored);
-        rt.Step();                                            // the restored store is written back
-        Engine::KeyValueStore::Current().SetInt("Level", 2);  // and saved on
+        // The restored store is written back, then saved on.
+        rt.Step();
+        Engine::KeyValueStore::Current().SetInt("Level", 2);
         rt.Step();
         EXPECT_EQ(ReadAll(file.string() + ".bak").find("TotalLevelsCompletes"), std::string::npos);
         EXPECT_EQ(Engine::KeyValueStore::Current().GetInt("TotalLevelsCompleted", 0), 7);
