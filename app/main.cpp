@@ -93,16 +93,25 @@ int RunHeadless(const LaunchOptions& o) {
     return 0;
 }
 
-// The profile a run uses, ready to be written: a directory that cannot hold it is an error
-// before anything is played.
-fs::path PrepareProfile(const LaunchOptions& o) {
-    fs::path directory = !o.dataDirectory.empty() ? o.dataDirectory
-                         : o.IsAutoplay()         ? Korvane::Launch::AutoplayProfileDirectory()
-                                                  : Korvane::Launch::PlayerProfileDirectory();
+// The profile a run uses, ready to be written and claimed for this run (`claim` keeps it): a
+// directory that cannot hold it, or one another game plays on, is an error before anything is
+// played. A picture or a timing goes on there without saving.
+fs::path PrepareProfile(const LaunchOptions& o, Engine::DataDirectory& claim) {
+    const fs::path& directory = claim.Root();
     try {
-        Engine::DataDirectory(directory).CheckWritable();
+        claim.CheckWritable();
     } catch (const std::exception& e) {
         throw std::runtime_error("the profile cannot be kept: " + std::string(e.what()));
+    }
+    try {
+        Korvane::Launch::ClaimProfile(claim, o.IsOffscreen() ? "offscreen"
+                                             : o.autoplay    ? "autoplay"
+                                                             : "window");
+    } catch (const Korvane::Launch::ProfileInUse& e) {
+        if (!o.IsOffscreen()) throw;
+        std::cerr << "korvane: " << e.what() << "; this run plays on it without saving\n";
+        claim.SetReadOnly(true);
+        return directory;
     }
     if (o.fresh)
         if (auto previous = Korvane::Launch::KeepProfileAside(directory))
@@ -132,13 +141,17 @@ int RunWindow(const LaunchOptions& o) {
     // Pictures and timings need no display: Mesa draws them offscreen unless a driver was asked
     // for.
     if (o.IsOffscreen() && !std::getenv("SDL_VIDEODRIVER")) window.videoDriver = "offscreen";
-    const fs::path profile = PrepareProfile(o);
+    Engine::DataDirectory claim(!o.dataDirectory.empty() ? o.dataDirectory
+                                : o.IsAutoplay() ? Korvane::Launch::AutoplayProfileDirectory()
+                                                 : Korvane::Launch::PlayerProfileDirectory());
+    const fs::path profile = PrepareProfile(o, claim);
     Korvane::Scenes::UseGameArt(window.renderer);
 
     // A fixed step (screenshots) drives a manual wall clock, so every run of it is the same.
     auto clock = std::make_shared<Engine::ManualClock>();
     Engine::Runtime runtime(
         {window.fixedDt > 0.0f ? std::shared_ptr<Engine::Clock>(clock) : nullptr, profile});
+    runtime.Data().SetReadOnly(claim.IsReadOnly());
     std::optional<Korvane::Autoplay::AutoplayPlayer> player;
     // The game starts through its loading screen, which brings the battle scene in.
     window.onStart = [&](Engine::Runtime& rt) {

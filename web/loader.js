@@ -82,8 +82,38 @@
         return buffer.buffer;
     }
 
+    // One tab plays at a time: two would save over each other's progress in the same storage.
+    const OPEN_ELSEWHERE = 'open in another tab';
+    function claimTab() {
+        const name = 'korvane-game';
+        if (navigator.locks) {  // secure pages: held until the tab goes, however it goes
+            return new Promise((resolve) => navigator.locks.request(name, { ifAvailable: true }, (lock) => {
+                resolve(lock !== null);
+                return lock ? new Promise(() => {}) : undefined;
+            }));
+        }
+        if (!('BroadcastChannel' in window)) return Promise.resolve(true);
+        // Elsewhere the tabs ask each other; the one playing answers.
+        const channel = new BroadcastChannel(name);
+        return new Promise((resolve) => {
+            channel.onmessage = (event) => {
+                if (event.data === 'here') resolve(false);
+            };
+            channel.postMessage('who');
+            setTimeout(() => resolve(true), 300);
+        }).then((ours) => {
+            channel.onmessage = ours ? (event) => event.data === 'who' && channel.postMessage('here') : null;
+            if (!ours) channel.close();
+            return ours;
+        });
+    }
+
     const startedAt = performance.now();
-    Promise.all([download('korvane.js'), download('korvane.wasm'), download('korvane.data')])
+    claimTab()
+        .then((ours) => {
+            if (!ours) throw new Error(OPEN_ELSEWHERE);
+            return Promise.all([download('korvane.js'), download('korvane.wasm'), download('korvane.data')]);
+        })
         .then(([script, wasm, data]) => {
             loadingText.textContent = 'Starting…';
             window.Module = {
@@ -109,6 +139,9 @@
             tag.onerror = () => fail('The game could not start', 'Its program could not be run.');
             document.body.appendChild(tag);
         })
-        .catch((e) => fail('The game could not be downloaded',
+        .catch((e) => e.message === OPEN_ELSEWHERE
+            ? fail('Korvane is open in another tab', 'Play on in that tab, or close it and reload ' +
+                   'this one: two tabs of the game would save over each other\'s progress.')
+            : fail('The game could not be downloaded',
                            'Check the connection and reload the page. (' + e.message + ')'));
 })();

@@ -6,8 +6,21 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/storage/ContentSeal.h"
 
 namespace Engine {
+namespace {
+
+// The content the game wrote, or a throw when the text is not that: a generation that still
+// parses but that the game did not write must not pass for a good one.
+std::string ContentOf(const std::string& text) {
+    ContentSeal::Opened opened = ContentSeal::Open(text);
+    if (opened.state == ContentSeal::State::Broken)
+        throw std::runtime_error("its checksum does not match its content");
+    return std::move(opened.content);
+}
+
+}  // namespace
 
 BackedUpFile::BackedUpFile(const DataDirectory& directory, std::string fileName)
     : _directory(&directory), _fileName(std::move(fileName)) {}
@@ -22,7 +35,7 @@ BackedUpFile::LoadResult BackedUpFile::Load(const std::function<void(const std::
     try {
         // Something else where the file should be (a directory) cannot be saved over either.
         if (!isFile || !text) throw std::runtime_error("it is not a readable file");
-        use(*text);
+        use(ContentOf(*text));
         _lastGood = *text;
         _hasLastGood = true;
         return LoadResult::Loaded;
@@ -37,7 +50,7 @@ BackedUpFile::LoadResult BackedUpFile::Load(const std::function<void(const std::
     }
     if (std::optional<std::string> backup = _directory->ReadText(BackupName())) {
         try {
-            use(*backup);
+            use(ContentOf(*backup));
             _lastGood = *backup;
             _backedUp = *backup;
             _hasLastGood = true;
@@ -55,7 +68,8 @@ BackedUpFile::LoadResult BackedUpFile::Load(const std::function<void(const std::
     return LoadResult::Damaged;
 }
 
-void BackedUpFile::Save(const std::string& text) {
+void BackedUpFile::Save(const std::string& content) {
+    const std::string text = ContentSeal::Seal(content);
     // The file holds this text already: writing it again would only cost a flush. (After a failed
     // write the file is written anyway, so the failure is known to be over.)
     const std::optional<std::string> onDisk = _directory->ReadText(_fileName);

@@ -1,6 +1,8 @@
 #pragma once
 // One file of the data directory saved with its last good generation beside it
-// ("<name>.bak"), so a damaged file is restored with at most the last change lost.
+// ("<name>.bak"), so a damaged file is restored with at most the last change lost. A JSON object
+// is saved with a checksum of its content (ContentSeal): one whose checksum fails is damage, even
+// when it parses, and never becomes the last good generation.
 
 #include <functional>
 #include <string>
@@ -22,15 +24,17 @@ public:
     bool Exists() const { return _directory->Exists(_fileName); }
 
     enum class LoadResult { Missing, Loaded, Restored, Damaged };
-    /// Reads the file and hands its text to `use`, which throws (DataError) when the text cannot
-    /// be used. A damaged file is set aside, reported once as a warning, and the last good
-    /// generation is handed to `use` instead. Missing: no file; Damaged: nothing usable.
+    /// Reads the file and hands its text (without its checksum) to `use`, which throws (DataError)
+    /// when the text cannot be used. A text whose checksum fails is damaged; one without a
+    /// checksum (written before checksums) is used as it is. A damaged file is set aside, reported
+    /// once as a warning, and the last good generation is handed to `use` instead. Missing: no
+    /// file; Damaged: nothing usable.
     LoadResult Load(const std::function<void(const std::string&)>& use);
 
     /// Writes the last good generation beside the file, then the file, both atomically; a text the
     /// file holds already is not written again. Throws std::runtime_error (the old file stays)
     /// when it cannot.
-    void Save(const std::string& text);
+    void Save(const std::string& content);
     /// Deletes the file and its last good generation.
     void Remove();
 

@@ -1,9 +1,12 @@
 #pragma once
 // The application's private data directory: whole-file text read, atomic write, exists, delete.
+// Temporary files carry this process's id, so two processes never share one; only the profile's
+// writer (ClaimWriter) removes the leftovers of killed runs.
 
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,15 +21,36 @@ struct SetAsideFile {
     bool restored = false;
 };
 
+class ProfileLock;
+
 class DataDirectory {
 public:
     /// `root` empty: $XDG_DATA_HOME/korvane, else ~/.local/share/korvane.
     explicit DataDirectory(std::filesystem::path root = {});
+    ~DataDirectory();
 
     static std::filesystem::path DefaultRoot();
     const std::filesystem::path& Root() const { return _root; }
     /// The full path of a file name inside the directory. Names are plain file names.
     std::filesystem::path PathOf(std::string_view fileName) const;
+
+    /// The name a write of `fileName` goes through in this process ("<name>.<pid>.tmp").
+    static std::string TemporaryName(std::string_view fileName);
+
+    /// Makes this process the directory's one writer (a ProfileLock, playing as `role`) and
+    /// removes the temporary files that killed runs left. Nothing on success; otherwise who holds
+    /// it ("korvane (autoplay, pid 1234)"), and nothing was touched. Throws std::runtime_error
+    /// when the lock cannot be made at all.
+    std::optional<std::string> ClaimWriter(std::string_view role);
+    bool IsClaimed() const { return _lock != nullptr; }
+    /// Removes the leftovers of this directory's own temporary names (`*.tmp`, `*.link`);
+    /// returns their names. Only for the directory's writer: they may be another's live files.
+    std::vector<std::string> RemoveLeftovers() const;
+
+    /// A read-only directory reads as ever and writes nothing: every write, append, delete or move
+    /// is skipped (for a run that plays on a profile another process keeps).
+    void SetReadOnly(bool readOnly) { _readOnly = readOnly; }
+    bool IsReadOnly() const { return _readOnly; }
 
     bool Exists(std::string_view fileName) const;
     /// The whole file, or nothing when it does not exist or cannot be read.
@@ -55,10 +79,13 @@ public:
     /// Creates the directory and writes and removes a probe file; throws std::runtime_error
     /// saying why the directory cannot hold the game's files.
     void CheckWritable() const;
-    /// Files whose last atomic write failed, with the reason.
+    /// Files whose last atomic write failed, with the reason; a later write, second name or
+    /// deletion of that file clears it.
     const std::map<std::string, std::string, std::less<>>& FailedWrites() const {
         return _failedWrites;
     }
+    /// How many failures of FailedWrites() a later success has ended.
+    int RecoveredFailures() const { return _recoveredFailures; }
 
     /// Damaged files set aside in this run, for telling the player once.
     void RecordSetAside(SetAsideFile file) const { _setAside.push_back(std::move(file)); }
@@ -70,10 +97,15 @@ private:
         if (_changed) _changed();
     }
 
+    void Succeeded(std::string_view fileName) const;
+
     std::filesystem::path _root;
     std::function<void()> _changed;
+    std::unique_ptr<ProfileLock> _lock;
+    bool _readOnly = false;
     // Bookkeeping of what happened to the files, not the directory's identity.
     mutable std::map<std::string, std::string, std::less<>> _failedWrites;
+    mutable int _recoveredFailures = 0;
     mutable std::vector<SetAsideFile> _setAside;
 };
 

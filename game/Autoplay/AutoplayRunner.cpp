@@ -152,6 +152,8 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, s
     } catch (const std::exception& e) {
         throw std::runtime_error("the profile cannot be kept: " + std::string(e.what()));
     }
+    // Held for the whole run: a second autoplay on this profile is refused, not lost.
+    Launch::ClaimProfile(data, "autoplay");
     if (options.fresh)
         if (auto previous = Launch::KeepProfileAside(data.Root()))
             text << "korvane: the previous profile is kept in " << previous->string() << '\n';
@@ -331,8 +333,12 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, s
     summary.crystals = wallet->Balance(Core::Currencies::Hard);
     runtime.Quit();  // saves the profile
     Engine::Log::SetPlainConsoleEnabled(true);
+    // What is true at the end: a failure that a later save made good is over.
     for (const auto& [file, reason] : runtime.Data().FailedWrites())
         summary.saveFailure += (summary.saveFailure.empty() ? "" : "; ") + reason;
+    if (summary.saveFailure.empty() && runtime.Data().RecoveredFailures() > 0)
+        text << "korvane: saving failed for a while during the run and then worked again; "
+                "the profile is saved\n";
     summary.wallSeconds = std::chrono::duration<double>(WallClock::now() - wallStart).count();
 
     char buffer[320];

@@ -109,7 +109,7 @@ nlohmann::ordered_json ToJson(const LevelReport& report);
 /// and the shopping after it done) and the summary go to `report`: text lines, or with
 /// `options.json` only JSON objects. Other text (where the profile is, a profile kept aside, and
 /// with JSON the text lines) goes to `text`. Throws std::runtime_error when the profile's
-/// directory cannot be written.
+/// directory cannot be written, and Launch::ProfileInUse when another process plays on it.
 AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& report,
                             std::ostream& text);
 /// Report and text to one stream.

@@ -22,6 +22,16 @@ fs::path AutoplayProfileDirectory() {
     return player.parent_path() / (player.filename().string() + "-autoplay");
 }
 
+ProfileInUse::ProfileInUse(const fs::path& directory, const std::string& holder)
+    : std::runtime_error("the profile in " + directory.string() + " is in use by " + holder +
+                         "; one game at a time per profile (--data-dir names another)"),
+      _holder(holder) {}
+
+void ClaimProfile(Engine::DataDirectory& data, std::string_view role) {
+    if (std::optional<std::string> holder = data.ClaimWriter(role))
+        throw ProfileInUse(data.Root(), *holder);
+}
+
 std::optional<fs::path> KeepProfileAside(const fs::path& directory) {
     const std::string units = std::string(Core::UnitsDataProvider::FILE_NAME) + ".json";
     const std::string backup = Engine::BackedUpFile::BACKUP_SUFFIX;

@@ -1,6 +1,6 @@
 // The browser tests of the web build (./test --web): the site in headless Chromium, a 360 x 640
 // portrait phone with touch, played through real taps. The cases run in order on one profile,
-// as a player would: load, start, place where the tutorial points, look, hide, play the level out, reload,
+// as a player would: load, open a second tab, start, place where the tutorial points, look, hide, play the level out, reload,
 // restart, start offline, turn sideways.
 //
 //   node tests/web/run.mjs [--pictures DIR]
@@ -93,6 +93,21 @@ await test('the loading page shows its progress bar, then the game its loading s
     await waitFor(page, 'held', (t) => t.held);
     await picture('menu.png');
     await page.evaluate(() => Module.korvane.hold(false));
+});
+
+await test('a second tab of the game says the game is open in another tab', async () => {
+    const second = await browser.newPage();
+    try {
+        await second.goto(url, { waitUntil: 'domcontentloaded' });
+        await second.waitForSelector('#failure:not([hidden])', { timeout: 10000 });
+        const title = await second.$eval('#failure-title', (e) => e.textContent);
+        check(title === 'Korvane is open in another tab', `the second tab says "${title}"`);
+        check(!(await second.evaluate(() => !!window.Module)), 'the second tab started the game too');
+    } finally {
+        await second.close();
+    }
+    await page.bringToFront();
+    await waitFor(page, 'the first tab plays on', (t) => t.game && t.game.mainMenu && !t.paused, 5000);
 });
 
 await test('a tap on Start begins the battle', async () => {

@@ -31,6 +31,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/Autoplay/AutoplayPlayer.h"
+#include "game/Autoplay/AutoplayRunner.h"
 #include "game/Core/Catalogue/UnitDataArray.h"
 #include "game/Core/Level/LevelDispatcher.h"
 #include "game/Scenes/BattleScene.h"
@@ -203,4 +204,37 @@ TEST(KillTest, AKilledGameKeepsEveryLevelItHadSavedAndStartsAgain) {
         "[kill test] %d kills, %d levels finished in killed runs, %d won and %d lost saved, "
         "longest level %ld frames\n",
         runs, levelsFinishedInKilledRuns, next.front().completed, next.front().lost, longestLevel);
+}
+
+// What kills leave behind is cleared by the next run that holds the profile: after kill cycles
+// (and leftovers of the game's temporary names planted as a kill inside a save leaves them, so
+// the check never rests on where the kills happened to land) one clean autoplay run leaves no
+// `*.tmp` or `*.link` in the profile, and keeps every file that is not one.
+TEST(KillTest, NoTemporaryFileOutlivesTheNextCleanRun) {
+    GameAssets::Shared();
+    Testing::TempDir dir;
+    const char* planted[] = {"preferences.json.tmp", "preferences.json.bak.link",
+                             "UnitsData.json.tmp", "UnitsData.json.bak.link"};
+    for (const char* name : planted)
+        std::ofstream(dir.Path() / name) << "{\"cut";
+    std::ofstream(dir.Path() / "notes.txt") << "not the game's";
+    Engine::SeededRandom random(20270104);
+    for (int run = 0; run < KillRuns(); ++run)
+        RunAndKill(dir.Path(), 11 + run,
+                   random.Next(static_cast<int>(SHORTEST_KILL), static_cast<int>(LONGEST_KILL)));
+
+    Autoplay::AutoplayOptions clean;
+    clean.levels = 1;
+    clean.maxFrames = 120;
+    clean.dataDirectory = dir.Path();
+    std::ostringstream report;
+    EXPECT_TRUE(Autoplay::RunAutoplay(clean, report).saveFailure.empty()) << report.str();
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.ends_with(".tmp") || name.ends_with(".link")) left.push_back(name);
+    }
+    EXPECT_TRUE(left.empty()) << left.size() << " left, the first " << left.front();
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "notes.txt"));
+    ExpectFilesParse(dir.Path());
 }

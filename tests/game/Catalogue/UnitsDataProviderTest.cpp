@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/ContentSeal.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/Core/Catalogue/UnitsRequirementHandler.h"
@@ -61,6 +62,12 @@ protected:
     }
     void WriteSaved(std::string_view text) { Data().WriteTextAtomic("UnitsData.json", text); }
     std::string Saved() { return Data().ReadText("UnitsData.json").value_or("(none)"); }
+    // The file as the game laid it out, with its checksum checked and left out.
+    std::string SavedContent() {
+        Engine::ContentSeal::Opened opened = Engine::ContentSeal::Open(Saved());
+        EXPECT_EQ(opened.state, Engine::ContentSeal::State::Intact);
+        return opened.content;
+    }
     Engine::DataDirectory& Data() { return rt.runtime.Data(); }
     Engine::KeyValueStore& Store() { return Engine::KeyValueStore::Current(); }
 
@@ -88,7 +95,7 @@ TEST_F(UnitsDataProviderTest, FirstStartUsesDefaultsAndWritesTheFileOnlyOnAFocus
 
     Config(4).IncrementLevel();
     rt.runtime.SetApplicationFocus(false);
-    EXPECT_EQ(Saved(), R"({
+    EXPECT_EQ(SavedContent(), R"({
     "DataArray": [
         {
             "Id": 5,
