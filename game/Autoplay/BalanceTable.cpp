@@ -180,7 +180,10 @@ Json Summarize(const std::vector<Json>& rows, const Targets& targets) {
     Json levels = Json::array();
     Json flags = Json::array();
     int attemptsInAll = 0;
-    for (const auto& [level, levelRows] : byLevel) {
+    for (const auto& entry : byLevel) {
+        // Plain names, not a structured binding: the flag lambda captures the level.
+        const int level = entry.first;
+        const std::vector<const Json*>& levelRows = entry.second;
         int attempts = 0, wins = 0, bombs = 0, upgrades = 0, unlocks = 0;
         for (const Json* row : levelRows) {
             attempts += row->at("attempts").get<int>();
