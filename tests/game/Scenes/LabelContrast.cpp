@@ -67,6 +67,37 @@ float Quantile(std::vector<float> values, float q) {
     return *at;
 }
 
+// Each pixel's distance to the nearest one covered more than `none`, in thirds of a pixel (the
+// 3-4 chamfer: within a few per cent of the straight-line distance).
+std::vector<int> ChamferDistance(const std::vector<float>& cover, int w, int h, float none) {
+    constexpr int FAR = 1 << 28;
+    std::vector<int> d(cover.size());
+    for (std::size_t i = 0; i < cover.size(); ++i)
+        d[i] = cover[i] > none ? 0 : FAR;
+    auto at = [&](int x, int y) -> int& { return d[static_cast<std::size_t>(y * w + x)]; };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int& v = at(x, y);
+            if (x > 0) v = std::min(v, at(x - 1, y) + 3);
+            if (y > 0) {
+                v = std::min(v, at(x, y - 1) + 3);
+                if (x > 0) v = std::min(v, at(x - 1, y - 1) + 4);
+                if (x + 1 < w) v = std::min(v, at(x + 1, y - 1) + 4);
+            }
+        }
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = w - 1; x >= 0; --x) {
+            int& v = at(x, y);
+            if (x + 1 < w) v = std::min(v, at(x + 1, y) + 3);
+            if (y + 1 < h) {
+                v = std::min(v, at(x, y + 1) + 3);
+                if (x + 1 < w) v = std::min(v, at(x + 1, y + 1) + 4);
+                if (x > 0) v = std::min(v, at(x - 1, y + 1) + 4);
+            }
+        }
+    return d;
+}
+
 // Rows top first, as the picture files are.
 Engine::PixelBuffer ReadBackBuffer(glm::ivec2 size) {
     Engine::PixelBuffer out(size.x, size.y);
@@ -77,7 +108,7 @@ Engine::PixelBuffer ReadBackBuffer(glm::ivec2 size) {
 }
 
 LabelReading Read(const Measured& m, const Engine::PixelBuffer& asIs,
-                  const Engine::PixelBuffer& white, const Engine::PixelBuffer& black) {
+                  const Engine::PixelBuffer& lit, const Engine::PixelBuffer& black) {
     LabelReading reading;
     reading.label = m.name;
     const int w = m.box.x1 - m.box.x0, h = m.box.y1 - m.box.y0;
@@ -87,36 +118,27 @@ LabelReading Read(const Measured& m, const Engine::PixelBuffer& asIs,
     };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const std::uint8_t* a = pixel(white, m.box.x0 + x, m.box.y0 + y);
-            const std::uint8_t* b = pixel(black, m.box.x0 + x, m.box.y0 + y);
-            float sum = 0.0f;
-            for (int c = 0; c < 3; ++c)
-                sum += static_cast<float>(a[c]) - static_cast<float>(b[c]);
-            cover[static_cast<std::size_t>(y * w + x)] = std::clamp(sum / 765.0f, 0.0f, 1.0f);
+            const int ch = m.group % 3;
+            const float lighter = pixel(lit, m.box.x0 + x, m.box.y0 + y)[ch];
+            const float darker = pixel(black, m.box.x0 + x, m.box.y0 + y)[ch];
+            cover[static_cast<std::size_t>(y * w + x)] =
+                std::clamp((lighter - darker) / 255.0f, 0.0f, 1.0f);
         }
     reading.strength = *std::max_element(cover.begin(), cover.end());
     if (reading.strength < 0.5f) return reading;
 
     // Ink: the glyphs' fully covered pixels. Surround: uncovered pixels within `ring` of a glyph.
     constexpr float NONE = 0.03f;
+    const std::vector<int> distance = ChamferDistance(cover, w, h, NONE);
     std::vector<float> ink, surround;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const float c = cover[static_cast<std::size_t>(y * w + x)];
+            const std::size_t i = static_cast<std::size_t>(y * w + x);
             const std::uint8_t* seen = pixel(asIs, m.box.x0 + x, m.box.y0 + y);
-            if (c >= 0.9f * reading.strength) {
+            if (cover[i] >= 0.9f * reading.strength)
                 ink.push_back(Luminance(seen));
-                continue;
-            }
-            if (c > NONE) continue;  // a glyph's soft edge: neither
-            bool near = false;
-            for (int dy = -m.ring; dy <= m.ring && !near; ++dy)
-                for (int dx = -m.ring; dx <= m.ring && !near; ++dx) {
-                    const int nx = x + dx, ny = y + dy;
-                    near = dx * dx + dy * dy <= m.ring * m.ring && nx >= 0 && ny >= 0 && nx < w &&
-                           ny < h && cover[static_cast<std::size_t>(ny * w + nx)] > NONE;
-                }
-            if (near) surround.push_back(Luminance(seen));
+            else if (cover[i] <= NONE && distance[i] <= 3 * m.ring)  // not a glyph's soft edge
+                surround.push_back(Luminance(seen));
         }
     if (ink.size() < 8 || surround.size() < 8) return reading;
     reading.inkPixels = static_cast<int>(ink.size());
@@ -173,9 +195,11 @@ std::vector<LabelReading> ReadLabels(TestRuntime& rt, Engine::Scene& scene, glm:
         labels.push_back(std::move(m));
     }
 
-    // Frame 0 as it is; then per group, frame 1 + 2g in white and 2 + 2g in black.
+    // Frame 0 as it is; then three groups a pass, each in a colour channel of its own: group g in
+    // frame 1 + 2 (g / 3) lit in channel g % 3 only, in frame 2 + 2 (g / 3) black.
     std::vector<Engine::PixelBuffer> pictures;
     std::vector<Saved> saved(labels.size());
+    const int passes = (groups + 2) / 3;
     auto passOf = [](std::size_t frame) {
         return std::pair{static_cast<int>(frame - 1) / 2, (frame - 1) % 2 == 0};
     };
@@ -183,21 +207,22 @@ std::vector<LabelReading> ReadLabels(TestRuntime& rt, Engine::Scene& scene, glm:
     options.videoDriver = "offscreen";
     options.width = size.x;
     options.height = size.y;
-    options.frames = 1 + 2 * static_cast<std::uint64_t>(groups);
+    options.frames = 1 + 2 * static_cast<std::uint64_t>(passes);
     options.fixedDt = 1e-5f;  // the game stands still between the passes
     Korvane::Scenes::UseGameArt(options.renderer);
     // Right before each draw, after the frame's updates (which may restyle a label).
     options.view = [&](glm::ivec2 pixels) -> std::optional<Engine::RenderView> {
         const std::size_t frame = pictures.size();
         if (frame > 0) {
-            const auto [group, white] = passOf(frame);
+            const auto [pass, lit] = passOf(frame);
             for (std::size_t i = 0; i < labels.size(); ++i) {
                 Engine::TextLabel* label = labels[i].label.Get();
-                if (!label || labels[i].group != group) continue;
+                if (!label || labels[i].group / 3 != pass) continue;
                 saved[i] = {label->Color(), label->OutlineColor(), label->OutlineWidth(),
                             label->GradientEnabled()};
-                const float v = white ? 1.0f : 0.0f;
-                label->SetColor({v, v, v, saved[i].color.w});
+                glm::vec4 colour(0.0f, 0.0f, 0.0f, saved[i].color.w);
+                if (lit) colour[labels[i].group % 3] = 1.0f;
+                label->SetColor(colour);
                 label->SetGradientEnabled(false);
                 label->SetOutline(0.0f, saved[i].outlineColor);
             }
@@ -208,10 +233,10 @@ std::vector<LabelReading> ReadLabels(TestRuntime& rt, Engine::Scene& scene, glm:
         pictures.push_back(ReadBackBuffer(size));
         const std::size_t frame = pictures.size() - 1;
         if (frame == 0) return;
-        const int group = passOf(frame).first;
+        const int pass = passOf(frame).first;
         for (std::size_t i = 0; i < labels.size(); ++i)
             if (Engine::TextLabel* label = labels[i].label.Get();
-                label && labels[i].group == group) {
+                label && labels[i].group / 3 == pass) {
                 label->SetColor(saved[i].color);
                 label->SetGradientEnabled(saved[i].gradient);
                 label->SetOutline(saved[i].outline, saved[i].outlineColor);
@@ -229,7 +254,7 @@ std::vector<LabelReading> ReadLabels(TestRuntime& rt, Engine::Scene& scene, glm:
     }
     for (const Measured& m : labels)
         readings.push_back(
-            Read(m, pictures[0], pictures[1 + 2 * m.group], pictures[2 + 2 * m.group]));
+            Read(m, pictures[0], pictures[1 + 2 * (m.group / 3)], pictures[2 + 2 * (m.group / 3)]));
     return readings;
 }
 

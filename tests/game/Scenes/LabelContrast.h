@@ -4,10 +4,11 @@
 //
 // The scene is drawn offscreen several times in one window with the game standing still (a
 // negligible time step): once as it is, then, for each group of labels whose boxes do not touch,
-// once with those labels in plain white and once in plain black (no outline, no gradient). Where
-// the two differ is exactly where the labels' glyphs cover, and by how much (their coverage
-// times their opacity), whatever lies behind. From the picture as it is, the glyphs' fully
-// covered pixels give the ink and the pixels just outside them give the surround.
+// once with those labels lit in one colour channel (three groups a pass, one per channel) and
+// once in plain black (no outline, no gradient). Where the two differ in the group's channel is
+// exactly where its glyphs cover, and by how much (their coverage times their opacity), whatever
+// lies behind. From the picture as it is, the glyphs' fully covered pixels give the ink and the
+// pixels just outside them give the surround.
 
 #include <string>
 #include <vector>
