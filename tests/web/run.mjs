@@ -352,11 +352,11 @@ await test('a battle at a pixel ratio of 3, turned sideways and back, goes on wi
     const dense = await look([412, 915], 3, 'battle-412x915@3.png');
     const sideways = await look([915, 412], 3, 'battle-turned-sideways.png');
     const back = await look([412, 915], 3, 'battle-turned-back.png');
-    check(problems.length === 0, problems.join('\n      '));
     for (const [what, s] of [['sideways', sideways], ['back', back]])
-        check(s.game.mainMenu === false && !s.game.levelFinished && !s.game.result,
-              `${what}: the battle did not go on (${JSON.stringify({ menu: s.game.mainMenu, finished: s.game.levelFinished })})`);
-    check(back.time > dense.time + 1, `the game stood still while turning: ${dense.time} s -> ${back.time} s`);
+        if (s.game.mainMenu !== false || s.game.levelFinished || s.game.result)
+            problems.push(`${what}: the battle did not go on (${JSON.stringify({ menu: s.game.mainMenu, finished: s.game.levelFinished })})`);
+    if (!(back.time > dense.time + 1)) problems.push(`the game stood still while turning: ${dense.time} s -> ${back.time} s`);
+    check(problems.length === 0, problems.join('\n      '));
 }, { alone: true });
 
 await browser.close();
@@ -367,6 +367,8 @@ console.log(`\nfirst frame (the loading screen) ${figures.firstFrameMs ? figures
 if (figures.pixels)
     console.log(`pixels: ground ${(figures.pixels.ground * 100).toFixed(0)} % green, player ` +
                 `${(figures.pixels.blue * 100).toFixed(0)} % blue, enemy ${(figures.pixels.red * 100).toFixed(0)} % red`);
-const failures = results.filter((r) => !r.startsWith('ok')).length;
-console.log(failures ? `web tests: ${failures} of ${results.length} did not pass` : `web tests: all ${results.length} passed`);
+// One line per case (a failure's reason and log lines are further entries).
+const cases = results.filter((r) => /^(ok|FAIL|SKIP) /.test(r));
+const failures = cases.filter((r) => !r.startsWith('ok')).length;
+console.log(failures ? `web tests: ${failures} of ${cases.length} did not pass` : `web tests: all ${cases.length} passed`);
 process.exit(failures ? 1 : 0);
