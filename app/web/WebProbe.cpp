@@ -11,6 +11,8 @@
 #include "engine/render/Camera.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
 #include "game/Autoplay/AutoplayGuide.h"
 #include "game/Core/Energy/PlayerEnergy.h"
@@ -25,6 +27,8 @@
 #include "game/Core/Units/UnitConfig.h"
 #include "game/Core/Units/UnitFactory.h"
 #include "game/Visual/BattleMenus.h"
+#include "game/Visual/EnergyView.h"
+#include "game/Visual/LevelCounterView.h"
 #include "game/Visual/ResultWindow.h"
 
 namespace Korvane::Web {
@@ -32,6 +36,54 @@ namespace {
 
 nlohmann::json Point(glm::vec3 p) {
     return {{"x", p.x}, {"y", p.y}};
+}
+
+// A label's rectangle in engine pixels (origin bottom-left) with its text, when it is drawn.
+nlohmann::json LabelBox(const Engine::TextLabel* label) {
+    const Engine::UiRect* rect = label ? label->Rect() : nullptr;
+    if (!rect || !label->IsActiveAndEnabled() || label->Text().empty() ||
+        label->EffectiveAlpha() < 0.5f)
+        return nullptr;
+    const auto corners = rect->WorldCorners();
+    glm::vec2 lo(corners[0]), hi(corners[0]);
+    for (const auto& c : corners) {
+        lo = glm::min(lo, glm::vec2(c));
+        hi = glm::max(hi, glm::vec2(c));
+    }
+    std::string path = label->gameObject().Name();
+    if (const Engine::GameObject* parent = label->gameObject().Parent())
+        path = parent->Name() + "/" + path;
+    // The screen it belongs to: its ancestor right under the canvas.
+    const Engine::GameObject* screen = &label->gameObject();
+    while (screen->Parent() && !screen->Parent()->GetComponent<Engine::Canvas>())
+        screen = screen->Parent();
+    return {{"path", path},
+            {"screen", screen->Name()},
+            {"text", label->Text()},
+            {"x0", lo.x},
+            {"y0", lo.y},
+            {"x1", hi.x},
+            {"y1", hi.y}};
+}
+
+// The battle's counters and the cards' costs, and every label drawn at half strength or more.
+void ProbeLabels(Engine::Scene& scene, nlohmann::json& out) {
+    nlohmann::json hud = nlohmann::json::object();
+    if (auto* energy = scene.FindObjectOfType<Visual::EnergyView>())
+        hud["energy"] = LabelBox(energy->TextBox.Get());
+    if (auto* level = scene.FindObjectOfType<Visual::LevelCounterView>())
+        hud["level"] = LabelBox(level->GetComponent<Engine::TextLabel>());
+    if (auto* bar = scene.FindObjectOfType<Core::UnitGroupSelectView>()) {
+        nlohmann::json costs = nlohmann::json::array();
+        for (auto& view : bar->Views)
+            if (view) costs.push_back(LabelBox(view->CostTextBox.Get()));
+        hud["costs"] = costs;
+    }
+    out["hud"] = hud;
+    nlohmann::json labels = nlohmann::json::array();
+    for (const Engine::TextLabel* label : scene.FindObjectsOfType<Engine::TextLabel>())
+        if (nlohmann::json box = LabelBox(label); !box.is_null()) labels.push_back(box);
+    out["labels"] = labels;
 }
 
 // What the game asks of the player right now (the tutorials' hand and marker, popups), so the
@@ -111,6 +163,7 @@ std::string ProbeGame(Engine::Runtime& runtime) {
     for (auto* window : scene->FindObjectsOfType<Visual::ResultWindow>(true))
         resultOpen = resultOpen || window->IsOpen();
     out["result"] = resultOpen;
+    ProbeLabels(*scene, out);
     auto* init = scene->FindObjectOfType<Core::GameInit>(true);
     auto* dispatcher = scene->FindObjectOfType<Core::LevelDispatcher>(true);
     out["guide"] = GuideOf(*scene, dispatcher, out.value("mainMenu", false));

@@ -1,7 +1,8 @@
 #pragma once
 // What the page (its browser tests and the benchmark page) can read about the game: the menu and
 // level state, energy, units on each side, saved counters, and where on the screen the start
-// control and the first location's placeable ground are (engine pixels, origin bottom-left).
+// control and the first location's placeable ground are (engine pixels, origin bottom-left), and
+// the rectangles of the labels drawn (the battle's counters and costs by name).
 
 #include <string>
 

@@ -163,3 +163,27 @@ export async function hide(browser) {
     await other.bringToFront();
     return other;
 }
+
+function luminance(r, g, b) {
+    const channel = (v) => {
+        v /= 255;
+        return v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b);
+}
+
+/// How a box of the picture (picture pixels, top-left origin) stands out as text: the WCAG ratio of
+/// its lightest fiftieth of pixels against its darkest fiftieth (1 for a plain patch; ink on its
+/// outline, plate or card gives 4.5 and more).
+export function boxContrast(picture, box) {
+    const values = [];
+    for (let y = Math.max(0, Math.round(box.y0)); y < Math.min(picture.height, Math.round(box.y1)); y++)
+        for (let x = Math.max(0, Math.round(box.x0)); x < Math.min(picture.width, Math.round(box.x1)); x++) {
+            const o = (y * picture.width + x) * picture.channels;
+            values.push(luminance(picture.pixels[o], picture.pixels[o + 1], picture.pixels[o + 2]));
+        }
+    if (values.length < 16) return 1;
+    values.sort((a, b) => a - b);
+    const dark = values[Math.floor(values.length * 0.02)], light = values[Math.floor(values.length * 0.98)];
+    return (light + 0.05) / (dark + 0.05);
+}

@@ -1,21 +1,28 @@
 // The browser tests of the web build (./test --web): the site in headless Chromium, a 360 x 640
 // portrait phone with touch, played through real taps. The cases run in order on one profile,
-// as a player would: load, open a second tab, start, place where the tutorial points, look, hide, play the level out, reload,
-// restart, start offline, turn sideways.
+// as a player would: load, open a second tab, start, place where the tutorial points, look, hide,
+// play the level out, reload, restart, start offline, turn sideways. Then the phones and tablets
+// of today: the main menu, the shop, a battle and the victory screen (each opened by the page's
+// ?panel=NAME) at every shape of SHAPES, a battle at a pixel ratio of 3 and a battle turned
+// sideways and back.
 //
-//   node tests/web/run.mjs [--pictures DIR]
-// Pictures of the loading page, the game's loading screen, the main menu, the battle and the sideways phone go to DIR (build/web-test unless
-// given).
+//   node tests/web/run.mjs [--pictures DIR] [--shapes]
+// Pictures of the loading page, the game's loading screen, the main menu, the battle, the sideways
+// phone and each screen at each shape (menu-412x915.png, ...) go to DIR (build/web-test unless
+// given). With --shapes, only the cases of the shapes run.
 
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-    decodePng, distinctColours, freshProfile, hide, hueFraction, launch, openPhonePage, PHONE,
+    boxContrast, decodePng, distinctColours, freshProfile, hide, hueFraction, launch, openPhonePage, PHONE,
     pressAt, removeProfile, serveSite, SITE, status, tapAt, toPage, waitFor,
 } from './harness.mjs';
 
 const args = process.argv.slice(2);
-const pictures = args[0] === '--pictures' && args[1] ? args[1] : join(SITE, '..', 'web-test');
+const pictureAt = args.indexOf('--pictures');
+const pictures = pictureAt >= 0 && args[pictureAt + 1] ? args[pictureAt + 1] : join(SITE, '..', 'web-test');
+// Only the cases that open their own page (the shapes), on a fresh profile.
+const shapesOnly = args.includes('--shapes');
 mkdirSync(pictures, { recursive: true });
 
 const { server, url } = await serveSite();
@@ -28,8 +35,10 @@ let failed = false;
 let reported = 0;
 let progress = null;  // the saved counters once a level has been played
 
-async function test(name, body) {
-    if (failed) {
+// A case `alone` opens its own page: it runs whatever failed before it and stops none after it.
+async function test(name, body, { alone = false } = {}) {
+    if (shapesOnly && !alone) return;
+    if (failed && !alone) {
         results.push(`SKIP  ${name} (an earlier case failed)`);
         return;
     }
@@ -38,7 +47,7 @@ async function test(name, body) {
         await body();
         results.push(`ok    ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
     } catch (e) {
-        failed = true;
+        failed = failed || !alone;
         results.push(`FAIL  ${name}\n      ${e.message}`);
         const tail = page.log.slice(-15).join('\n        ');
         if (tail) results.push(`      last page log lines:\n        ${tail}`);
@@ -58,9 +67,9 @@ async function picture(name) {
 }
 
 // Picture pixels of an engine screen point (the screenshot is CSS pixels times the ratio).
-function inPicture(s, point) {
+function inPicture(s, point, ratio = 2) {
     const p = toPage(s, point);
-    return { x: p.x * 2, y: p.y * 2 };
+    return { x: p.x * ratio, y: p.y * ratio };
 }
 
 const onCanvas = (s, p) => p && p.x >= 0 && p.y >= 0 && p.x < s.canvas.width && p.y < s.canvas.height;
@@ -255,6 +264,117 @@ await test('a phone turned sideways shows the whole game letterboxed', async () 
     await waitFor(page, 'portrait again', (t) => t.canvas.cssWidth === 360 && t.canvas.left === 0, 5000);
 });
 
+// Phones and tablets people carry, portrait and one turned sideways (CSS pixels).
+const SHAPES = [[390, 844], [412, 915], [430, 932], [768, 1024], [915, 412]];
+
+// Opens `panel` on a fresh page load in a portrait phone, once the loading screen has gone.
+async function openPanel(panel) {
+    await page.setViewport({ ...PHONE, width: 412, height: 915 });
+    await page.goto(`${url}?panel=${panel}`, { waitUntil: 'domcontentloaded' });
+    const s = await waitFor(page, `${panel} opened`, (t) => t.game && t.game.panel === panel &&
+                                                         t.game.loading === false);
+    return waitFor(page, `${panel} settled`, (t) => t.time > s.time + 1.2);
+}
+
+// Turns the page to `width` x `height` at `ratio`; waits until the canvas has refitted and the
+// screen has settled at the new shape.
+async function reshape(width, height, ratio = 2) {
+    await page.setViewport({ ...PHONE, width, height, deviceScaleFactor: ratio,
+                             isLandscape: width > height });
+    const fits = (c) => c.left + c.cssWidth <= width + 0.5 && c.top + c.cssHeight <= height + 0.5 &&
+                        (Math.abs(c.cssWidth - width) < 1 || Math.abs(c.cssHeight - height) < 1);
+    const s = await waitFor(page, `refitted to ${width}x${height}`, (t) => fits(t.canvas), 5000);
+    return waitFor(page, `settled at ${width}x${height}`, (t) => t.time > s.time + 0.6, 10000);
+}
+
+// What is wrong at this shape: the canvas off the page, labels (of `screens`, the canvas's
+// children, or all) off the canvas, and of `named`
+// (each a function of the status giving a label box or null) one missing or not standing out in
+// the picture. Each problem is one line naming the shape and the label.
+function problemsAt(shape, s, shot, ratio, named, screens = null) {
+    const c = s.canvas, problems = [];
+    const [width, height] = shape;
+    if (c.left < -0.5 || c.top < -0.5 || c.left + c.cssWidth > width + 0.5 || c.top + c.cssHeight > height + 0.5)
+        problems.push(`canvas ${c.cssWidth}x${c.cssHeight} at ${c.left},${c.top} leaves the page`);
+    const longCss = Math.max(c.cssWidth, c.cssHeight) * ratio;
+    const longBuffer = Math.max(c.width, c.height);
+    if (Math.abs(longBuffer - Math.min(longCss, 2560)) > 2)
+        problems.push(`buffer ${c.width}x${c.height} for ${c.cssWidth}x${c.cssHeight} CSS px at ratio ${ratio}`);
+    const inside = (b) => b.x0 >= -0.5 && b.y0 >= -0.5 && b.x1 <= c.width + 0.5 && b.y1 <= c.height + 0.5;
+    for (const label of s.game.labels)
+        if ((!screens || screens.includes(label.screen)) && !inside(label))
+            problems.push(`${label.path} "${label.text}" leaves the canvas ` +
+                          `(${label.x0.toFixed(0)}..${label.x1.toFixed(0)} x ${label.y0.toFixed(0)}..${label.y1.toFixed(0)} ` +
+                          `of ${c.width}x${c.height})`);
+    for (const [what, pick] of Object.entries(named)) {
+        const box = pick(s);
+        if (!box) {
+            problems.push(`${what}: not shown`);
+            continue;
+        }
+        const a = inPicture(s, { x: box.x0, y: box.y1 }, ratio), b = inPicture(s, { x: box.x1, y: box.y0 }, ratio);
+        const contrast = boxContrast(shot, { x0: a.x, y0: a.y, x1: b.x, y1: b.y });
+        if (contrast < 3) problems.push(`${what} "${box.text}" does not stand out (${contrast.toFixed(2)}:1)`);
+    }
+    return problems.map((p) => `${shape[0]}x${shape[1]}${ratio === 2 ? '' : '@' + ratio}: ${p}`);
+}
+
+const labelAt = (suffix, screen) => (s) =>
+    s.game.labels.find((l) => l.path.endsWith(suffix) && (!screen || l.screen === screen)) || null;
+const HUD = {
+    'energy count': (s) => s.game.hud.energy,
+    'level number': (s) => s.game.hud.level,
+    'Barricade cost': (s) => s.game.hud.costs && s.game.hud.costs[0],
+    'Melee cost': (s) => s.game.hud.costs && s.game.hud.costs[1],
+    'Ranged cost': (s) => s.game.hud.costs && s.game.hud.costs[2],
+};
+const SCREENS = [
+    { panel: 'main-menu', file: 'menu', named: { 'Start label': labelAt('StartButton/Label') } },
+    { panel: 'shop', file: 'shop', screens: ['Shop'], named: { 'title': labelAt('Content/Title', 'Shop') } },
+    { panel: 'battle', file: 'battle', screens: ['InGameMenu'], named: HUD },
+    { panel: 'victory', file: 'victory', screens: ['VictoryPanel'],
+      named: { 'title': labelAt('Content/Title', 'VictoryPanel'),
+               'Claim label': labelAt('ClaimButton/Label', 'VictoryPanel') } },
+];
+
+for (const screen of SCREENS) {
+    await test(`${screen.file}: whole and readable at ${SHAPES.map((s) => s.join('x')).join(', ')}`, async () => {
+        await openPanel(screen.panel);
+        const problems = [];
+        for (const shape of SHAPES) {
+            await reshape(...shape);
+            await page.evaluate(() => Module.korvane.hold(true));
+            const s = await waitFor(page, 'held', (t) => t.held);
+            const shot = await picture(`${screen.file}-${shape[0]}x${shape[1]}.png`);
+            await page.evaluate(() => Module.korvane.hold(false));
+            problems.push(...problemsAt(shape, s, shot, 2, screen.named, screen.screens));
+        }
+        check(problems.length === 0, problems.join('\n      '));
+    }, { alone: true });
+}
+
+await test('a battle at a pixel ratio of 3, turned sideways and back, goes on with nothing cut', async () => {
+    await openPanel('battle');
+    const problems = [];
+    const look = async (shape, ratio, file) => {
+        await reshape(...shape, ratio);
+        await page.evaluate(() => Module.korvane.hold(true));
+        const s = await waitFor(page, 'held', (t) => t.held);
+        const shot = await picture(file);
+        await page.evaluate(() => Module.korvane.hold(false));
+        problems.push(...problemsAt(shape, s, shot, ratio, HUD, ['InGameMenu']));
+        return s;
+    };
+    const dense = await look([412, 915], 3, 'battle-412x915@3.png');
+    const sideways = await look([915, 412], 3, 'battle-turned-sideways.png');
+    const back = await look([412, 915], 3, 'battle-turned-back.png');
+    for (const [what, s] of [['sideways', sideways], ['back', back]])
+        if (s.game.mainMenu !== false || s.game.levelFinished || s.game.result)
+            problems.push(`${what}: the battle did not go on (${JSON.stringify({ menu: s.game.mainMenu, finished: s.game.levelFinished })})`);
+    if (!(back.time > dense.time + 1)) problems.push(`the game stood still while turning: ${dense.time} s -> ${back.time} s`);
+    check(problems.length === 0, problems.join('\n      '));
+}, { alone: true });
+
 await browser.close();
 server.close();
 removeProfile(profile);
@@ -263,6 +383,8 @@ console.log(`\nfirst frame (the loading screen) ${figures.firstFrameMs ? figures
 if (figures.pixels)
     console.log(`pixels: ground ${(figures.pixels.ground * 100).toFixed(0)} % green, player ` +
                 `${(figures.pixels.blue * 100).toFixed(0)} % blue, enemy ${(figures.pixels.red * 100).toFixed(0)} % red`);
-const failures = results.filter((r) => !r.startsWith('ok')).length;
-console.log(failures ? `web tests: ${failures} of ${results.length} did not pass` : `web tests: all ${results.length} passed`);
+// One line per case (a failure's reason and log lines are further entries).
+const cases = results.filter((r) => /^(ok|FAIL|SKIP) /.test(r));
+const failures = cases.filter((r) => !r.startsWith('ok')).length;
+console.log(failures ? `web tests: ${failures} of ${cases.length} did not pass` : `web tests: all ${cases.length} passed`);
 process.exit(failures ? 1 : 0);

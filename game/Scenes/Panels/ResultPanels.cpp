@@ -56,7 +56,8 @@ Visual::SpinWheelView& Wheel(Engine::GameObject& card, const ResultPanelSystems&
     for (int i = 0; i < count; ++i) {
         const float a = glm::radians(step * static_cast<float>(i));
         glm::vec2 at = SLOT_LABEL_RADIUS * glm::vec2(-std::sin(a), std::cos(a));
-        TextStyle style = Text(56, {1.0f, 1.0f, 1.0f, 1.0f});
+        // Outlined: the slices' colours and the arrow pass behind the text.
+        TextStyle style = Outlined(Text(56, {1.0f, 1.0f, 1.0f, 1.0f}));
         Engine::TextLabel& label =
             Label(wheel, "Slot" + std::to_string(i), at, {150, 76}, "x{0}", style);
         view.Slots.push_back({&label, WHEEL_MULTIPLIERS[i]});
@@ -152,7 +153,7 @@ Visual::ResultWindow& BuildVictoryPanel(Engine::GameObject& canvas, const Result
 
 Visual::ResultWindow& BuildDefeatPanel(Engine::GameObject& canvas, const ResultPanelSystems& s) {
     Visual::ResultWindow& window = ResultPanel(
-        canvas, {"DefeatPanel", "Defeat", {1.0f, 0.6f, 0.55f, 1}, {0.8f, 0.15f, 0.15f, 1}}, s);
+        canvas, {"DefeatPanel", "Defeat", {1.0f, 0.6f, 0.55f, 1}, {0.95f, 0.3f, 0.25f, 1}}, s);
     Screen<Visual::DefeatScreenView>(window, s, Audio::SoundLibrary::Defeat());
     return window;
 }
