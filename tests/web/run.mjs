@@ -120,6 +120,13 @@ await test('a second tab of the game says the game is open in another tab', asyn
 });
 
 await test('a tap on Start begins the battle', async () => {
+    // A fresh profile's first start offers the day's gift over Start: claim it as a player would.
+    const offered = await status(page);
+    const claim = offered.game.labels.find((l) => l.screen === 'DailyGiftPanel' && l.path === 'ClaimButton/Label');
+    if (claim) {
+        await tapAt(page, offered, { x: (claim.x0 + claim.x1) / 2, y: (claim.y0 + claim.y1) / 2 });
+        await waitFor(page, 'the gift claimed', (t) => !t.game.labels.some((l) => l.screen === 'DailyGiftPanel'));
+    }
     const s = await status(page);
     await tapAt(page, s, s.game.startButton);
     await waitFor(page, 'battle', (t) => t.game.mainMenu === false && !t.game.levelFinished);
@@ -330,10 +337,10 @@ const HUD = {
 };
 const SCREENS = [
     { panel: 'main-menu', file: 'menu', named: { 'Start label': labelAt('StartButton/Label') } },
-    { panel: 'shop', file: 'shop', screens: ['Shop'], named: { 'title': labelAt('Content/Title', 'Shop') } },
+    { panel: 'shop', file: 'shop', screens: ['Shop'], named: { 'title': labelAt('SafeArea/Title', 'Shop') } },
     { panel: 'battle', file: 'battle', screens: ['InGameMenu'], named: HUD },
     { panel: 'victory', file: 'victory', screens: ['VictoryPanel'],
-      named: { 'title': labelAt('Content/Title', 'VictoryPanel'),
+      named: { 'title': labelAt('SafeArea/Title', 'VictoryPanel'),
                'Claim label': labelAt('ClaimButton/Label', 'VictoryPanel') } },
 ];
 
