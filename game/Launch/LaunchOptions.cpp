@@ -193,6 +193,9 @@ LaunchOptions ParseLaunchOptions(const std::vector<std::string>& args,
         }
         option->apply(options, value, workingDirectory);
     }
+    // Without a picture to show it in, the screen would be dropped for a headless run.
+    if (!options.panel.empty() && options.screenshot.empty())
+        throw UsageError("--panel: needs --screenshot (the screen is shown in a picture)");
     return options;
 }
 
