@@ -142,6 +142,7 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, s
 
     AutoplaySummary summary;
     LevelReport current;
+    LevelReport finished;  // the last finished level, until its report is complete
     std::vector<std::string> pendingTutorials;  // run in the menu: reported with the next level
     double startedAt = 0.0, finishedAt = 0.0;
     using WallClock = std::chrono::steady_clock;
@@ -163,7 +164,7 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, s
     auto closeReport = [&] {
         if (!reportOpen) return;
         reportOpen = false;
-        LevelReport& r = summary.levels.back();
+        LevelReport& r = finished;
         r.money = wallet->Balance(Core::Currencies::Soft);
         r.crystals = wallet->Balance(Core::Currencies::Hard);
         r.purchases = player->TakePurchases();
@@ -173,6 +174,7 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, s
         for (const Purchase& p : r.purchases)
             lines << "    bought: " << PurchaseText(p) << '\n';
         if (options.json) out << ToJson(r).dump() << '\n';
+        if (options.keepLevelReports) summary.levels.push_back(std::move(r));
     };
     auto noteTutorial = [&](std::string step) {
         (running ? current.tutorials : pendingTutorials).push_back(std::move(step));
@@ -205,11 +207,12 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, s
             summary.levelWallSeconds +=
                 std::chrono::duration<double>(WallClock::now() - levelWallStart).count();
             current.gameSeconds = finishedAt - startedAt;
-            summary.levels.push_back(current);
+            finished = current;
+            ++summary.levelsPlayed;
             (victory ? summary.victories : summary.defeats) += 1;
             summary.gameSeconds += current.gameSeconds;
             reportOpen = true;
-            if (static_cast<int>(summary.levels.size()) >= options.levels) {
+            if (summary.levelsPlayed >= options.levels) {
                 holdAtMenu = true;
                 player->HoldAtMenu = true;
             }
@@ -253,7 +256,7 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, s
         player->BeforeFrame();
     };
     loop.afterFrame = [&] {
-        if (static_cast<int>(summary.levels.size()) < options.levels) return true;
+        if (summary.levelsPlayed < options.levels) return true;
         if (windowsClosed >= options.levels && player->IsReadyToStart()) return false;
         return Engine::Time::TimeSinceStart() - finishedAt < SETTLE_TIMEOUT;
     };
@@ -274,13 +277,13 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, s
     std::snprintf(buffer, sizeof buffer,
                   "%d levels: %d victories, %d defeats, %.1f game s (%.1f with the menus) in "
                   "%.2f wall s (%.0fx); money %s, crystals %s",
-                  static_cast<int>(summary.levels.size()), summary.victories, summary.defeats,
-                  summary.gameSeconds, summary.simulatedSeconds, summary.wallSeconds,
+                  summary.levelsPlayed, summary.victories, summary.defeats, summary.gameSeconds,
+                  summary.simulatedSeconds, summary.wallSeconds,
                   summary.wallSeconds > 0 ? summary.simulatedSeconds / summary.wallSeconds : 0.0,
                   Amount(summary.money).c_str(), Amount(summary.crystals).c_str());
     lines << buffer << '\n';
     if (options.json) {
-        nlohmann::ordered_json line = {{"levels", summary.levels.size()},
+        nlohmann::ordered_json line = {{"levels", summary.levelsPlayed},
                                        {"victories", summary.victories},
                                        {"defeats", summary.defeats},
                                        {"game_seconds", summary.gameSeconds},

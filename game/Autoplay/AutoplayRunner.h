@@ -27,6 +27,9 @@ struct AutoplayOptions {
     double levelTimeout = 900.0;
     /// Frames after which the run stops whatever it has played; 0: no limit.
     std::uint64_t maxFrames = 0;
+    /// Keep every level's report in the summary. A long run that only streams them keeps none,
+    /// so its memory does not grow with the levels played.
+    bool keepLevelReports = true;
 };
 
 struct LevelReport {
@@ -51,7 +54,9 @@ struct LevelReport {
 };
 
 struct AutoplaySummary {
+    /// Every level's report, with `keepLevelReports`.
     std::vector<LevelReport> levels;
+    int levelsPlayed = 0;
     int victories = 0;
     int defeats = 0;
     /// Game time inside the levels, from each start to its result.
