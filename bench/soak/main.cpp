@@ -120,7 +120,8 @@ int main(int argc, char** argv) {
     Engine::Random::Seed(static_cast<std::uint64_t>(seed));
     auto clock = std::make_shared<Engine::ManualClock>();
     std::vector<Sample> samples;
-    std::vector<Sample> fitted;  // every level from FIT_FROM on
+    std::vector<Sample> fitted;                        // every level from FIT_FROM on
+    fitted.reserve(static_cast<std::size_t>(levels));  // its own growth stays out of the figure
     int finished = 0;
     bool backToTheStart = false;
     const auto wallStart = std::chrono::steady_clock::now();
