@@ -1,7 +1,6 @@
 // The korvane executable: the game in a window, or headless with the autoplay, or the crowd
 // benchmark scene.
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -83,6 +82,8 @@ int RunHeadless(const LaunchOptions& o) {
     options.dataDirectory = o.dataDirectory;
     options.fresh = o.fresh;
     options.json = o.json;
+    // Each level's report is written as it comes; keeping them all would grow with the run.
+    options.keepLevelReports = false;
     // Start-up timings end with the battle's first frame.
     if (o.startupTimings) options.maxFrames = 1;
     auto summary = Korvane::Autoplay::RunAutoplay(options, std::cout, std::cerr);
@@ -221,10 +222,6 @@ int Run(LaunchOptions o) {
     return RunWindow(o);
 }
 
-const char* SignalName(int signal) {
-    return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "a signal";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -256,7 +253,8 @@ int main(int argc, char** argv) {
     }
     if (options.startupTimings) std::fputs(Engine::StartupTrace::Report().c_str(), stderr);
     if (int signal = Engine::QuitSignals::Received()) {
-        std::fprintf(stderr, "korvane: stopped by %s; progress saved\n", SignalName(signal));
+        std::fprintf(stderr, "korvane: stopped by %s; progress saved\n",
+                     Engine::QuitSignals::Name(signal));
         return code != 0 ? code : 128 + signal;
     }
     return code;

@@ -26,6 +26,13 @@ public:
         return false;
     }
 
+    /// True when `name` is among the options not read yet.
+    bool Has(std::string_view name) const {
+        for (const std::string& arg : _args)
+            if (arg == name) return true;
+        return false;
+    }
+
     /// The whole number after `name`, or `fallback` when `name` is absent.
     int Count(std::string_view name, int fallback, int min, int max) {
         std::vector<int> values = Counts(name, {fallback}, min, max);
@@ -95,6 +102,12 @@ public:
         if (!_args.empty()) Fail("unknown option: " + _args.front());
     }
 
+    /// Ends the program with `message` and the usage (status 2).
+    [[noreturn]] void Fail(const std::string& message) {
+        std::fprintf(stderr, "%s: %s\nusage: %s\n", _program, message.c_str(), _usage);
+        std::exit(2);
+    }
+
 private:
     int Whole(std::string_view name, const std::string& text, int min, int max) {
         int value = 0;
@@ -105,11 +118,6 @@ private:
             Fail(std::string(name) + ": must be from " + std::to_string(min) + " to " +
                  std::to_string(max) + ", got " + text);
         return value;
-    }
-
-    [[noreturn]] void Fail(const std::string& message) {
-        std::fprintf(stderr, "%s: %s\nusage: %s\n", _program, message.c_str(), _usage);
-        std::exit(2);
     }
 
     const char* _program;

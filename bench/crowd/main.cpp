@@ -7,6 +7,7 @@
 //               [--max-seconds S] [--scenario N]
 //   bench_crowd --capacity [--threads 1,2,4,15] [--qualities ...] [--capacity-max N]
 //   bench_crowd --determinism [--threads N,...] [--counts N,...] [--qualities ...]
+//   bench_crowd --help
 
 #include <algorithm>
 #include <cstdio>
@@ -34,6 +35,14 @@ constexpr double BUDGET_MS = 1000.0 / 120.0;
 constexpr double GIVE_UP_FACTOR = 1.5;
 constexpr double CAPACITY_PRECISION = 0.05;
 constexpr int FRAMES_PER_SECOND = 120;
+
+constexpr const char* DETAILS =
+    "  (default)      frame cost, overlapping pairs, stuck agents and goals per second of our\n"
+    "                 crowd beside a bare Detour loop, per count, quality and thread count\n"
+    "  --capacity     per quality, how many agents fit an 8.33 ms frame at each thread count\n"
+    "                 (--capacity-max caps the search; default 262144)\n"
+    "  --determinism  whether the crowd ends the same at 1 and N threads (status 1 if not)\n"
+    "  --scenario N   another draw of start points and goals (0: the fixed one)\n";
 
 struct Options {
     bool json = false;
@@ -133,8 +142,9 @@ int main(int argc, char** argv) {
         "bench_crowd [--json] [--counts 250,500,...] [--qualities none,low,medium,high]\n"
         "                   [--threads 1,2,...] [--warmup-frames N] [--frames N]\n"
         "                   [--quality-seconds S] [--max-seconds S] [--scenario N]\n"
-        "                   [--capacity [--capacity-max N]] [--determinism]",
+        "                   [--capacity [--capacity-max N]] [--determinism] [--help]",
         argc, argv);
+    args.Help(DETAILS);
     o.json = args.Flag("--json");
     o.capacity = args.Flag("--capacity");
     o.determinism = args.Flag("--determinism");
@@ -149,16 +159,14 @@ int main(int argc, char** argv) {
         static_cast<int>(FRAMES_PER_SECOND * args.Count("--quality-seconds", 10, 0, 3600));
     o.run.maxSeconds = args.Count("--max-seconds", 60, 1, 86400);
     o.run.scenario.variant = static_cast<std::uint32_t>(args.Count("--scenario", 0, 0, 1000000));
+    // Only the capacity search has a ceiling: elsewhere it would be ignored without a word.
+    if (!o.capacity && args.Has("--capacity-max"))
+        args.Fail("--capacity-max: only with --capacity");
     o.capacityMax = args.Count("--capacity-max", o.capacityMax, 1, 10000000);
     args.Finish();
-    if (o.capacity && o.determinism) {
-        std::fprintf(stderr, "bench_crowd: --capacity and --determinism are separate runs\n");
-        return 2;
-    }
-    if (o.capacity && !o.counts.empty()) {
-        std::fprintf(stderr, "bench_crowd: --capacity finds the counts itself; drop --counts\n");
-        return 2;
-    }
+    if (o.capacity && o.determinism) args.Fail("--capacity and --determinism are separate runs");
+    if (o.capacity && !o.counts.empty())
+        args.Fail("--capacity finds the counts itself; drop --counts");
     if (o.threads.empty()) {
         if (o.capacity)
             o.threads = {1, 2, 4, AllCores()};

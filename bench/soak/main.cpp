@@ -7,8 +7,11 @@
 // in a row take most of a day under the sanitizers. `--cycle N` (20 by default) plays levels 1..N
 // again and again instead: after every N-th level the profile's level counter and streak go back
 // to the start, while everything else stays as it was (the process, its scene, the unit levels,
-// money, the tutorials' flags). `--cycle 0` never goes back.
-//   bench_soak [--json] [--levels N] [--cycle N] [--seed S]
+// money, the tutorials' flags). `--cycle 0` never goes back. `--level N` plays level N every
+// time (from a profile past the first defeat), so what grows is the process, not the battle.
+// Besides the samples it reports the slope of resident memory, in bytes per level, fitted over
+// every level from the 100th on.
+//   bench_soak [--json] [--levels N] [--cycle N | --level N] [--seed S]
 
 #include <malloc.h>
 #include <unistd.h>
@@ -48,6 +51,7 @@ namespace {
 constexpr double LEVEL_TIMEOUT_SECONDS = 900.0;  // game seconds; then the level counts as lost
 constexpr double ALLOWED_GROWTH = 0.05;
 constexpr int PROGRESS_EVERY = 50;  // levels between progress lines on standard error
+constexpr int FIT_FROM = 100;       // the first level of the slope's fit: start-up is behind
 
 long ResidentKilobytes() {
     std::ifstream status("/proc/self/status");
@@ -80,14 +84,34 @@ struct Sample {
     long heapKb;
 };
 
+// Least-squares slope of resident memory, in bytes per level.
+double SlopeBytesPerLevel(const std::vector<Sample>& samples) {
+    double n = 0, sumX = 0, sumY = 0, sumXY = 0, sumXX = 0;
+    for (const Sample& s : samples) {
+        double x = s.level, y = static_cast<double>(s.residentKb) * 1024.0;
+        n += 1;
+        sumX += x;
+        sumY += y;
+        sumXY += x * y;
+        sumXX += x * x;
+    }
+    double denominator = n * sumXX - sumX * sumX;
+    return denominator > 0 ? (n * sumXY - sumX * sumY) / denominator : 0.0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Bench::BenchOptions args("bench_soak",
-                             "bench_soak [--json] [--levels N] [--cycle N] [--seed S]", argc, argv);
+                             "bench_soak [--json] [--levels N] [--cycle N | --level N] [--seed S]",
+                             argc, argv);
     const bool json = args.Flag("--json");
     const int levels = args.Count("--levels", 1000, 100, 1000000);
-    const int cycle = args.Count("--cycle", 20, 0, 1000000);
+    const int constantLevel =
+        args.Count("--level", 0, 1, Korvane::Core::LevelDispatcher::LEVEL_RANGE.max);
+    if (constantLevel > 0 && args.Has("--cycle"))
+        args.Fail("--level plays one level again and again: it takes no --cycle");
+    const int cycle = constantLevel > 0 ? 0 : args.Count("--cycle", 20, 0, 1000000);
     const int seed = args.Count("--seed", 1, 0, 1 << 30);
     args.Finish();
 
@@ -96,11 +120,23 @@ int main(int argc, char** argv) {
     Engine::Random::Seed(static_cast<std::uint64_t>(seed));
     auto clock = std::make_shared<Engine::ManualClock>();
     std::vector<Sample> samples;
+    std::vector<Sample> fitted;                        // every level from FIT_FROM on
+    fitted.reserve(static_cast<std::size_t>(levels));  // its own growth stays out of the figure
     int finished = 0;
     bool backToTheStart = false;
     const auto wallStart = std::chrono::steady_clock::now();
     {
         Engine::Runtime runtime({clock, dataDir});
+        using Korvane::Core::LevelDispatcher;
+        // The level number is the completed levels + 1; one lost level ends the tutorial mode.
+        auto holdLevel = [&] {
+            Engine::KeyValueStore::Current().SetInt(LevelDispatcher::TOTAL_COMPLETED_KEY,
+                                                    constantLevel - 1);
+        };
+        if (constantLevel > 0) {
+            holdLevel();
+            Engine::KeyValueStore::Current().SetInt(LevelDispatcher::TOTAL_LOST_KEY, 1);
+        }
         Korvane::Scenes::LoadBattleScene(runtime, Korvane::GameAssets::Shared());
         double startedAt = 0.0;
         bool running = false;
@@ -120,6 +156,8 @@ int main(int argc, char** argv) {
                 running = false;
                 ++finished;
                 backToTheStart = cycle > 0 && finished % cycle == 0;
+                if (finished >= FIT_FROM)
+                    fitted.push_back({finished, ResidentKilobytes(), HeapKilobytes()});
                 if (finished % PROGRESS_EVERY == 0) {
                     std::chrono::duration<double> wall =
                         std::chrono::steady_clock::now() - wallStart;
@@ -153,6 +191,8 @@ int main(int argc, char** argv) {
                     Korvane::Core::LevelDispatcher::TOTAL_COMPLETED_KEY, 0);
                 dispatcher->SetFirstLevel();
             }
+            // Before the next location is built from the counter.
+            if (constantLevel > 0 && !running) holdLevel();
             player->BeforeFrame();
         };
         loop.afterFrame = [&] { return finished < levels; };
@@ -163,14 +203,17 @@ int main(int argc, char** argv) {
 
     const long first = samples.front().residentKb, last = samples.back().residentKb;
     const double growth = static_cast<double>(last - first) / static_cast<double>(first);
+    const double slope = SlopeBytesPerLevel(fitted);
     if (json) {
-        std::printf("{\"levels\": %d, \"cycle\": %d", levels, cycle);
+        std::printf("{\"levels\": %d, \"cycle\": %d, \"level\": %d", levels, cycle, constantLevel);
         for (const Sample& sample : samples)
             std::printf(", \"rss_kb_at_%d\": %ld, \"heap_kb_at_%d\": %ld", sample.level,
                         sample.residentKb, sample.level, sample.heapKb);
-        std::printf(", \"growth\": %.4f}\n", growth);
+        std::printf(", \"growth\": %.4f, \"rss_slope_bytes_per_level\": %.1f}\n", growth, slope);
     } else {
-        std::printf("growth from level 100 to %d: %+.1f %%\n", levels, growth * 100.0);
+        std::printf(
+            "growth from level 100 to %d: %+.1f %%; resident memory %+.0f bytes per level\n",
+            levels, growth * 100.0, slope);
     }
     if (growth > ALLOWED_GROWTH) {
         std::fprintf(stderr, "bench_soak: resident memory grew %.1f %% (allowed %.0f %%)\n",

@@ -5,6 +5,9 @@
 namespace Engine {
 namespace {
 
+// A closed terminal (SIGHUP) ends the game as a polite kill does: saved, not cut off.
+constexpr int QUIT_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+
 volatile std::sig_atomic_t g_received = 0;
 
 extern "C" void OnQuitSignal(int signal) {
@@ -23,8 +26,21 @@ void Handle(int signal, void (*handler)(int), int flags) {
 
 void QuitSignals::Install() {
     // SA_RESETHAND: the handler runs once, so a second Ctrl-C stops a stuck save for good.
-    Handle(SIGINT, OnQuitSignal, SA_RESETHAND);
-    Handle(SIGTERM, OnQuitSignal, SA_RESETHAND);
+    for (int signal : QUIT_SIGNALS)
+        Handle(signal, OnQuitSignal, SA_RESETHAND);
+}
+
+const char* QuitSignals::Name(int signal) {
+    switch (signal) {
+        case SIGINT:
+            return "SIGINT";
+        case SIGTERM:
+            return "SIGTERM";
+        case SIGHUP:
+            return "SIGHUP";
+        default:
+            return "a signal";
+    }
 }
 
 int QuitSignals::Received() {
@@ -33,8 +49,8 @@ int QuitSignals::Received() {
 
 void QuitSignals::Reset() {
     g_received = 0;
-    Handle(SIGINT, SIG_DFL, 0);
-    Handle(SIGTERM, SIG_DFL, 0);
+    for (int signal : QUIT_SIGNALS)
+        Handle(signal, SIG_DFL, 0);
 }
 
 }  // namespace Engine

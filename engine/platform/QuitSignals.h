@@ -1,6 +1,6 @@
 #pragma once
-// SIGINT and SIGTERM ask the running frame loop to stop, so the game saves and quits as it does
-// when its window is closed.
+// SIGINT, SIGTERM and SIGHUP ask the running frame loop to stop, so the game saves and quits as
+// it does when its window is closed.
 
 namespace Engine {
 
@@ -11,6 +11,8 @@ public:
     static void Install();
     /// The signal that asked to stop, or 0.
     static int Received();
+    /// "SIGINT", "SIGTERM" or "SIGHUP".
+    static const char* Name(int signal);
     /// Forgets a received signal and puts the default handlers back (tests).
     static void Reset();
 };

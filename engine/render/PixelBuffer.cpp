@@ -1,7 +1,9 @@
 #include "engine/render/PixelBuffer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <unordered_set>
 
@@ -123,8 +125,27 @@ PixelBuffer PixelBuffer::LoadPng(const std::filesystem::path& path) {
 
 void PixelBuffer::SavePng(const std::filesystem::path& path) const {
     if (Empty()) throw DataError(Format("{0}: cannot write an empty picture", path.string()));
-    if (!stbi_write_png(path.string().c_str(), _width, _height, 4, _bytes.data(), _width * 4))
-        throw DataError(Format("{0}: cannot write the PNG", path.string()));
+    // Encoded in memory and written here: stb's own file writer ignores write errors, so a full
+    // disk would leave a cut-off picture reported as written.
+    std::vector<unsigned char> png;
+    auto append = [](void* context, void* data, int size) {
+        auto* bytes = static_cast<unsigned char*>(data);
+        auto& out = *static_cast<std::vector<unsigned char>*>(context);
+        out.insert(out.end(), bytes, bytes + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, _width, _height, 4, _bytes.data(), _width * 4))
+        throw DataError(Format("{0}: cannot encode the PNG", path.string()));
+    std::FILE* file = std::fopen(path.string().c_str(), "wb");
+    if (!file)
+        throw DataError(
+            Format("{0}: cannot write the PNG ({1})", path.string(), std::strerror(errno)));
+    const bool written =
+        std::fwrite(png.data(), 1, png.size(), file) == png.size() && std::fflush(file) == 0;
+    const int writeError = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed)
+        throw DataError(Format("{0}: cannot write the PNG ({1})", path.string(),
+                               std::strerror(written ? errno : writeError)));
 }
 
 double PixelBuffer::Fraction(const PixelRect& region, const Predicate& match) const {

@@ -171,6 +171,7 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, s
 
     AutoplaySummary summary;
     LevelReport current;
+    LevelReport finished;  // the last finished level, until its report is complete
     std::vector<std::string> pendingTutorials;  // run in the menu: reported with the next level
     double startedAt = 0.0, finishedAt = 0.0;
     using WallClock = std::chrono::steady_clock;
@@ -194,7 +195,7 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, s
     auto closeReport = [&] {
         if (!reportOpen) return;
         reportOpen = false;
-        LevelReport& r = summary.levels.back();
+        LevelReport& r = finished;
         r.money = wallet->Balance(Core::Currencies::Soft);
         r.crystals = wallet->Balance(Core::Currencies::Hard);
         r.purchases = player->TakePurchases();
@@ -212,13 +213,14 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, s
             lines << "    bought: " << PurchaseText(p) << '\n';
         if (options.json) out << ToJson(r).dump() << '\n';
         if (options.onLevel) options.onLevel(r);
+        if (options.keepLevelReports) summary.levels.push_back(std::move(r));
     };
     auto noteTutorial = [&](std::string step) {
         (running ? current.tutorials : pendingTutorials).push_back(std::move(step));
     };
     auto playedEnough = [&] {
         if (options.untilLevel > 0 && lastWon >= options.untilLevel) return true;
-        return static_cast<int>(summary.levels.size()) >= options.levels;
+        return summary.levelsPlayed >= options.levels;
     };
     auto bind = [&] {
         Engine::Scene& scene = *runtime.Scenes().ActiveScene();
@@ -259,7 +261,8 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, s
             if (enemies)
                 current.specials = std::min(current.enemies, enemies->SpecialUnitsIntendedCount());
             if (victory) lastWon = std::max(lastWon, current.levelNumber);
-            summary.levels.push_back(current);
+            finished = current;
+            ++summary.levelsPlayed;
             (victory ? summary.victories : summary.defeats) += 1;
             summary.gameSeconds += current.gameSeconds;
             reportOpen = true;
@@ -320,8 +323,7 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, s
     };
     loop.afterFrame = [&] {
         if (!playedEnough()) return true;
-        if (windowsClosed >= static_cast<int>(summary.levels.size()) && player->IsReadyToStart())
-            return false;
+        if (windowsClosed >= summary.levelsPlayed && player->IsReadyToStart()) return false;
         return Engine::Time::TimeSinceStart() - finishedAt < SETTLE_TIMEOUT;
     };
     Engine::HeadlessPlatform::Run(runtime, loop);
@@ -345,13 +347,13 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, s
     std::snprintf(buffer, sizeof buffer,
                   "%d levels: %d victories, %d defeats, %.1f game s (%.1f with the menus) in "
                   "%.2f wall s (%.0fx); money %s, crystals %s",
-                  static_cast<int>(summary.levels.size()), summary.victories, summary.defeats,
-                  summary.gameSeconds, summary.simulatedSeconds, summary.wallSeconds,
+                  summary.levelsPlayed, summary.victories, summary.defeats, summary.gameSeconds,
+                  summary.simulatedSeconds, summary.wallSeconds,
                   summary.wallSeconds > 0 ? summary.simulatedSeconds / summary.wallSeconds : 0.0,
                   Amount(summary.money).c_str(), Amount(summary.crystals).c_str());
     lines << buffer << '\n';
     if (options.json) {
-        nlohmann::ordered_json line = {{"levels", summary.levels.size()},
+        nlohmann::ordered_json line = {{"levels", summary.levelsPlayed},
                                        {"victories", summary.victories},
                                        {"defeats", summary.defeats},
                                        {"game_seconds", summary.gameSeconds},

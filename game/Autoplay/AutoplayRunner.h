@@ -36,6 +36,9 @@ struct AutoplayOptions {
     std::uint64_t maxFrames = 0;
     /// Called with each level's report once it is complete (beside the report stream).
     std::function<void(const LevelReport&)> onLevel;
+    /// Keep every level's report in the summary. A long run that only streams them keeps none,
+    /// so its memory does not grow with the levels played.
+    bool keepLevelReports = true;
 };
 
 struct LevelReport {
@@ -84,7 +87,9 @@ struct LevelReport {
 };
 
 struct AutoplaySummary {
+    /// Every level's report, with `keepLevelReports`.
     std::vector<LevelReport> levels;
+    int levelsPlayed = 0;
     int victories = 0;
     int defeats = 0;
     /// Game time inside the levels, from each start to its result.

@@ -44,6 +44,7 @@ fs::path LogFile(const fs::path& out, std::uint64_t seed) {
         play.dataDirectory = options.out / "profiles" / ("seed-" + std::to_string(seed));
         play.fresh = true;
         play.json = true;
+        play.keepLevelReports = false;
         play.onLevel = [&](const LevelReport& report) {
             attempts << Balance::AttemptJson(report).dump() << '\n' << std::flush;
         };

@@ -258,6 +258,9 @@ LaunchOptions ParseLaunchOptions(const std::vector<std::string>& args,
         while (option->many && i + 1 < args.size() && args[i + 1].rfind("-", 0) != 0)
             option->apply(options, args[++i], workingDirectory);
     }
+    // Without a picture to show it in, the screen would be dropped for a headless run.
+    if (!options.panel.empty() && options.screenshot.empty())
+        throw UsageError("--panel: needs --screenshot (the screen is shown in a picture)");
     CheckBalanceOptions(args, options, workingDirectory);
     return options;
 }

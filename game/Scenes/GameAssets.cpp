@@ -2,6 +2,8 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/StartupTrace.h"
+#include "game/Core/Enemies/EnemyForceCheck.h"
+#include "game/Visual/Looks/ObstacleLooks.h"
 #include "game/Visual/Looks/PropLooks.h"
 #include "game/Visual/Looks/UnitLooks.h"
 
@@ -21,30 +23,71 @@ bool IsKnownPropKind(std::string_view kind) {
     return Visual::PropLooks::Parse(kind).has_value();
 }
 
+bool IsKnownObstacleLook(std::string_view look) {
+    return Visual::ObstacleLooks::Parse(look).has_value();
+}
+
+// Names only the scene assembly knows are checked here, at their field, not while the scene is
+// built.
+void CheckObstacleLooks(const Core::ConfigReader& file) {
+    for (const auto& world : file.Root().Array("Worlds"))
+        for (const auto& obstacle : world.Array("Obstacles"))
+            if (!IsKnownObstacleLook(obstacle.String("Look")))
+                obstacle.Child("Look").Fail("no obstacle look named \"" + obstacle.String("Look") +
+                                            "\"");
+}
+
+// The battle stats entry that `stats` was read from.
+Core::ConfigReader::Node StatsNode(const Core::ConfigReader& file,
+                                   const Core::UnitCatalogueAsset& units,
+                                   const Core::UnitBattleStatsConfig& stats) {
+    auto nodes = file.Root().Array("stats");
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        if (units.BattleStats()[i].get() == &stats) return nodes[i];
+    throw Engine::ArgumentError("GameAssets: battle stats " + stats.Name + " are not in the file");
+}
+
 }  // namespace
 
 std::unique_ptr<GameAssets> GameAssets::Load(const std::filesystem::path& assets) {
+    using Core::ConfigReader;
     auto loaded = std::make_unique<GameAssets>();
-    loaded->Units = Core::UnitCatalogueAsset::Load(assets, IsKnownUnitTemplate);
+    const ConfigReader unitsFile = ConfigReader::Load(Core::UnitCatalogueAsset::UNITS_FILE, assets);
+    const ConfigReader statsFile =
+        ConfigReader::Load(Core::UnitCatalogueAsset::BATTLE_STATS_FILE, assets);
+    loaded->Units = Core::UnitCatalogueAsset::Read(unitsFile, statsFile, IsKnownUnitTemplate);
     // The battle scene needs these kinds whatever the catalogue holds.
     for (const char* name : REQUIRED_UNIT_TEMPLATES)
         if (!loaded->Units->FindByTemplate(name))
-            throw Engine::DataError(std::string("config/") + Core::UnitCatalogueAsset::UNITS_FILE +
-                                    ": otherUnits: no unit has the template " + name);
+            unitsFile.Root()
+                .Child("otherUnits")
+                .Fail(std::string("no unit has the template ") + name);
     loaded->Levels = Core::LevelsData::Load(assets, IsKnownPropKind);
-    loaded->Energy =
-        Core::EnergyConfig::Read(Core::ConfigReader::Load("energy.json", assets).Root());
-    loaded->EnemySpawner =
-        EnemySpawnerConfig::Read(Core::ConfigReader::Load("enemy_spawner.json", assets).Root());
-    loaded->Rewards =
-        Core::RewardConfig::Read(Core::ConfigReader::Load("rewards.json", assets).Root());
-    loaded->Obstacles =
-        ObstacleSpawnData::ReadAll(Core::ConfigReader::Load("obstacles.json", assets).Root());
-    loaded->Bomb = BombConfig::Read(Core::ConfigReader::Load("bomb.json", assets).Root());
-    loaded->TutorialEnergy =
-        Core::EnergyConfig::Read(Core::ConfigReader::Load("tutorial_energy.json", assets).Root());
-    loaded->TutorialEnemySpawner = EnemySpawnerConfig::Read(
-        Core::ConfigReader::Load("tutorial_enemy_spawner.json", assets).Root());
+    const std::string energyFile = "config/energy.json",
+                      tutorialEnergyFile = "config/tutorial_energy.json";
+    const std::string spawnerFile = "config/enemy_spawner.json",
+                      tutorialSpawnerFile = "config/tutorial_enemy_spawner.json";
+    auto load = [&](const std::string& file) { return ConfigReader::LoadAsset(file, assets); };
+    auto label = [&](const std::string& file) { return ConfigReader::AssetLabel(file, assets); };
+    loaded->Energy = Core::EnergyConfig::Read(load(energyFile).Root());
+    loaded->EnemySpawner = EnemySpawnerConfig::Read(load(spawnerFile).Root());
+    loaded->Rewards = Core::RewardConfig::Read(load("config/rewards.json").Root());
+    const ConfigReader obstaclesFile = load("config/obstacles.json");
+    loaded->Obstacles = ObstacleSpawnData::ReadAll(obstaclesFile.Root());
+    CheckObstacleLooks(obstaclesFile);
+    loaded->Bomb = BombConfig::Read(load("config/bomb.json").Root());
+    loaded->TutorialEnergy = Core::EnergyConfig::Read(load(tutorialEnergyFile).Root());
+    loaded->TutorialEnemySpawner = EnemySpawnerConfig::Read(load(tutorialSpawnerFile).Root());
+    // Every enemy the waves bring, in and out of the tutorial, against the force that sizes them.
+    for (const char* name : ENEMY_TEMPLATES) {
+        const Core::UnitBattleStatsConfig& stats =
+            *loaded->Units->FindByTemplate(name)->BattleStatsConfig();
+        const ConfigReader::Node node = StatsNode(statsFile, *loaded->Units, stats);
+        EnemyForceCheck::Check(loaded->EnemySpawner, label(spawnerFile), loaded->Energy,
+                               label(energyFile), stats, node);
+        EnemyForceCheck::Check(loaded->TutorialEnemySpawner, label(tutorialSpawnerFile),
+                               loaded->TutorialEnergy, label(tutorialEnergyFile), stats, node);
+    }
     return loaded;
 }
 

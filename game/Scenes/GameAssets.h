@@ -18,6 +18,9 @@ struct GameAssets {
     /// Unit kinds the battle scene creates by name: the three enemies and the special ninja.
     static constexpr const char* REQUIRED_UNIT_TEMPLATES[] = {"Enemy_Standard", "Enemy_Axe",
                                                               "Enemy_Chainsaw", "NinjaTPose"};
+    /// The kinds the enemy waves bring.
+    static constexpr const char* ENEMY_TEMPLATES[] = {"Enemy_Standard", "Enemy_Axe",
+                                                      "Enemy_Chainsaw"};
 
     std::unique_ptr<Core::UnitCatalogueAsset> Units;
     Core::LevelsData Levels;

@@ -1,6 +1,7 @@
 #include "game/Core/Catalogue/UnitCatalogueAsset.h"
 
 #include <map>
+#include <optional>
 
 #include "game/Core/Catalogue/UnitBattleStatsConfigReader.h"
 #include "game/Core/Catalogue/UnitConfigReader.h"
@@ -88,6 +89,32 @@ void UnitCatalogueAsset::CheckCatalogue(const ConfigReader::Node& units) const {
             found = found || other->Id() == prerequisite;
         if (!found) value.Fail("no catalogue unit has id " + std::to_string(prerequisite));
     }
+    for (std::size_t i = 0; i < _catalogue.size(); ++i)
+        if (auto cycle = FinishBranchCycle(*_catalogue[i]))
+            nodes[i]
+                .Child("UnlockRequirement")
+                .Child("Value")
+                .Fail("FinishBranch requirements go round in a circle (" + *cycle +
+                      "): none of these units can ever be unlocked");
+}
+
+std::optional<std::string> UnitCatalogueAsset::FinishBranchCycle(const UnitConfig& start) const {
+    auto prerequisiteOf = [&](const UnitConfig& unit) -> const UnitConfig* {
+        if (unit.UnlockRequirement().Requirement != Requirements::FinishBranch) return nullptr;
+        for (const UnitConfig* other : _catalogue)
+            if (other->Id() == static_cast<int>(unit.UnlockRequirement().Value)) return other;
+        return nullptr;
+    };
+    std::string chain = std::to_string(start.Id());
+    // A chain without a circle ends within the catalogue's size.
+    const UnitConfig* unit = &start;
+    for (std::size_t step = 0; step < _catalogue.size(); ++step) {
+        unit = prerequisiteOf(*unit);
+        if (!unit) return std::nullopt;
+        chain += " -> " + std::to_string(unit->Id());
+        if (unit == &start) return chain;
+    }
+    return std::nullopt;  // a circle further on, reported at one of its own units
 }
 
 UnitConfig* UnitCatalogueAsset::FindByTemplate(std::string_view templateName) const {

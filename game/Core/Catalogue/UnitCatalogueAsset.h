@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,8 @@ private:
     void ReadBattleStats(const ConfigReader& file);
     void ReadUnits(const ConfigReader& file, const TemplateCheck& isKnownTemplate);
     void CheckCatalogue(const ConfigReader::Node& units) const;
+    /// "12 -> 13 -> 12" when `start`'s FinishBranch prerequisites lead back to it.
+    std::optional<std::string> FinishBranchCycle(const UnitConfig& start) const;
 
     std::vector<std::unique_ptr<UnitBattleStatsConfig>> _battleStats;
     std::vector<std::unique_ptr<UnitConfig>> _units;

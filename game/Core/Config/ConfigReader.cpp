@@ -37,10 +37,20 @@ std::filesystem::path ConfigReader::DefaultAssetsDirectory() {
 
 ConfigReader ConfigReader::Load(std::string_view fileName,
                                 const std::filesystem::path& assetsDirectory) {
-    std::filesystem::path full = assetsDirectory / "config" / std::filesystem::path(fileName);
+    return LoadAsset(std::filesystem::path("config") / fileName, assetsDirectory);
+}
+
+std::string ConfigReader::AssetLabel(const std::filesystem::path& relativePath,
+                                     const std::filesystem::path& assetsDirectory) {
     std::filesystem::path dirName = assetsDirectory.filename();
     if (dirName.empty()) dirName = assetsDirectory.parent_path().filename();
-    std::string label = (dirName / "config" / std::filesystem::path(fileName)).generic_string();
+    return (dirName / relativePath).generic_string();
+}
+
+ConfigReader ConfigReader::LoadAsset(const std::filesystem::path& relativePath,
+                                     const std::filesystem::path& assetsDirectory) {
+    std::filesystem::path full = assetsDirectory / relativePath;
+    std::string label = AssetLabel(relativePath, assetsDirectory);
 
     std::ifstream in(full, std::ios::binary);
     if (!in) throw Engine::DataError(label + ": cannot open the file (" + full.string() + ")");

@@ -62,6 +62,13 @@ public:
     static ConfigReader Load(
         std::string_view fileName,
         const std::filesystem::path& assetsDirectory = DefaultAssetsDirectory());
+    /// Reads `<assetsDirectory>/<relativePath>` (e.g. "levels/city.json").
+    static ConfigReader LoadAsset(
+        const std::filesystem::path& relativePath,
+        const std::filesystem::path& assetsDirectory = DefaultAssetsDirectory());
+    /// How errors name an asset file: "assets/levels/city.json".
+    static std::string AssetLabel(const std::filesystem::path& relativePath,
+                                  const std::filesystem::path& assetsDirectory);
     /// Parses text already in memory; `fileLabel` is the name errors give the file.
     static ConfigReader FromText(std::string_view text, std::string fileLabel);
 

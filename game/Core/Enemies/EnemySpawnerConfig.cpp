@@ -1,5 +1,7 @@
 #include "game/Core/Enemies/EnemySpawnerConfig.h"
 
+#include "engine/core/Format.h"
+
 namespace Korvane {
 
 EnemySpawnerConfig EnemySpawnerConfig::Read(const Core::ConfigReader::Node& node) {
@@ -18,10 +20,10 @@ EnemySpawnerConfig EnemySpawnerConfig::Read(const Core::ConfigReader::Node& node
     config.LevelProgressionMultiplier =
         node.Float("LevelProgressionMultiplier", Range::Between(0.0, 10.0));
     config.EnemyLevelProgression = node.Int("EnemyLevelProgression", Range::Between(0, 1000));
-    // Seconds; a level must get its first wave within a few minutes.
-    config.FirstWaveDelay = node.Float("FirstWaveDelay", Range::Between(0.0, 600.0));
+    // Seconds; a level must get its first wave within a minute.
+    config.FirstWaveDelay = node.Float("FirstWaveDelay", Range::Between(0.0, 60.0));
     // Seconds; the wave warning grows and shrinks for one second of it.
-    config.WaveInterval = node.Float("WaveInterval", Range::Between(1.0, 600.0));
+    config.WaveInterval = node.Float("WaveInterval", Range::Between(1.0, 60.0));
     config.WaveCountProbability.clear();
     float total = 0.0f;
     // Entry i weighs i + 1 waves.
@@ -34,6 +36,17 @@ EnemySpawnerConfig EnemySpawnerConfig::Read(const Core::ConfigReader::Node& node
     }
     if (!(total > 0.0f))
         node.Child("WaveCountProbability").Fail("the weights must not all be zero");
+    // The last wave of the most waves the weights allow comes this long after the start.
+    int mostWaves = 0;
+    for (std::size_t i = 0; i < config.WaveCountProbability.size(); ++i)
+        if (config.WaveCountProbability[i] > 0.0f) mostWaves = static_cast<int>(i) + 1;
+    const double lastWave = config.FirstWaveDelay + mostWaves * double{config.WaveInterval};
+    if (lastWave > MAX_LAST_WAVE_SECONDS)
+        node.Child("WaveInterval")
+            .Fail(Engine::Format("the last of {0} waves would come {1} s after the start "
+                                 "(FirstWaveDelay + {0} x WaveInterval); every wave must come "
+                                 "within {2} s",
+                                 mostWaves, lastWave, MAX_LAST_WAVE_SECONDS));
     return config;
 }
 

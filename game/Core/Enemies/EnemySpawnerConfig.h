@@ -9,6 +9,10 @@
 namespace Korvane {
 
 struct EnemySpawnerConfig {
+    /// Seconds from a level's start by which its last wave must have come, so that a level
+    /// ends in minutes whatever the weights draw.
+    static constexpr double MAX_LAST_WAVE_SECONDS = 300.0;
+
     std::string Name;
     float EnergyMultiplier = 1.0f;      // enemy power per point of the player's energy maximum
     float EnergyProgression = 1.1f;     // base of the growth with the level number

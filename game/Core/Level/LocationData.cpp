@@ -1,8 +1,7 @@
 #include "game/Core/Level/LocationData.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <map>
 
 #include "engine/core/Errors.h"
 
@@ -17,12 +16,7 @@ constexpr double MAX_BOX_SIZE = 500.0;
 constexpr float SPAWN_HEIGHT_TOLERANCE = 1.0f;
 
 ConfigReader LoadLevelFile(const std::filesystem::path& assets, const std::string& name) {
-    std::filesystem::path path = assets / "levels" / name;
-    std::ifstream in(path);
-    if (!in) throw Engine::DataError("levels/" + name + ": cannot open " + path.string());
-    std::stringstream text;
-    text << in.rdbuf();
-    return ConfigReader::FromText(text.str(), "levels/" + name);
+    return ConfigReader::LoadAsset(std::filesystem::path("levels") / name, assets);
 }
 
 glm::vec3 ReadPoint(const ConfigReader::Node& node, std::string_view key) {
@@ -44,6 +38,12 @@ std::vector<BoxData> ReadBoxes(const ConfigReader::Node& node, std::string_view 
     for (const auto& item : node.Array(key))
         boxes.push_back(ReadBox(item));
     return boxes;
+}
+
+std::string WorldName(LocationType world) {
+    for (const auto& [name, value] : LOCATION_TYPE_NAMES)
+        if (value == world) return std::string(name);
+    return "unknown";
 }
 
 bool IsOnGround(const glm::vec3& point, const std::vector<BoxData>& ground) {
@@ -123,6 +123,8 @@ LevelsData LevelsData::Load(const std::filesystem::path& assets, const NameCheck
 LevelsData LevelsData::Read(const std::vector<ConfigReader>& locationFiles,
                             const ConfigReader& catalogues, const NameCheck& isKnownPropKind) {
     LevelsData levels;
+    // Analytics report a level by its location's id, so two locations may not share one.
+    std::map<int, std::string> idsSeen;  // id -> where it was first given
     for (const ConfigReader& reader : locationFiles) {
         reader.Root().ExpectOnlyFields({"Locations"});
         for (const auto& node : reader.Root().Array("Locations")) {
@@ -136,6 +138,11 @@ LevelsData LevelsData::Read(const std::vector<ConfigReader>& locationFiles,
             for (const auto& existing : levels.Locations)
                 if (existing.Name == location.Name)
                     node.Child("Name").Fail("location " + location.Name + " is defined twice");
+            if (auto [it, isNew] =
+                    idsSeen.emplace(location.Id, node.FileLabel() + ": " + node.Path());
+                !isNew)
+                node.Child("Id").Fail("duplicate location id " + std::to_string(location.Id) +
+                                      " (also " + it->second + ")");
             levels.Locations.push_back(std::move(location));
         }
     }
@@ -146,23 +153,28 @@ LevelsData LevelsData::Read(const std::vector<ConfigReader>& locationFiles,
             {"Name", "BaseCityLocations", "WinterLocations", "JapanLocations", "LocationSprites"});
         LocationCatalogueData catalogue;
         catalogue.Name = node.String("Name", false);
-        auto names = [&](const char* key) {
+        // A world's list holds that world's locations only, else a level of one world is
+        // played on another world's location.
+        auto names = [&](const char* key, LocationType world) {
             std::vector<std::string> out;
             auto items = node.Array(key);
             if (items.empty()) node.Child(key).Fail("a world needs at least one location");
             for (const auto& item : items) {
-                std::string location = item.AsString(false);
-                bool known = false;
+                std::string listed = item.AsString(false);
+                const LocationData* location = nullptr;
                 for (const auto& l : levels.Locations)
-                    known |= l.Name == location;
-                if (!known) item.Fail("no location named " + location);
-                out.push_back(location);
+                    if (l.Name == listed) location = &l;
+                if (!location) item.Fail("no location named " + listed);
+                if (location->World != world)
+                    item.Fail(listed + " is a " + WorldName(location->World) + " location, not " +
+                              WorldName(world));
+                out.push_back(listed);
             }
             return out;
         };
-        catalogue.BaseCityLocations = names("BaseCityLocations");
-        catalogue.WinterLocations = names("WinterLocations");
-        catalogue.JapanLocations = names("JapanLocations");
+        catalogue.BaseCityLocations = names("BaseCityLocations", LocationType::City);
+        catalogue.WinterLocations = names("WinterLocations", LocationType::Winter);
+        catalogue.JapanLocations = names("JapanLocations", LocationType::Japan);
         ConfigReader::Node sprites = node.Child("LocationSprites");
         sprites.ExpectOnlyFields({"City", "Winter", "Japan"});
         for (const auto& [worldName, world] : LOCATION_TYPE_NAMES)

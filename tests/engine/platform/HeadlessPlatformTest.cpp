@@ -44,9 +44,9 @@ TEST(HeadlessPlatform, StopsWhenToldOrWhenTheGameQuits) {
     EXPECT_EQ(Engine::HeadlessPlatform::Run(rt.runtime, options), 3u);
 }
 
-// SIGINT and SIGTERM stop the loop between frames; the quit that follows saves.
+// SIGINT, SIGTERM and SIGHUP stop the loop between frames; the quit that follows saves.
 TEST(HeadlessPlatform, AQuitSignalStopsTheLoopAndTheQuitSaves) {
-    for (int signal : {SIGINT, SIGTERM}) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
         Testing::TempDir dir;
         Testing::TestRuntime rt(dir.Path());
         rt.Empty();

@@ -278,6 +278,10 @@ TEST(PixelBuffer, SavesAndLoadsPngsAndAnswersRegionQuestions) {
     EXPECT_THROW(picture.At(4, 0), Engine::ArgumentError);
     EXPECT_THROW(picture.Blit(PixelBuffer(2, 2), 3, 0), Engine::ArgumentError);
     EXPECT_THROW(PixelBuffer::LoadPng(dir.Path() / "missing.png"), Engine::DataError);
+    // A device that takes no byte: the write fails instead of being reported done.
+    if (std::filesystem::exists("/dev/full")) {
+        EXPECT_THROW(picture.SavePng("/dev/full"), Engine::DataError);
+    }
     // Grey has no hue; dark colours are not "blue" however blue they are.
     EXPECT_FALSE(PixelBuffer::Hue(0, 360)({128, 128, 128, 255}));
     EXPECT_FALSE(PixelBuffer::Hue(200, 250)({0, 0, 30, 255}));

@@ -112,6 +112,7 @@ TEST(LaunchOptions, BadCommandLinesAreRefusedWithWhatIsWrong) {
         {{"-x"}, "unknown option: -x"},
         {{"--headless", "30"}, "unexpected argument: 30"},
         {{"--fresh=yes"}, "--fresh: takes no value"},
+        {{"--panel", "victory", "--frames", "5"}, "--panel: needs --screenshot"},
     };
     for (const auto& [args, message] : cases)
         EXPECT_EQ(ErrorOf(args).rfind(message, 0), 0u) << ErrorOf(args);
