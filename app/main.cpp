@@ -28,6 +28,8 @@
 #include "game/Core/Level/LevelDispatcher.h"
 #include "game/Launch/LaunchOptions.h"
 #include "game/Launch/Profile.h"
+#include "game/Replay/ReplayPlayer.h"
+#include "game/Replay/ReplayRecorder.h"
 #include "game/Scenes/BattleScene.h"
 #include "game/Scenes/GameArt.h"
 #include "game/Scenes/GameAssets.h"
@@ -139,6 +141,7 @@ int RunWindow(const LaunchOptions& o) {
     auto clock = std::make_shared<Engine::ManualClock>();
     Engine::Runtime runtime(
         {window.fixedDt > 0.0f ? std::shared_ptr<Engine::Clock>(clock) : nullptr, profile});
+    runtime.Service<Korvane::Replay::ReplayRecorder>().SetSeed(o.seed);
     std::optional<Korvane::Autoplay::AutoplayPlayer> player;
     // The game starts through its loading screen, which brings the battle scene in.
     window.onStart = [&](Engine::Runtime& rt) {
@@ -193,6 +196,8 @@ int RunWindow(const LaunchOptions& o) {
 }
 
 int Run(LaunchOptions o) {
+    if (!o.replay.empty())
+        return Korvane::Replay::RunReplay(o.replay, o.force, std::cout, std::cerr);
     if (o.balance) return RunBalance(o);
     if (o.scene == "benchmark") return RunBenchmark(o);
     if (o.headless) return RunHeadless(o);

@@ -59,6 +59,8 @@ struct LevelReport {
     std::vector<std::string> tutorials;
     /// Bombs that fell, and their game seconds from the level start.
     std::vector<double> bombs;
+    /// The level's replay file (the profile's replays/ folder); empty when none was written.
+    std::string replay;
 
     // What a balance sweep looks at (not in ToJson's autoplay line).
     /// Streak level at the start (wins in a row + 1).
