@@ -213,6 +213,20 @@ int Run(LaunchOptions o) {
     return RunWindow(o);
 }
 
+// A fatal signal leaves the level's replay and a crash note, best effort (the process is already
+// broken), then dies of the signal as it would have.
+void OnFatalSignal(int signal) {
+    std::signal(signal, SIG_DFL);
+    if (auto* recorder = Korvane::Replay::ReplayRecorder::Find()) {
+        const fs::path note =
+            recorder->WriteCrash(std::string("fatal signal ") + std::to_string(signal));
+        if (!note.empty())
+            std::fprintf(stderr, "korvane: crashed; the level's replay and a note are in %s\n",
+                         note.parent_path().c_str());
+    }
+    std::raise(signal);
+}
+
 const char* SignalName(int signal) {
     return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "a signal";
 }
@@ -239,12 +253,18 @@ int main(int argc, char** argv) {
     }
     // A signal asks the loop to stop; the quit that follows saves, as closing the window does.
     Engine::QuitSignals::Install();
+    for (int fatal : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL})
+        std::signal(fatal, OnFatalSignal);
     int code = 0;
     try {
         code = Run(options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "korvane: %s\n", e.what());
         code = 1;
+        const fs::path& note = Korvane::Replay::ReplayRecorder::LastCrashNote();
+        if (!note.empty())
+            std::fprintf(stderr, "korvane: the level's replay and a crash note are in %s\n",
+                         note.parent_path().c_str());
     }
     if (options.startupTimings) std::fputs(Engine::StartupTrace::Report().c_str(), stderr);
     if (int signal = Engine::QuitSignals::Received()) {

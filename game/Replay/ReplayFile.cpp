@@ -1,5 +1,6 @@
 #include "game/Replay/ReplayFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cinttypes>
 #include <cmath>
@@ -120,14 +121,22 @@ ReplayHeader ReadHeader(std::string_view line, const std::string& where) {
     if (h.dayNumber < 0 || h.dayNumber > 10'000'000)
         throw Engine::DataError(where + ": day: out of range");
     h.randomAtCreate = field("random_create", isString).get<std::string>();
-    h.menuFrames = field("menu_frames", [](const nlohmann::json& j) {
-                       return j.is_number_unsigned();
-                   }).get<std::uint64_t>();
-    if (h.menuFrames > MAX_FRAME) throw Engine::DataError(where + ": menu_frames: out of range");
-    h.createClockSeconds = field("create_clock", isNumber).get<double>();
-    if (!std::isfinite(h.createClockSeconds) || std::abs(h.createClockSeconds) > 1e12)
-        throw Engine::DataError(where + ": create_clock: out of range");
+    h.sceneFrames = field("scene_frames", [](const nlohmann::json& j) {
+                        return j.is_number_unsigned();
+                    }).get<std::uint64_t>();
+    if (h.sceneFrames > MAX_FRAME) throw Engine::DataError(where + ": scene_frames: out of range");
     h.randomAtStart = field("random_start", isString).get<std::string>();
+    const auto& location = field("location", [](const nlohmann::json& j) {
+        return j.is_array() && j.size() == 3 &&
+               std::all_of(j.begin(), j.end(),
+                           [](const nlohmann::json& v) { return v.is_number(); });
+    });
+    for (int i = 0; i < 3; ++i) {
+        const double v = location[static_cast<std::size_t>(i)].get<double>();
+        if (!std::isfinite(v) || std::abs(v) > 1e7)
+            throw Engine::DataError(where + ": location: out of range");
+        h.location[i] = static_cast<float>(v);
+    }
     const auto& profile = field("profile", [](const nlohmann::json& j) { return j.is_object(); });
     for (const auto& [name, text] : profile.items()) {
         const bool plain = !name.empty() && name.find_first_of("/\\") == std::string::npos &&
@@ -157,9 +166,9 @@ std::string FormatHeader(const ReplayHeader& h) {
                                    {"clock", h.clockSeconds},
                                    {"day", h.dayNumber},
                                    {"random_create", h.randomAtCreate},
-                                   {"menu_frames", h.menuFrames},
-                                   {"create_clock", h.createClockSeconds},
+                                   {"scene_frames", h.sceneFrames},
                                    {"random_start", h.randomAtStart},
+                                   {"location", {h.location.x, h.location.y, h.location.z}},
                                    {"profile", h.profile}};
     return std::string(REPLAY_MAGIC) + "\n" + root.dump() + "\n";
 }

@@ -28,11 +28,12 @@ struct ReplayHeader {
     double clockSeconds = 0.0;   // the wall clock at the start
     std::int64_t dayNumber = 0;  // the calendar's day
     std::string randomAtCreate;  // the shared random source when the level was built
-    /// Frames from the level's building to its start, and the wall clock at the building: the
-    /// camera's glide and the menu's waits run from there.
-    std::uint64_t menuFrames = 0;
-    double createClockSeconds = 0.0;
-    std::string randomAtStart;   // and when it started
+    /// Frames from the scene's first to the level's start: timers that run since the scene
+    /// began (energy regeneration, the camera's glide) stand where they stood.
+    std::uint64_t sceneFrames = 0;
+    /// Where the level's location stands (each continues the one before it).
+    glm::vec3 location{0.0f};
+    std::string randomAtStart;  // and when it started
     /// The profile's files at the start, by name.
     std::map<std::string, std::string> profile;
 };

@@ -19,11 +19,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "game/Core/Level/LevelDispatcher.h"
+#include "game/Core/Level/LevelFactory.h"
 #include "game/Replay/BuildIdentity.h"
 #include "game/Replay/EndState.h"
-#include "game/Core/Units/UnitBehaviour.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Transform.h"
 #include "game/Scenes/BattleScene.h"
 #include "game/Scenes/GameAssets.h"
 #include "game/Visual/BattleMenus.h"
@@ -112,13 +110,12 @@ PlaybackResult PlayBack(const ReplayFile& file) {
     bool created = false;
     std::optional<PlaybackResult> result;
     std::uint64_t frame = 0;
-    std::uint64_t createdAt = 0;
     dispatcher->OnLevelCreating.Add([&] {
         if (created) return;
         created = true;
         Restore(header.randomAtCreate, "random_create");
-        createdAt = Engine::Time::FrameCount();
-        clock->SetSeconds(header.createClockSeconds);
+        if (auto* factory = scene.FindObjectOfType<Core::LevelFactory>(true))
+            factory->NextPosition = header.location;
     });
     dispatcher->OnLevelStarting.Add([&] { Restore(header.randomAtStart, "random_start"); });
     dispatcher->OnLevelFinished.Add([&](bool victory) {
@@ -126,14 +123,12 @@ PlaybackResult PlayBack(const ReplayFile& file) {
             result = PlaybackResult{victory ? "victory" : "defeat", frame, EndStateHash(scene)};
     });
 
-    // The menu stays up as many frames after the level was built as it did when recorded (the
-    // camera glides to the location meanwhile), and the level starts in the frame it did.
+    // The menu stays up until the level starts in the same frame of the scene as it did when
+    // recorded, so whatever counts time since the scene began stands where it stood.
     float dt = header.step;
-    auto menuFramesDone = [&] {
-        return created && Engine::Time::FrameCount() - createdAt + 1 >= header.menuFrames;
-    };
-    for (std::uint64_t i = 0; !menus->IsMainMenuShown() || !menuFramesDone(); ++i) {
-        if (i == header.menuFrames + MENU_FRAMES) throw std::runtime_error("the main menu did not open");
+    for (std::uint64_t i = 0; !menus->IsMainMenuShown() || i < header.sceneFrames; ++i) {
+        if (i == header.sceneFrames + MENU_FRAMES)
+            throw std::runtime_error("the main menu did not open");
         clock->AdvanceSeconds(dt);
         runtime.Frame(dt);
     }
@@ -167,8 +162,6 @@ PlaybackResult PlayBack(const ReplayFile& file) {
         for (; input != file.inputs.end() && input->frame == frame; ++input)
             Engine::Input::Inject(input->event);
         runtime.Frame(dt);
-        if (std::getenv("KORVANE_REPLAY_TRACE")) std::fprintf(stderr, "TRACE %llu %s %s\n", static_cast<unsigned long long>(frame), HashText(EndStateHash(scene)).c_str(), HashText(Fnv1a(Engine::Random::State())).c_str());
- if (std::getenv("KORVANE_REPLAY_TRACE")) for (auto* u : (scene).FindObjectsOfType<Core::UnitBehaviour>()) { auto q = u->gameObject().GetTransform().Position(); std::fprintf(stderr, "  unit %d %.9g %.9g %.9g %.9g\n", static_cast<int>(u->Team()), double(u->Health()), double(q.x), double(q.y), double(q.z)); }
         if (runtime.QuitRequested()) break;
     }
     if (!result)

@@ -15,9 +15,6 @@
 #include "game/Core/Level/LevelDispatcher.h"
 #include "game/Replay/BuildIdentity.h"
 #include "game/Replay/EndState.h"
-#include "game/Core/Units/UnitBehaviour.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Transform.h"
 
 namespace Korvane::Replay {
 
@@ -51,10 +48,28 @@ ReplayRecorder::ReplayRecorder(Engine::Runtime& runtime) : _runtime(runtime) {
         // Fed between frames, the event is applied in the next one.
         if (_recording) Append(FormatInput({_frame + 1, e}));
     });
+    _logSink = Engine::Log::AddSink([this](const Engine::LogLine& line) {
+        _lastLog.push_back(line.text);
+        if (_lastLog.size() > LOG_LINES) _lastLog.pop_front();
+    });
 }
 
 ReplayRecorder::~ReplayRecorder() {
+    Engine::Log::RemoveSink(_logSink);
+    // Destroyed by an exception in the middle of a level: the level's replay says so.
+    if (std::uncaught_exceptions() > 0 && _recording) {
+        _boundScene = nullptr;  // gone already
+        WriteCrash("an exception ended the game");
+    }
     Flush();
+}
+
+namespace {
+std::filesystem::path g_lastCrashNote;
+}
+
+const fs::path& ReplayRecorder::LastCrashNote() {
+    return g_lastCrashNote;
 }
 
 ReplayRecorder* ReplayRecorder::Find() {
@@ -80,8 +95,6 @@ void ReplayRecorder::OnFrame() {
         if (scene) Bind(*scene);
     }
     if (!_recording) return;
-    if (std::getenv("KORVANE_REPLAY_TRACE")) std::fprintf(stderr, "TRACE %llu %s %s\n", static_cast<unsigned long long>(_frame), HashText(EndStateHash(*_boundScene)).c_str(), HashText(Fnv1a(Engine::Random::State())).c_str());
- if (std::getenv("KORVANE_REPLAY_TRACE")) for (auto* u : (*_boundScene).FindObjectsOfType<Core::UnitBehaviour>()) { auto q = u->gameObject().GetTransform().Position(); std::fprintf(stderr, "  unit %d %.9g %.9g %.9g %.9g\n", static_cast<int>(u->Team()), double(u->Health()), double(q.x), double(q.y), double(q.z)); }
     ++_frame;
     const float dt = Engine::Time::UnscaledDeltaTime();
     _predicted.AdvanceSeconds(dt);
@@ -98,13 +111,11 @@ void ReplayRecorder::OnFrame() {
 void ReplayRecorder::Bind(Engine::Scene& scene) {
     auto* dispatcher = scene.FindObjectOfType<Core::LevelDispatcher>(true);
     _dispatcher = dispatcher;
+    _sceneFirstFrame = Engine::Time::FrameCount();
+    _randomAtCreate.clear();
     if (!dispatcher) return;
     // The dispatcher goes with its scene, and its handlers with it.
-    dispatcher->OnLevelCreating.Add([this] {
-        _randomAtCreate = Engine::Random::State();
-        _createdAtFrame = Engine::Time::FrameCount();
-        _createClock = ClockSeconds();
-    });
+    dispatcher->OnLevelCreating.Add([this] { _randomAtCreate = Engine::Random::State(); });
     dispatcher->OnLevelStarting.Add([this] { Begin(); });
     dispatcher->OnLevelFinished.Add([this](bool victory) { Finish(victory); });
 }
@@ -148,10 +159,9 @@ void ReplayRecorder::Begin() {
     header.dayNumber = _runtime.Service<Engine::Calendar>().Today().DayNumber();
     header.randomAtCreate = _randomAtCreate.empty() ? Engine::Random::State() : _randomAtCreate;
     header.randomAtStart = Engine::Random::State();
-    if (!_randomAtCreate.empty()) {
-        header.menuFrames = Engine::Time::FrameCount() - _createdAtFrame;
-        header.createClockSeconds = _createClock;
-    }
+    if (Core::LevelLocation* location = dispatcher->CurrentLevel())
+        header.location = location->transform().Position();
+    header.sceneFrames = Engine::Time::FrameCount() - _sceneFirstFrame;
     std::error_code ec;
     const fs::path root = _runtime.Data().Root();
     for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
@@ -182,18 +192,20 @@ void ReplayRecorder::Finish(bool victory) {
     _out.close();
 }
 
-fs::path ReplayRecorder::WriteCrash(const std::string& note) {
-    if (!_recording || !_boundScene) return {};
-    Append(FormatEnd({_frame, "crash", EndStateHash(*_boundScene)}));
+fs::path ReplayRecorder::WriteCrash(const std::string& reason) {
+    if (!_recording) return {};
+    // The state may be half-way through a frame, or gone: a crash's end is compared by frame.
+    Append(FormatEnd({_frame, "crash", 0}));
     _recording = false;
     Flush();
     _out.close();
     fs::path notePath = fs::path(_path) += ".crash.txt";
     std::ofstream out(notePath, std::ios::binary | std::ios::trunc);
     out << "build: " << BuildName() << "\nreplay: " << _path.filename().string()
-        << "\nframe: " << _frame << "\n\n"
-        << note;
-    if (!note.empty() && note.back() != '\n') out << '\n';
+        << "\nframe: " << _frame << "\nreason: " << reason << "\n\nlast log lines:\n";
+    for (const std::string& line : _lastLog)
+        out << "  " << line << '\n';
+    g_lastCrashNote = notePath;
     return notePath;
 }
 

@@ -6,6 +6,7 @@
 // moments. One file per level; the newest KEPT files are kept.
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -47,9 +48,12 @@ public:
     std::uint64_t Frame() const { return _frame; }
 
     /// Ends the level's file at the current frame as "crash", with a note beside it
-    /// (`<file>.crash.txt`: the build, the frame, `note`); returns the note's path, or empty
-    /// when no level was being recorded.
-    std::filesystem::path WriteCrash(const std::string& note);
+    /// (`<file>.crash.txt`: the build, the frame, `reason` and the last log lines); returns the
+    /// note's path, or empty when no level was being recorded.
+    std::filesystem::path WriteCrash(const std::string& reason);
+    /// The crash note written in this process, if any (the game tells the player where).
+    static const std::filesystem::path& LastCrashNote();
+    static constexpr std::size_t LOG_LINES = 20;
 
 private:
     void OnFrame();
@@ -66,8 +70,7 @@ private:
     Engine::Scene* _boundScene = nullptr;
     Engine::Ref<Core::LevelDispatcher> _dispatcher;
     std::string _randomAtCreate;
-    std::uint64_t _createdAtFrame = 0;
-    double _createClock = 0.0;
+    std::uint64_t _sceneFirstFrame = 0;
     bool _recording = false;
     std::uint64_t _frame = 0;
     std::uint64_t _flushedAt = 0;
@@ -77,6 +80,8 @@ private:
     std::filesystem::path _path;
     std::ofstream _out;
     std::string _pending;
+    std::deque<std::string> _lastLog;
+    int _logSink = -1;
 };
 
 }  // namespace Korvane::Replay
