@@ -165,8 +165,11 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, s
     // Simulated wall time moves with the frames, so real-time waits keep their game-time length.
     auto clock = std::make_shared<Engine::ManualClock>();
     Engine::Runtime runtime({clock, data.Root()});
-    auto& recorder = runtime.Service<Replay::ReplayRecorder>();
-    recorder.SetSeed(options.seed);
+    Replay::ReplayRecorder* recorder = nullptr;
+    if (options.record) {
+        recorder = &runtime.Service<Replay::ReplayRecorder>();
+        recorder->SetSeed(options.seed);
+    }
     // Plain log lines would mix with the report; warnings and errors still reach standard error.
     Engine::Log::SetPlainConsoleEnabled(false);
     Scenes::LoadBattleScene(runtime, assets);
@@ -238,7 +241,7 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, s
             current.world = WorldName(location.World);
             current.location = location.Owner().Name();
             current.tutorials = std::move(pendingTutorials);
-            current.replay = recorder.File().string();
+            if (recorder) current.replay = recorder->File().string();
             current.streakLevel = dispatcher->Level();
             current.moneyBefore = wallet->Balance(Core::Currencies::Soft);
             current.crystalsBefore = wallet->Balance(Core::Currencies::Hard);

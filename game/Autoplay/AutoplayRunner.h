@@ -34,6 +34,9 @@ struct AutoplayOptions {
     double levelTimeout = 900.0;
     /// Frames after which the run stops whatever it has played; 0: no limit.
     std::uint64_t maxFrames = 0;
+    /// Record each level's replay in the profile's replays/ folder (the benchmark turns it off
+    /// to measure its cost).
+    bool record = true;
     /// Called with each level's report once it is complete (beside the report stream).
     std::function<void(const LevelReport&)> onLevel;
 };

@@ -97,6 +97,16 @@ fs::path PlayByHand(const fs::path& profile, int throwAtFrame = -1) {
     return recorder.File();
 }
 
+// The replay a level left when an exception ended it `frames` into the level.
+fs::path CrashedReplay(const fs::path& profile, int frames) {
+    try {
+        PlayByHand(profile, frames);
+    } catch (const std::runtime_error&) {
+    }
+    const std::string note = Replay::ReplayRecorder::LastCrashNote().string();
+    return note.substr(0, note.size() - std::string(".crash.txt").size());
+}
+
 void ExpectPlaysBackAsRecorded(const fs::path& file) {
     const Replay::ReplayFile recorded = Load(file);
     ASSERT_TRUE(recorded.end) << file;
@@ -183,4 +193,114 @@ TEST(Replay, KeepsTheNewestFiftyFiles) {
     ASSERT_EQ(kept.size(), 50u);
     EXPECT_EQ(kept.front(), "000012-level-1.replay");
     EXPECT_EQ(kept.back(), "000061-level-1.replay");
+}
+
+TEST(ReplayFile, ReadsBackWhatItWrites) {
+    Replay::ReplayHeader header;
+    header.build = "abc debug";
+    header.data = "0123456789abcdef";
+    header.seed = 7;
+    header.level = 12;
+    header.streak = 3;
+    header.step = 1.0f / 60.0f;
+    header.clockSeconds = 12.345678901234567;
+    header.dayNumber = 20000;
+    header.randomAtCreate = header.randomAtStart = Engine::Random::State();
+    header.sceneFrames = 99;
+    header.location = {1.5f, 0.0f, -44.25f};
+    header.profile["preferences.json"] = "{\"a\": \"line\\nbreak\"}";
+    std::string text = Replay::FormatHeader(header);
+    text += Replay::FormatInput({3, {Engine::Input::Kind::Began, 2, {0.1f, 959.9f}}});
+    text += Replay::FormatTiming({4, 0.0333333351f, 12.4});
+    text += Replay::FormatInput({4, {Engine::Input::Kind::MouseUp, 0, {}}});
+    text += Replay::FormatEnd({9, "victory", 0xfedcba9876543210ull});
+    const Replay::ReplayFile file = Replay::ParseReplay(text, "r.replay");
+    EXPECT_EQ(file.header.clockSeconds, header.clockSeconds);
+    EXPECT_EQ(file.header.location, header.location);
+    EXPECT_EQ(file.header.profile, header.profile);
+    ASSERT_EQ(file.inputs.size(), 2u);
+    EXPECT_EQ(file.inputs[0].event.position, glm::vec2(0.1f, 959.9f));
+    EXPECT_EQ(file.inputs[1].event.kind, Engine::Input::Kind::MouseUp);
+    ASSERT_EQ(file.timings.size(), 1u);
+    EXPECT_EQ(file.timings[0].dt, 0.0333333351f);
+    ASSERT_TRUE(file.end);
+    EXPECT_EQ(file.end->hash, 0xfedcba9876543210ull);
+    EXPECT_EQ(Replay::FormatHeader(file.header), Replay::FormatHeader(header));
+}
+
+TEST(ReplayFile, RefusesDamageNamingTheLineAndField) {
+    Replay::ReplayHeader header;
+    header.level = header.streak = 1;
+    header.step = 1.0f / 60.0f;
+    header.randomAtCreate = header.randomAtStart = "1 2 3";
+    const std::string start = Replay::FormatHeader(header);
+    const std::string firstLine = std::string(Replay::REPLAY_MAGIC) + "\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "not a replay"},
+        {"korvane replay 2\n", "not a replay"},
+        {firstLine, "the level's start is missing"},
+        {firstLine + "{\"build\": \n", "not JSON"},
+        {firstLine + "[1]\n", "not an object"},
+        {firstLine + "{\"build\":\"x\"}\n", "data: missing"},
+        {start + "5 q 0 1 2\n", "r:3: kind"},
+        {start + "5 b 0 1\n", "r:3: y: not valid: missing"},
+        {start + "5 b 0 1 nan\n", "y: not valid"},
+        {start + "5 b 0 1 2 3\n", "end of line"},
+        {start + "5 b 0 1 2\n4 b 0 1 2\n", "r:4: frame"},
+        {start + "-1 b 0 1 2\n", "frame: not valid"},
+        {start + "5 t 0 1\n", "dt: not valid"},
+        {start + "5 end victory 12\n", "hash"},
+        {start + "5 end draw 0123456789abcdef\n", "outcome"},
+        {start + "5 end victory 0123456789abcdef\n6 b 0 1 2\n", "after the level's end"},
+    };
+    for (const auto& [text, message] : cases) {
+        try {
+            Replay::ParseReplay(text, "r");
+            ADD_FAILURE() << "accepted: " << text;
+        } catch (const Engine::DataError& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos)
+                << e.what() << " (expected " << message << ")";
+        }
+    }
+}
+
+TEST(ReplayFile, ACutFileIsReadUpToItsLastWholeLineOrRefused) {
+    Testing::TempDir dir;
+    Testing::QuietConsole quiet;
+    const std::string text = ReadText(CrashedReplay(dir.Path(), 300));
+    const std::size_t headerEnd = text.find('\n', text.find('\n') + 1) + 1;
+    for (std::size_t cut = 0; cut < text.size(); cut += cut < headerEnd + 64 ? 1 : 7) {
+        try {
+            const Replay::ReplayFile file = Replay::ParseReplay(text.substr(0, cut), "r");
+            EXPECT_GE(cut, headerEnd) << cut;
+            EXPECT_EQ(file.cutShort, text[cut - 1] != '\n') << cut;
+        } catch (const Engine::DataError&) {
+            EXPECT_LT(cut, headerEnd) << "a cut after the start refused at " << cut;
+        }
+    }
+    // Played back, a damaged random state is refused, never half-played.
+    std::string damaged = text;
+    damaged.replace(damaged.find("\"random_start\":\"") + 16, 3, "xyz");
+    const fs::path path = dir.Path() / "damaged.replay";
+    std::ofstream(path, std::ios::binary) << damaged;
+    std::ostringstream said, errors;
+    EXPECT_EQ(Replay::RunReplay(path, false, said, errors), 1);
+    EXPECT_NE(errors.str().find("random state"), std::string::npos) << errors.str();
+}
+
+TEST(ReplayFile, AnotherBuildOrDataIsRefusedUnlessForced) {
+    Testing::TempDir dir;
+    Testing::QuietConsole quiet;
+    std::string text = ReadText(CrashedReplay(dir.Path(), 120));
+    const auto at = text.find("\"build\":\"") + 9;
+    text.replace(at, text.find('"', at) - at, "0000000 other");
+    const fs::path path = dir.Path() / "other.replay";
+    std::ofstream(path, std::ios::binary) << text;
+    std::ostringstream said, errors;
+    EXPECT_EQ(Replay::RunReplay(path, false, said, errors), 1);
+    EXPECT_NE(errors.str().find("build recorded 0000000 other, here "), std::string::npos)
+        << errors.str();
+    std::ostringstream forcedSaid, forcedErrors;
+    EXPECT_EQ(Replay::RunReplay(path, true, forcedSaid, forcedErrors), 0) << forcedSaid.str();
+    EXPECT_NE(forcedErrors.str().find("warning"), std::string::npos);
 }
