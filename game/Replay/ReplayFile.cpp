@@ -125,6 +125,10 @@ ReplayHeader ReadHeader(std::string_view line, const std::string& where) {
                         return j.is_number_unsigned();
                     }).get<std::uint64_t>();
     if (h.sceneFrames > MAX_FRAME) throw Engine::DataError(where + ": scene_frames: out of range");
+    h.builtFrames = field("built_frames", [](const nlohmann::json& j) {
+                        return j.is_number_unsigned();
+                    }).get<std::uint64_t>();
+    if (h.builtFrames > MAX_FRAME) throw Engine::DataError(where + ": built_frames: out of range");
     h.randomAtStart = field("random_start", isString).get<std::string>();
     const auto& location = field("location", [](const nlohmann::json& j) {
         return j.is_array() && j.size() == 3 &&
@@ -167,6 +171,7 @@ std::string FormatHeader(const ReplayHeader& h) {
                                    {"day", h.dayNumber},
                                    {"random_create", h.randomAtCreate},
                                    {"scene_frames", h.sceneFrames},
+                                   {"built_frames", h.builtFrames},
                                    {"random_start", h.randomAtStart},
                                    {"location", {h.location.x, h.location.y, h.location.z}},
                                    {"profile", h.profile}};

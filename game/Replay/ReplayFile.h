@@ -31,6 +31,8 @@ struct ReplayHeader {
     /// Frames from the scene's first to the level's start: timers that run since the scene
     /// began (energy regeneration, the camera's glide) stand where they stood.
     std::uint64_t sceneFrames = 0;
+    /// Frames from the level's building to its start (the location before it goes 3 s after).
+    std::uint64_t builtFrames = 0;
     /// Where the level's location stands (each continues the one before it).
     glm::vec3 location{0.0f};
     std::string randomAtStart;  // and when it started

@@ -115,7 +115,10 @@ void ReplayRecorder::Bind(Engine::Scene& scene) {
     _randomAtCreate.clear();
     if (!dispatcher) return;
     // The dispatcher goes with its scene, and its handlers with it.
-    dispatcher->OnLevelCreating.Add([this] { _randomAtCreate = Engine::Random::State(); });
+    dispatcher->OnLevelCreating.Add([this] {
+        _randomAtCreate = Engine::Random::State();
+        _builtAtFrame = Engine::Time::FrameCount();
+    });
     dispatcher->OnLevelStarting.Add([this] { Begin(); });
     dispatcher->OnLevelFinished.Add([this](bool victory) { Finish(victory); });
 }
@@ -162,6 +165,7 @@ void ReplayRecorder::Begin() {
     if (Core::LevelLocation* location = dispatcher->CurrentLevel())
         header.location = location->transform().Position();
     header.sceneFrames = Engine::Time::FrameCount() - _sceneFirstFrame;
+    if (!_randomAtCreate.empty()) header.builtFrames = Engine::Time::FrameCount() - _builtAtFrame;
     std::error_code ec;
     const fs::path root = _runtime.Data().Root();
     for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))

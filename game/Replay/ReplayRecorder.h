@@ -71,6 +71,7 @@ private:
     Engine::Ref<Core::LevelDispatcher> _dispatcher;
     std::string _randomAtCreate;
     std::uint64_t _sceneFirstFrame = 0;
+    std::uint64_t _builtAtFrame = 0;
     bool _recording = false;
     std::uint64_t _frame = 0;
     std::uint64_t _flushedAt = 0;

@@ -207,6 +207,7 @@ TEST(ReplayFile, ReadsBackWhatItWrites) {
     header.dayNumber = 20000;
     header.randomAtCreate = header.randomAtStart = Engine::Random::State();
     header.sceneFrames = 99;
+    header.builtFrames = 42;
     header.location = {1.5f, 0.0f, -44.25f};
     header.profile["preferences.json"] = "{\"a\": \"line\\nbreak\"}";
     std::string text = Replay::FormatHeader(header);
