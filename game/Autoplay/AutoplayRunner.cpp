@@ -337,6 +337,7 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, s
     Core::UnitBehaviour::OnDied.Remove(died);
     summary.money = wallet->Balance(Core::Currencies::Soft);
     summary.crystals = wallet->Balance(Core::Currencies::Hard);
+    if (recorder) summary.recordingSeconds = recorder->SecondsSpent();
     runtime.Quit();  // saves the profile
     Engine::Log::SetPlainConsoleEnabled(true);
     for (const auto& [file, reason] : runtime.Data().FailedWrites())

@@ -102,6 +102,8 @@ struct AutoplaySummary {
     double levelWallSeconds = 0.0;
     float money = 0.0f;
     float crystals = 0.0f;
+    /// Wall seconds the replay recorder spent.
+    double recordingSeconds = 0.0;
     /// Why the profile could not be saved at the end; empty when it was.
     std::string saveFailure;
 };

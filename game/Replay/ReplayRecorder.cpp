@@ -1,6 +1,7 @@
 #include "game/Replay/ReplayRecorder.h"
 
 #include <algorithm>
+#include <chrono>
 #include <sstream>
 #include <vector>
 
@@ -10,7 +11,6 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/storage/KeyValueStore.h"
 #include "engine/time/Time.h"
 #include "game/Core/Level/LevelDispatcher.h"
 #include "game/Replay/BuildIdentity.h"
@@ -21,6 +21,19 @@ namespace Korvane::Replay {
 namespace fs = std::filesystem;
 
 namespace {
+
+// Adds the time of its scope to a total.
+class Spent {
+public:
+    explicit Spent(double& total) : _total(total), _start(std::chrono::steady_clock::now()) {}
+    ~Spent() {
+        _total += std::chrono::duration<double>(std::chrono::steady_clock::now() - _start).count();
+    }
+
+private:
+    double& _total;
+    std::chrono::steady_clock::time_point _start;
+};
 
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -43,10 +56,15 @@ long SequenceOf(const fs::path& path) {
 }  // namespace
 
 ReplayRecorder::ReplayRecorder(Engine::Runtime& runtime) : _runtime(runtime) {
-    runtime.AddPhaseHandler(Engine::FramePhase::Input, [this] { OnFrame(); });
+    runtime.AddPhaseHandler(Engine::FramePhase::Input, [this] {
+        Spent spent(_spent);
+        OnFrame();
+    });
     Engine::Input::SetEventTap([this](const Engine::Input::Event& e) {
         // Fed between frames, the event is applied in the next one.
-        if (_recording) Append(FormatInput({_frame + 1, e}));
+        if (!_recording) return;
+        Spent spent(_spent);
+        Append(FormatInput({_frame + 1, e}));
     });
     _logSink = Engine::Log::AddSink([this](const Engine::LogLine& line) {
         _lastLog.push_back(line.text);
@@ -119,8 +137,14 @@ void ReplayRecorder::Bind(Engine::Scene& scene) {
         _randomAtCreate = Engine::Random::State();
         _builtAtFrame = Engine::Time::FrameCount();
     });
-    dispatcher->OnLevelStarting.Add([this] { Begin(); });
-    dispatcher->OnLevelFinished.Add([this](bool victory) { Finish(victory); });
+    dispatcher->OnLevelStarting.Add([this] {
+        Spent spent(_spent);
+        Begin();
+    });
+    dispatcher->OnLevelFinished.Add([this](bool victory) {
+        Spent spent(_spent);
+        Finish(victory);
+    });
 }
 
 fs::path ReplayRecorder::NextPath(int level) const {
@@ -146,10 +170,8 @@ void ReplayRecorder::Begin() {
     if (_recording) Flush();
     Core::LevelDispatcher* dispatcher = _dispatcher.Get();
     if (!dispatcher) return;
-    // The profile as the level starts. The settings are saved now, so the file holds what the
-    // game holds; unit progress is written at the end of each frame that changes it, and the
-    // level starts from a tap in a frame of its own.
-    Engine::KeyValueStore::Current().Save();
+    // The profile as the level starts: the game writes each change at the end of its frame, and
+    // the level starts from a tap in a frame of its own, so the files hold what the game holds.
     ReplayHeader header;
     header.build = BuildName();
     header.data = AuthoredDataHash();

@@ -46,6 +46,9 @@ public:
     bool IsRecording() const { return _recording; }
     /// Frames since the level's start.
     std::uint64_t Frame() const { return _frame; }
+    /// Processor-independent wall seconds spent recording so far (bench_replay reads it; the
+    /// clock reads are counted in).
+    double SecondsSpent() const { return _spent; }
 
     /// Ends the level's file at the current frame as "crash", with a note beside it
     /// (`<file>.crash.txt`: the build, the frame, `reason` and the last log lines); returns the
@@ -81,6 +84,7 @@ private:
     std::filesystem::path _path;
     std::ofstream _out;
     std::string _pending;
+    double _spent = 0.0;
     std::deque<std::string> _lastLog;
     int _logSink = -1;
 };
