@@ -196,8 +196,13 @@ int RunWindow(const LaunchOptions& o) {
 }
 
 int Run(LaunchOptions o) {
-    if (!o.replay.empty())
+    if (!o.replay.empty()) {
+        if (!o.screenshot.empty()) {
+            std::cerr << "korvane: --replay plays headless; --screenshot is not offered with it\n";
+            return 2;
+        }
         return Korvane::Replay::RunReplay(o.replay, o.force, std::cout, std::cerr);
+    }
     if (o.balance) return RunBalance(o);
     if (o.scene == "benchmark") return RunBenchmark(o);
     if (o.headless) return RunHeadless(o);

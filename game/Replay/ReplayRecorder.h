@@ -46,7 +46,7 @@ public:
     bool IsRecording() const { return _recording; }
     /// Frames since the level's start.
     std::uint64_t Frame() const { return _frame; }
-    /// Processor-independent wall seconds spent recording so far (bench_replay reads it; the
+    /// Wall seconds spent recording so far (bench_replay reads it; the
     /// clock reads are counted in).
     double SecondsSpent() const { return _spent; }
 
