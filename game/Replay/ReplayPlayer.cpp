@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavWorld.h"
 #include "engine/platform/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
@@ -82,7 +83,7 @@ std::string Differences(const ReplayHeader& header) {
     return out;
 }
 
-PlaybackResult PlayBack(const ReplayFile& file) {
+PlaybackResult PlayBack(const ReplayFile& file, int crowdThreads) {
     const ReplayHeader& header = file.header;
     // Checked before anything is built, so a bad state refuses the file rather than half-plays it.
     std::mt19937_64 probe;
@@ -106,6 +107,7 @@ PlaybackResult PlayBack(const ReplayFile& file) {
     auto* dispatcher = scene.FindObjectOfType<Core::LevelDispatcher>(true);
     auto* menus = scene.FindObjectOfType<Visual::BattleMenus>(true);
     if (!dispatcher || !menus) throw std::runtime_error("the battle scene has no level dispatcher");
+    if (crowdThreads > 0) Engine::NavWorld::Current().Crowd().SetThreads(crowdThreads);
 
     bool created = false;
     std::optional<PlaybackResult> result;

@@ -23,8 +23,9 @@ std::string Differences(const ReplayHeader& header);
 
 /// Plays `file` back headless on a copy of its profile (a temporary folder, removed after),
 /// frame by frame with the recorded inputs and timings, until the level ends or the recording's
-/// frames (and a second more) run out. Throws std::runtime_error when the game cannot start.
-PlaybackResult PlayBack(const ReplayFile& file);
+/// frames (and a second more) run out, the crowd on `crowdThreads` threads (0: its default; the
+/// result does not depend on it). Throws std::runtime_error when the game cannot start.
+PlaybackResult PlayBack(const ReplayFile& file, int crowdThreads = 0);
 
 /// `korvane --replay`: reads, checks, plays and reports to `out` (errors to `err`). Returns 0
 /// when the end matches the recording's, 3 when it differs, 1 when the file cannot be played

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <utility>
@@ -107,13 +108,17 @@ fs::path CrashedReplay(const fs::path& profile, int frames) {
     return note.substr(0, note.size() - std::string(".crash.txt").size());
 }
 
-void ExpectPlaysBackAsRecorded(const fs::path& file) {
+// With the crowd on each of `threads` (0: its default).
+void ExpectPlaysBackAsRecorded(const fs::path& file, std::initializer_list<int> threads = {0}) {
     const Replay::ReplayFile recorded = Load(file);
     ASSERT_TRUE(recorded.end) << file;
-    const Replay::PlaybackResult played = Replay::PlayBack(recorded);
-    EXPECT_EQ(played.outcome, recorded.end->outcome);
-    EXPECT_EQ(played.frame, recorded.end->frame);
-    EXPECT_EQ(Replay::HashText(played.hash), Replay::HashText(recorded.end->hash));
+    for (int thread : threads) {
+        const Replay::PlaybackResult played = Replay::PlayBack(recorded, thread);
+        EXPECT_EQ(played.outcome, recorded.end->outcome) << thread << " threads";
+        EXPECT_EQ(played.frame, recorded.end->frame) << thread << " threads";
+        EXPECT_EQ(Replay::HashText(played.hash), Replay::HashText(recorded.end->hash))
+            << thread << " threads";
+    }
 }
 
 }  // namespace
@@ -152,7 +157,7 @@ TEST(Replay, AHandDrivenLevelPlaysBackToTheSameEnd) {
     const Replay::ReplayFile recorded = Load(file);
     ASSERT_TRUE(recorded.end);
     EXPECT_GT(recorded.inputs.size(), 50u);
-    ExpectPlaysBackAsRecorded(file);
+    ExpectPlaysBackAsRecorded(file, {1, 4});
 }
 
 TEST(Replay, AnExceptionInALevelLeavesAReplayThatPlaysToItsFrame) {
