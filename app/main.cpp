@@ -27,6 +27,8 @@
 #include "game/Core/Level/LevelDispatcher.h"
 #include "game/Launch/LaunchOptions.h"
 #include "game/Launch/Profile.h"
+#include "game/Replay/ReplayPlayer.h"
+#include "game/Replay/ReplayRecorder.h"
 #include "game/Scenes/BattleScene.h"
 #include "game/Scenes/GameArt.h"
 #include "game/Scenes/GameAssets.h"
@@ -153,6 +155,7 @@ int RunWindow(const LaunchOptions& o) {
     Engine::Runtime runtime(
         {window.fixedDt > 0.0f ? std::shared_ptr<Engine::Clock>(clock) : nullptr, profile});
     runtime.Data().SetReadOnly(claim.IsReadOnly());
+    runtime.Service<Korvane::Replay::ReplayRecorder>().SetSeed(o.seed);
     std::optional<Korvane::Autoplay::AutoplayPlayer> player;
     // The game starts through its loading screen, which brings the battle scene in.
     window.onStart = [&](Engine::Runtime& rt) {
@@ -207,6 +210,13 @@ int RunWindow(const LaunchOptions& o) {
 }
 
 int Run(LaunchOptions o) {
+    if (!o.replay.empty()) {
+        if (!o.screenshot.empty()) {
+            std::cerr << "korvane: --replay plays headless; --screenshot is not offered with it\n";
+            return 2;
+        }
+        return Korvane::Replay::RunReplay(o.replay, o.force, std::cout, std::cerr);
+    }
     if (o.balance) return RunBalance(o);
     if (o.scene == "benchmark") return RunBenchmark(o);
     if (o.headless) return RunHeadless(o);
@@ -220,6 +230,20 @@ int Run(LaunchOptions o) {
         return RunHeadless(o);
     }
     return RunWindow(o);
+}
+
+// A fatal signal leaves the level's replay and a crash note, best effort (the process is already
+// broken), then dies of the signal as it would have.
+void OnFatalSignal(int signal) {
+    std::signal(signal, SIG_DFL);
+    if (auto* recorder = Korvane::Replay::ReplayRecorder::Find()) {
+        const fs::path note =
+            recorder->WriteCrash(std::string("fatal signal ") + std::to_string(signal));
+        if (!note.empty())
+            std::fprintf(stderr, "korvane: crashed; the level's replay and a note are in %s\n",
+                         note.parent_path().c_str());
+    }
+    std::raise(signal);
 }
 
 }  // namespace
@@ -244,12 +268,18 @@ int main(int argc, char** argv) {
     }
     // A signal asks the loop to stop; the quit that follows saves, as closing the window does.
     Engine::QuitSignals::Install();
+    for (int fatal : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL})
+        std::signal(fatal, OnFatalSignal);
     int code = 0;
     try {
         code = Run(options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "korvane: %s\n", e.what());
         code = 1;
+        const fs::path& note = Korvane::Replay::ReplayRecorder::LastCrashNote();
+        if (!note.empty())
+            std::fprintf(stderr, "korvane: the level's replay and a crash note are in %s\n",
+                         note.parent_path().c_str());
     }
     if (options.startupTimings) std::fputs(Engine::StartupTrace::Report().c_str(), stderr);
     if (int signal = Engine::QuitSignals::Received()) {

@@ -14,6 +14,7 @@
 #include "engine/platform/Runtime.h"
 #include "engine/platform/WebPlatform.h"
 #include "engine/scene/SceneManager.h"
+#include "game/Replay/ReplayRecorder.h"
 #include "game/Scenes/BattleScene.h"
 #include "game/Scenes/GameArt.h"
 #include "game/Scenes/GameAssets.h"
@@ -51,6 +52,8 @@ int main() {
     Korvane::Scenes::UseGameArt(options.renderer);
     options.onStart = [benchUnits](Engine::Runtime& runtime) {
         if (benchUnits == 0) {
+            // Replays live beside the profile, in the browser's storage.
+            runtime.Service<Korvane::Replay::ReplayRecorder>();
             Korvane::Scenes::StartThroughLoader(runtime);
             return;
         }

@@ -29,6 +29,9 @@ public:
     }
     /// Fractions of a millisecond add up across calls.
     void AdvanceSeconds(double seconds) { _nowSeconds += seconds; }
+    /// The exact time, so another clock can be set to go on from it (replays).
+    double Seconds() const { return _nowSeconds; }
+    void SetSeconds(double seconds) { _nowSeconds = seconds; }
 
 private:
     double _nowSeconds = 0.0;

@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include <sstream>
+
 namespace Engine {
 namespace {
 
@@ -32,6 +34,23 @@ float Random::Value() {
 
 void Random::Seed(std::uint64_t seed) {
     Shared().seed(seed);
+}
+
+std::string Random::State() {
+    std::ostringstream out;
+    out << Shared();
+    return out.str();
+}
+
+bool Random::Restore(const std::string& state) {
+    std::istringstream in(state);
+    std::mt19937_64 engine;
+    in >> engine;
+    if (in.fail()) return false;
+    in >> std::ws;
+    if (!in.eof()) return false;
+    Shared() = engine;
+    return true;
 }
 
 SeededRandom::SeededRandom(std::uint64_t seed) : _engine(seed) {}

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
 
 namespace Engine {
 
@@ -17,6 +18,10 @@ public:
     static float Value();
     /// Reseeds the shared source (tests, seeded runs).
     static void Seed(std::uint64_t seed);
+    /// The shared source's whole state as text, so a run can be resumed from this point.
+    static std::string State();
+    /// Resumes from a State() text; returns false (and keeps the state) when it is not one.
+    static bool Restore(const std::string& state);
 };
 
 /// A generator object created per use, seeded at construction.

@@ -83,6 +83,16 @@ void Input::InjectMousePosition(glm::vec2 p) {
     Current().Queue({Kind::MouseMove, 0, p});
 }
 
+void Input::Inject(const Event& e) {
+    const bool mouse = e.kind == Kind::MouseDown || e.kind == Kind::MouseUp;
+    if (mouse && (e.id < 0 || e.id >= MOUSE_BUTTONS)) return;
+    Current().Queue(e);
+}
+
+void Input::SetEventTap(std::function<void(const Event&)> tap) {
+    Current()._tap = std::move(tap);
+}
+
 void Input::BeginFrame() {
     std::erase_if(_touches, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;

@@ -30,6 +30,14 @@ class GameObject;
 
 class Input : public RuntimeService {
 public:
+    /// One fed event, as queued (a replay records and feeds these).
+    enum class Kind { Began, Moved, Ended, Canceled, MouseDown, MouseUp, MouseMove };
+    struct Event {
+        Kind kind;
+        int id;  // finger id, or mouse button
+        glm::vec2 position;
+    };
+
     explicit Input(Runtime& runtime);
 
     static Input& Current();
@@ -63,17 +71,15 @@ public:
     static void InjectTouchCanceled(int fingerId);
     static void InjectMouseButton(int button, bool down);
     static void InjectMousePosition(glm::vec2 position);
+    /// Feeds one event as recorded (an out-of-range mouse button is dropped).
+    static void Inject(const Event& event);
+    /// Sees every event fed from now on, as it is queued; null removes it.
+    static void SetEventTap(std::function<void(const Event&)> tap);
 
     /// The input phase: applies queued events, then routes finished taps.
     void BeginFrame();
 
 private:
-    enum class Kind { Began, Moved, Ended, Canceled, MouseDown, MouseUp, MouseMove };
-    struct Event {
-        Kind kind;
-        int id;
-        glm::vec2 position;
-    };
     struct Press {
         int pointer;  // finger id, or MOUSE_POINTER
         bool onInterface;
@@ -83,7 +89,10 @@ private:
     static constexpr int MOUSE_POINTER = -1;
     static constexpr int MOUSE_BUTTONS = 3;
 
-    void Queue(Event e) { _queue.push_back(e); }
+    void Queue(Event e) {
+        if (_tap) _tap(e);
+        _queue.push_back(e);
+    }
     void Apply(const Event& e, std::vector<Event>& deferred);
     void PointerDown(int pointer, glm::vec2 position);
     void PointerUp(int pointer, glm::vec2 position);
@@ -99,6 +108,7 @@ private:
     glm::vec2 _mouseDelta{0.0f};
     std::function<bool(glm::vec2)> _overInterface;
     std::function<void(glm::vec2)> _interfaceTap;
+    std::function<void(const Event&)> _tap;
     std::vector<Press> _presses;
 };
 

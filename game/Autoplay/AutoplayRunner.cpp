@@ -32,6 +32,7 @@
 #include "game/Core/Wallet/PlayerWallet.h"
 #include "game/Launch/Profile.h"
 #include "game/Misc/AbbrevationUtility.h"
+#include "game/Replay/ReplayRecorder.h"
 #include "game/Scenes/BattleScene.h"
 #include "game/Scenes/GameAssets.h"
 
@@ -141,7 +142,8 @@ nlohmann::ordered_json ToJson(const LevelReport& r) {
             {"purchases", purchases},
             {"unit_levels", r.unitLevels},
             {"tutorial", r.tutorials},
-            {"bombs", r.bombs}};
+            {"bombs", r.bombs},
+            {"replay", r.replay}};
 }
 
 AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& text) {
@@ -165,6 +167,11 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, s
     // Simulated wall time moves with the frames, so real-time waits keep their game-time length.
     auto clock = std::make_shared<Engine::ManualClock>();
     Engine::Runtime runtime({clock, data.Root()});
+    Replay::ReplayRecorder* recorder = nullptr;
+    if (options.record) {
+        recorder = &runtime.Service<Replay::ReplayRecorder>();
+        recorder->SetSeed(options.seed);
+    }
     // Plain log lines would mix with the report; warnings and errors still reach standard error.
     Engine::Log::SetPlainConsoleEnabled(false);
     Scenes::LoadBattleScene(runtime, assets);
@@ -238,6 +245,7 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, s
             current.world = WorldName(location.World);
             current.location = location.Owner().Name();
             current.tutorials = std::move(pendingTutorials);
+            if (recorder) current.replay = recorder->File().string();
             current.streakLevel = dispatcher->Level();
             current.moneyBefore = wallet->Balance(Core::Currencies::Soft);
             current.crystalsBefore = wallet->Balance(Core::Currencies::Hard);
@@ -333,6 +341,7 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, s
     Core::UnitBehaviour::OnDied.Remove(died);
     summary.money = wallet->Balance(Core::Currencies::Soft);
     summary.crystals = wallet->Balance(Core::Currencies::Hard);
+    if (recorder) summary.recordingSeconds = recorder->SecondsSpent();
     runtime.Quit();  // saves the profile
     Engine::Log::SetPlainConsoleEnabled(true);
     // What is true at the end: a failure that a later save made good is over.

@@ -34,6 +34,9 @@ struct AutoplayOptions {
     double levelTimeout = 900.0;
     /// Frames after which the run stops whatever it has played; 0: no limit.
     std::uint64_t maxFrames = 0;
+    /// Record each level's replay in the profile's replays/ folder (the benchmark turns it off
+    /// to measure its cost).
+    bool record = true;
     /// Called with each level's report once it is complete (beside the report stream).
     std::function<void(const LevelReport&)> onLevel;
     /// Keep every level's report in the summary. A long run that only streams them keeps none,
@@ -62,6 +65,8 @@ struct LevelReport {
     std::vector<std::string> tutorials;
     /// Bombs that fell, and their game seconds from the level start.
     std::vector<double> bombs;
+    /// The level's replay file (the profile's replays/ folder); empty when none was written.
+    std::string replay;
 
     // What a balance sweep looks at (not in ToJson's autoplay line).
     /// Streak level at the start (wins in a row + 1).
@@ -102,6 +107,8 @@ struct AutoplaySummary {
     double levelWallSeconds = 0.0;
     float money = 0.0f;
     float crystals = 0.0f;
+    /// Wall seconds the replay recorder spent.
+    double recordingSeconds = 0.0;
     /// Why the profile could not be saved at the end; empty when it was.
     std::string saveFailure;
 };

@@ -176,6 +176,12 @@ const std::vector<Option>& Options() {
         {"--merge", "DIR...",
          "balance: merge the folders of several shards into --out instead of playing",
          [](O& o, S v, P cwd) { o.merge.push_back(Path("--merge", v, cwd)); }, true},
+        {"--replay", "FILE",
+         "play a recorded level back from its file (a profile's replays/ folder) and say "
+         "whether it ended as recorded: status 0 when it did, 3 when not",
+         [](O& o, S v, P cwd) { o.replay = Path("--replay", v, cwd); }},
+        {"--force", nullptr, "with --replay: play a file of another build or authored data",
+         [](O& o, S, P) { o.force = true; }},
         {"--quality", "Q", "benchmark: avoidance quality none, low, medium or high (default high)",
          [](O& o, S v, P) {
              if (v != "none" && v != "low" && v != "medium" && v != "high")

@@ -56,6 +56,10 @@ struct LaunchOptions {
     std::filesystem::path out;
     std::vector<std::filesystem::path> merge;
 
+    // Replays (Replay/ReplayPlayer.h).
+    std::filesystem::path replay;
+    bool force = false;
+
     // The crowd benchmark scene.
     double seconds = 60.0;
     double speedUpEvery = 5.0;

@@ -39,6 +39,7 @@ int LevelDispatcher::TotalLevelsLost() const {
 }
 
 void LevelDispatcher::CreateLevel() {
+    OnLevelCreating.Raise();
     Engine::Log::Info(
         Engine::Format("[LevelDispatcher] total completed: {0}", TotalLevelsCompleted()));
     LevelLocation& location = _levelFactory->CreateLevel(TotalLevelsCompleted() + 1);
@@ -55,6 +56,7 @@ void LevelDispatcher::CreateLevel() {
 }
 
 void LevelDispatcher::StartLevel() {
+    OnLevelStarting.Raise();
     IsLevelFinished = false;
     _hasStarted = true;
     if (LevelLocation* location = _currentLevel.Get()) OnLevelStarted.Raise(*location);

@@ -13,6 +13,9 @@ class LevelFactory;
 
 class LevelDispatcher : public Engine::Component {
 public:
+    /// Before anything of a level is built or started (replays record and restore from here).
+    Engine::Event<> OnLevelCreating;
+    Engine::Event<> OnLevelStarting;
     Engine::Event<LevelLocation&> OnLevelStarted;
     Engine::Event<LevelLocation&> OnLevelSpawned;
     Engine::Event<bool> OnLevelFinished;

@@ -1,5 +1,7 @@
 #include "game/Core/Level/LevelFactory.h"
 
+#include <utility>
+
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
@@ -32,6 +34,7 @@ LevelLocation& LevelFactory::CreateLevel(int level) {
         Engine::Destroy(&current->gameObject(), DESTROY_DELAY);
         position = end - start;
     }
+    if (NextPosition) position = *std::exchange(NextPosition, std::nullopt);
     LevelLocation& copy = Engine::Instantiate(locationTemplate, position, glm::quat(1, 0, 0, 0));
     copy.gameObject().SetName(WithoutCloneSuffix(copy.gameObject().Name()));
     _currentLevel = &copy;

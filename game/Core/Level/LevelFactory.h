@@ -1,6 +1,7 @@
 #pragma once
 // Creates each level's location so that it continues the previous one, which goes 3 s later.
 
+#include <optional>
 #include <string>
 
 #include "engine/scene/Component.h"
@@ -17,6 +18,9 @@ public:
 
     /// Not owned: the catalogue lives as long as the scene's assembly keeps it.
     LevelLocationsConfig* Config = nullptr;
+    /// Where the next location goes instead of continuing the current one (a replay's level
+    /// stands where it was recorded); used once.
+    std::optional<glm::vec3> NextPosition;
 
     void Init(LevelLocationsConfig& config);
     LevelLocation& CreateLevel(int level);
