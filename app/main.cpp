@@ -1,6 +1,7 @@
 // The korvane executable: the game in a window, or headless with the autoplay, or the crowd
 // benchmark scene.
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
