@@ -185,16 +185,13 @@ int NavOrcaSolver::ConstraintCount() {
 }
 
 void NavOrcaSolver::AddAgentLines(float horizonScale) {
+    int k = 0;
 #if KORVANE_ORCA_SIMD
-    // A last group of fewer than four fills its other lanes with what the slots hold (finite,
-    // and never pushed).
-    if (!_scalar) {
-        for (int k = 0; k < _agentCount; k += 4)
-            AddAgentLines4(k, std::min(4, _agentCount - k), horizonScale);
-        return;
-    }
+    if (!_scalar)
+        for (; k + 4 <= _agentCount; k += 4)
+            AddAgentLines4(k, horizonScale);
 #endif
-    for (int k = 0; k < _agentCount; ++k)
+    for (; k < _agentCount; ++k)
         AddAgentLine(k, horizonScale);
 }
 
@@ -248,7 +245,7 @@ void NavOrcaSolver::AddAgentLine(int k, float horizonScale) {
 }
 
 #if KORVANE_ORCA_SIMD
-void NavOrcaSolver::AddAgentLines4(int k, int lanes, float horizonScale) {
+void NavOrcaSolver::AddAgentLines4(int k, float horizonScale) {
     // AddAgentLine for four neighbours at once: every branch is worked out in every lane and the
     // lane's own is picked, with the same operations in the same order (no fused multiply-add),
     // so each line comes out bit for bit as the scalar one.
@@ -312,7 +309,7 @@ void NavOrcaSolver::AddAgentLines4(int k, int lanes, float horizonScale) {
     // An overlapping pair moving exactly apart has no direction to part along: no line.
     const int skip =
         _mm_movemask_ps(_mm_and_ps(overlapping, _mm_cmple_ps(wLen, _mm_set1_ps(ORCA_EPSILON))));
-    for (int l = 0; l < lanes; ++l)
+    for (int l = 0; l < 4; ++l)
         if (!(skip & (1 << l))) Push({{pointX[l], pointY[l]}, {dirX[l], dirY[l]}});
 }
 #endif

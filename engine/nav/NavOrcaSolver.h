@@ -58,7 +58,7 @@ private:
     void Push(const Line& line);
     void AddAgentLines(float horizonScale);
     void AddAgentLine(int k, float horizonScale);
-    void AddAgentLines4(int k, int lanes, float horizonScale);
+    void AddAgentLines4(int k, float horizonScale);
     glm::vec2 SolveLines(const glm::vec2& preferred, float maxSpeed) const;
 
     glm::vec2 _position{0.0f}, _velocity{0.0f};
