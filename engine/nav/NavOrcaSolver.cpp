@@ -166,6 +166,10 @@ void NavOrcaSolver::AddWall(const glm::vec2& a, const glm::vec2& b, float margin
 void NavOrcaSolver::AddAgent(const glm::vec2& position, const glm::vec2& velocity, float radius,
                              float timeHorizon, float resolveTime) {
     if (_agentCount >= MAX_LINES) return;
+    if (_agentLines) {  // added after the lines were made: make them again with it
+        _count = _walls;
+        _agentLines = false;
+    }
     const std::size_t k = static_cast<std::size_t>(_agentCount++);
     _agents.px[k] = position.x;
     _agents.py[k] = position.y;

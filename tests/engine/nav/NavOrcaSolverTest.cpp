@@ -79,7 +79,8 @@ TEST(NavOrcaSolverTest, WallsHoldWhenTheCrowdLeavesNoRoom) {
 TEST(NavOrcaSolverTest, SimdLinesAreTheScalarReferenceBitForBit) {
     // Neighbours in every case the line build branches on (cut-off circle, either leg,
     // overlapping, coincident and standing: no line, exactly touching), in groups of 1 to 9 so
-    // that four-wide batches and the scalar tail both run; walls first, edging out on.
+    // that four-wide batches and the scalar tail both run; walls first, edging out on, and
+    // neighbours added after the lines were asked for.
     std::mt19937 random(29);
     std::uniform_real_distribution<float> spread(-3.0f, 3.0f), speed(-3.5f, 3.5f);
     const glm::vec2 at(1.25f, -0.5f), vel(0.75f, 2.0f);
@@ -99,6 +100,7 @@ TEST(NavOrcaSolverTest, SimdLinesAreTheScalarReferenceBitForBit) {
             if (k == 5) p = at + glm::vec2(0.8f, 0.0f);  // exactly touching
             for (NavOrcaSolver* s : {&simd, &scalar})
                 s->AddAgent(p, v, 0.4f, 1.0f, 0.25f);
+            if (k == count / 2) simd.ConstraintCount();  // lines made early are made again
         }
         ASSERT_EQ(simd.ConstraintCount(), scalar.ConstraintCount()) << "trial " << trial;
         lines += simd.ConstraintCount();
