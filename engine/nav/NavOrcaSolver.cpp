@@ -163,23 +163,6 @@ void NavOrcaSolver::AddWall(const glm::vec2& a, const glm::vec2& b, float margin
     _walls = _count;
 }
 
-void NavOrcaSolver::AddAgent(const glm::vec2& position, const glm::vec2& velocity, float radius,
-                             float timeHorizon, float resolveTime) {
-    if (_agentCount >= MAX_LINES) return;
-    if (_agentLines) {  // added after the lines were made: make them again with it
-        _count = _walls;
-        _agentLines = false;
-    }
-    const std::size_t k = static_cast<std::size_t>(_agentCount++);
-    _agents.px[k] = position.x;
-    _agents.py[k] = position.y;
-    _agents.vx[k] = velocity.x;
-    _agents.vy[k] = velocity.y;
-    _agents.radius[k] = radius;
-    _agents.timeHorizon[k] = timeHorizon;
-    _agents.resolveTime[k] = resolveTime;
-}
-
 int NavOrcaSolver::ConstraintCount() {
     if (!_agentLines) {
         AddAgentLines(1.0f);
@@ -303,18 +286,32 @@ void NavOrcaSolver::AddAgentLines4(int k, float horizonScale) {
     const __m128 legUY = _mm_sub_ps(_mm_mul_ps(along, legDirY), relVelY);
 
     const __m128 half = _mm_set1_ps(0.5f);
-    alignas(16) float dirX[4], dirY[4], pointX[4], pointY[4];
-    _mm_store_ps(dirX, Select(circle, circleDirX, legDirX));
-    _mm_store_ps(dirY, Select(circle, circleDirY, legDirY));
-    _mm_store_ps(pointX, _mm_add_ps(_mm_set1_ps(_velocity.x),
-                                    _mm_mul_ps(half, Select(circle, circleUX, legUX))));
-    _mm_store_ps(pointY, _mm_add_ps(_mm_set1_ps(_velocity.y),
-                                    _mm_mul_ps(half, Select(circle, circleUY, legUY))));
+    __m128 pointX =
+        _mm_add_ps(_mm_set1_ps(_velocity.x), _mm_mul_ps(half, Select(circle, circleUX, legUX)));
+    __m128 pointY =
+        _mm_add_ps(_mm_set1_ps(_velocity.y), _mm_mul_ps(half, Select(circle, circleUY, legUY)));
+    __m128 dirX = Select(circle, circleDirX, legDirX), dirY = Select(circle, circleDirY, legDirY);
     // An overlapping pair moving exactly apart has no direction to part along: no line.
     const int skip =
         _mm_movemask_ps(_mm_and_ps(overlapping, _mm_cmple_ps(wLen, _mm_set1_ps(ORCA_EPSILON))));
-    for (int l = 0; l < 4; ++l)
-        if (!(skip & (1 << l))) Push({{pointX[l], pointY[l]}, {dirX[l], dirY[l]}});
+    // Lanes to lines (point x, y, direction x, y each), each written where the next line goes
+    // and kept unless skipped.
+    _MM_TRANSPOSE4_PS(pointX, pointY, dirX, dirY);
+    const __m128 line[4] = {pointX, pointY, dirX, dirY};
+    static_assert(sizeof(Line) == sizeof(__m128));
+    if (_count + 4 <= MAX_LINES) {
+        for (int l = 0; l < 4; ++l) {
+            _mm_storeu_ps(&_lines[static_cast<std::size_t>(_count)].point.x, line[l]);
+            _count += (skip >> l) & 1 ? 0 : 1;
+        }
+        return;
+    }
+    for (int l = 0; l < 4; ++l) {
+        if ((skip >> l) & 1) continue;
+        alignas(16) float v[4];
+        _mm_store_ps(v, line[l]);
+        Push({{v[0], v[1]}, {v[2], v[3]}});
+    }
 }
 #endif
 

@@ -35,7 +35,21 @@ public:
     void AddWall(const glm::vec2& a, const glm::vec2& b, float margin, float timeHorizon);
     /// Another agent (walls go first). Overlapping pairs separate over `resolveTime` seconds.
     void AddAgent(const glm::vec2& position, const glm::vec2& velocity, float radius,
-                  float timeHorizon, float resolveTime);
+                  float timeHorizon, float resolveTime) {
+        if (_agentCount >= MAX_LINES) return;
+        if (_agentLines) {  // added after the lines were made: make them again with it
+            _count = _walls;
+            _agentLines = false;
+        }
+        const std::size_t k = static_cast<std::size_t>(_agentCount++);
+        _agents.px[k] = position.x;
+        _agents.py[k] = position.y;
+        _agents.vx[k] = velocity.x;
+        _agents.vy[k] = velocity.y;
+        _agents.radius[k] = radius;
+        _agents.timeHorizon[k] = timeHorizon;
+        _agents.resolveTime[k] = resolveTime;
+    }
     /// How many half-planes constrain the agent (its neighbours' lines are made here, four at a
     /// time where the machine has 128-bit SIMD).
     int ConstraintCount();
