@@ -95,12 +95,16 @@ void CrowdReport::Determinism(Engine::NavAvoidanceQuality quality, int frames, i
     if (_json) {
         std::printf(
             "{\"mode\": \"determinism\", \"quality\": \"%s\", \"agents\": %d, \"frames\": %d, "
-            "\"threads\": %d, \"identical\": %s, \"differing\": %d, \"largest_gap\": %.6f}\n",
+            "\"threads\": %d, \"identical\": %s, \"differing\": %d, \"largest_gap\": %.6f, "
+            "\"fingerprint\": \"%016llx\"}\n",
             QualityName(quality), r.agents, frames, threads, r.differing ? "false" : "true",
-            r.differing, static_cast<double>(r.largestGap));
+            r.differing, static_cast<double>(r.largestGap),
+            static_cast<unsigned long long>(r.fingerprint));
     } else if (r.differing == 0) {
-        std::printf("%-7s %7d agents, %d frames: 1 and %d threads identical\n",
-                    QualityName(quality), r.agents, frames, threads);
+        std::printf(
+            "%-7s %7d agents, %d frames: 1 and %d threads identical (fingerprint %016llx)\n",
+            QualityName(quality), r.agents, frames, threads,
+            static_cast<unsigned long long>(r.fingerprint));
     } else {
         std::printf(
             "%-7s %7d agents, %d frames: 1 and %d threads DIFFER: %d agents, up to %.4f "

@@ -136,6 +136,17 @@ DeterminismResult CompareThreadCounts(NavAvoidanceQuality quality, int count, in
     const std::vector<AgentState> many = finalStates(threads);
     DeterminismResult r;
     r.agents = static_cast<int>(one.size());
+    r.fingerprint = 14695981039346656037ull;
+    auto mix = [&](const void* data, std::size_t size) {
+        for (std::size_t b = 0; b < size; ++b) {
+            r.fingerprint ^= static_cast<const unsigned char*>(data)[b];
+            r.fingerprint *= 1099511628211ull;
+        }
+    };
+    for (const AgentState& s : one) {
+        mix(&s.position, sizeof s.position);
+        mix(&s.destination, sizeof s.destination);
+    }
     if (many.size() != one.size()) {
         r.differing = r.agents;
         return r;

@@ -2,6 +2,7 @@
 // Runs of the scenario: a measured row (ours and bare dtCrowd interleaved), the capacity within a
 // frame budget, and the same run at two thread counts compared.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -66,6 +67,9 @@ struct DeterminismResult {
     int differing = 0;
     /// Largest distance between the two runs' final positions.
     float largestGap = 0.0f;
+    /// FNV-1a of every final position and destination (one thread): two builds that walk the
+    /// crowd bit for bit alike print the same.
+    std::uint64_t fingerprint = 0;
 };
 
 /// The same scenario for `frames` frames at one thread and at `threads`, final states compared.

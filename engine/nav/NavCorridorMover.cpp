@@ -71,13 +71,10 @@ bool NavCorridorMover::MoveInsideFirstPoly(dtPathCorridor& corridor, const float
         corridor.reset(ref, result);
         return true;
     }
-    // dtPathCorridor sets its position only with reset (which also forgets path and target):
-    // put both back as they were.
-    float target[3];
-    dtVcopy(target, corridor.getTarget());
-    _path.assign(path, path + count);
-    corridor.reset(ref, result);
-    corridor.setCorridor(target, _path.data(), count);
+    // dtPathCorridor sets its position only with reset, which also forgets path and target;
+    // putting both back after it cost a path copy per step. The corridor is ours (not const), so
+    // its position is written in place: the same state as reset followed by setCorridor.
+    dtVcopy(const_cast<float*>(corridor.getPos()), result);
     return true;
 }
 

@@ -2,8 +2,6 @@
 // Moves a path corridor's position as dtPathCorridor::movePosition does, cheaply when the move
 // stays inside the corridor's first polygon (most steps of a walk).
 
-#include <vector>
-
 class dtNavMesh;
 class dtNavMeshQuery;
 class dtPathCorridor;
@@ -16,13 +14,11 @@ namespace Engine {
 /// path. A move that ends inside the first polygon crosses nothing: the result is the end point
 /// at the polygon's height and the path stays as it was, so that case is computed directly, with
 /// the same Detour calls on the same values as movePosition makes (bit for bit the same result).
-/// Every other move goes to movePosition. One mover per thread (it keeps a scratch buffer).
+/// Every other move goes to movePosition.
 class NavCorridorMover {
 public:
     /// `maxPath`: the corridors' path capacity (their `init` size).
-    explicit NavCorridorMover(int maxPath) : _maxPath(maxPath) {
-        _path.reserve(static_cast<std::size_t>(maxPath));
-    }
+    explicit NavCorridorMover(int maxPath) : _maxPath(maxPath) {}
 
     /// Failed: movePosition failed (the first polygon is gone, or a point is not finite);
     /// Inside: the move ended in the first polygon and the path is unchanged; Crossed: any other.
@@ -38,7 +34,6 @@ private:
                              const dtNavMeshQuery& query, bool keepPath);
 
     int _maxPath;
-    std::vector<dtPolyRef> _path;
 };
 
 }  // namespace Engine

@@ -3,6 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+// SSE2 on the desktop; the browser build gets the same code as WebAssembly SIMD when compiled
+// with -msimd128 -msse2 (Emscripten maps these intrinsics one to one).
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define KORVANE_ORCA_SIMD 1
+#else
+#define KORVANE_ORCA_SIMD 0
+#endif
+
 namespace Engine {
 
 namespace {
@@ -18,10 +27,20 @@ using OrcaLine = NavOrcaSolver::Line;
 /// Turns a direction by a few degrees, the same way for every agent. Two agents meeting exactly
 /// head-on would otherwise only slow down until both stand still; turned alike (each seeing
 /// the other mirrored), they sidestep to opposite sides and pass.
+constexpr float KEEP_RIGHT_COS = 0.9950042f, KEEP_RIGHT_SIN = 0.0998334f;  // 0.1 radians
 glm::vec2 KeepRight(const glm::vec2& d) {
-    constexpr float C = 0.9950042f, S = 0.0998334f;  // 0.1 radians
+    constexpr float C = KEEP_RIGHT_COS, S = KEEP_RIGHT_SIN;
     return {C * d.x + S * d.y, -S * d.x + C * d.y};
 }
+
+#if KORVANE_ORCA_SIMD
+__m128 Select(__m128 mask, __m128 ifTrue, __m128 ifFalse) {
+    return _mm_or_ps(_mm_and_ps(mask, ifTrue), _mm_andnot_ps(mask, ifFalse));
+}
+__m128 Negate(__m128 v) {
+    return _mm_xor_ps(v, _mm_set1_ps(-0.0f));
+}
+#endif
 
 /// Best point on line `i` that keeps lines [0, i); false when none does.
 bool SolveOnLine(const OrcaLine* lines, int i, float radius, const glm::vec2& opt, bool dirOpt,
@@ -117,6 +136,7 @@ void NavOrcaSolver::Begin(const glm::vec2& position, const glm::vec2& velocity, 
     _count = 0;
     _walls = 0;
     _agentCount = 0;
+    _agentLines = false;
 }
 
 void NavOrcaSolver::Push(const Line& line) {
@@ -125,7 +145,7 @@ void NavOrcaSolver::Push(const Line& line) {
 
 void NavOrcaSolver::AddWall(const glm::vec2& a, const glm::vec2& b, float margin,
                             float timeHorizon) {
-    if (_count != _walls) return;  // walls go before agents
+    if (_agentCount > 0) return;  // walls go before agents
     const glm::vec2 ab = b - a;
     const float lenSq = glm::dot(ab, ab);
     const float t =
@@ -143,19 +163,33 @@ void NavOrcaSolver::AddWall(const glm::vec2& a, const glm::vec2& b, float margin
     _walls = _count;
 }
 
-void NavOrcaSolver::AddAgent(const glm::vec2& position, const glm::vec2& velocity, float radius,
-                             float timeHorizon, float resolveTime) {
-    const Neighbour n{position, velocity, radius, timeHorizon, resolveTime};
-    if (_agentCount < MAX_LINES) _agents[static_cast<std::size_t>(_agentCount++)] = n;
-    AddAgentLine(n, 1.0f);
+int NavOrcaSolver::ConstraintCount() {
+    if (!_agentLines) {
+        AddAgentLines(1.0f);
+        _agentLines = true;
+    }
+    return _count;
 }
 
-void NavOrcaSolver::AddAgentLine(const Neighbour& n, float horizonScale) {
-    const float timeHorizon = n.timeHorizon * horizonScale, resolveTime = n.resolveTime;
-    const glm::vec2 relPos = n.position - _position;
-    const glm::vec2 relVel = _velocity - n.velocity;
+void NavOrcaSolver::AddAgentLines(float horizonScale) {
+    int k = 0;
+#if KORVANE_ORCA_SIMD
+    if (!_scalar)
+        for (; k + 4 <= _agentCount; k += 4)
+            AddAgentLines4(k, horizonScale);
+#endif
+    for (; k < _agentCount; ++k)
+        AddAgentLine(k, horizonScale);
+}
+
+void NavOrcaSolver::AddAgentLine(int k, float horizonScale) {
+    const std::size_t a = static_cast<std::size_t>(k);
+    const float timeHorizon = _agents.timeHorizon[a] * horizonScale;
+    const float resolveTime = _agents.resolveTime[a];
+    const glm::vec2 relPos = glm::vec2(_agents.px[a], _agents.py[a]) - _position;
+    const glm::vec2 relVel = _velocity - glm::vec2(_agents.vx[a], _agents.vy[a]);
     const float distSq = glm::dot(relPos, relPos);
-    const float r = _radius + n.radius;
+    const float r = _radius + _agents.radius[a];
     const float rSq = r * r;
     Line line;
     glm::vec2 u;
@@ -197,15 +231,99 @@ void NavOrcaSolver::AddAgentLine(const Neighbour& n, float horizonScale) {
     Push(line);
 }
 
+#if KORVANE_ORCA_SIMD
+void NavOrcaSolver::AddAgentLines4(int k, float horizonScale) {
+    // AddAgentLine for four neighbours at once: every branch is worked out in every lane and the
+    // lane's own is picked, with the same operations in the same order (no fused multiply-add),
+    // so each line comes out bit for bit as the scalar one.
+    const std::size_t a = static_cast<std::size_t>(k);
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+    const __m128 relPosX = _mm_sub_ps(_mm_load_ps(&_agents.px[a]), _mm_set1_ps(_position.x));
+    const __m128 relPosY = _mm_sub_ps(_mm_load_ps(&_agents.py[a]), _mm_set1_ps(_position.y));
+    const __m128 relVelX = _mm_sub_ps(_mm_set1_ps(_velocity.x), _mm_load_ps(&_agents.vx[a]));
+    const __m128 relVelY = _mm_sub_ps(_mm_set1_ps(_velocity.y), _mm_load_ps(&_agents.vy[a]));
+    const __m128 distSq = _mm_add_ps(_mm_mul_ps(relPosX, relPosX), _mm_mul_ps(relPosY, relPosY));
+    const __m128 r = _mm_add_ps(_mm_set1_ps(_radius), _mm_load_ps(&_agents.radius[a]));
+    const __m128 rSq = _mm_mul_ps(r, r);
+    const __m128 apart = _mm_cmpgt_ps(distSq, rSq);
+    const __m128 tau = _mm_mul_ps(_mm_load_ps(&_agents.timeHorizon[a]), _mm_set1_ps(horizonScale));
+    const __m128 inv =
+        Select(apart, _mm_div_ps(one, tau), _mm_div_ps(one, _mm_load_ps(&_agents.resolveTime[a])));
+    const __m128 wX = _mm_sub_ps(relVelX, _mm_mul_ps(inv, relPosX));
+    const __m128 wY = _mm_sub_ps(relVelY, _mm_mul_ps(inv, relPosY));
+    const __m128 wLenSq = _mm_add_ps(_mm_mul_ps(wX, wX), _mm_mul_ps(wY, wY));
+    const __m128 dot1 = _mm_add_ps(_mm_mul_ps(wX, relPosX), _mm_mul_ps(wY, relPosY));
+    const __m128 overlapping = _mm_andnot_ps(apart, _mm_cmpeq_ps(zero, zero));
+    const __m128 circle = _mm_or_ps(
+        overlapping, _mm_and_ps(_mm_cmplt_ps(dot1, zero),
+                                _mm_cmpgt_ps(_mm_mul_ps(dot1, dot1), _mm_mul_ps(rSq, wLenSq))));
+
+    // The cut-off circle (and overlapping pairs).
+    const __m128 wLen = _mm_sqrt_ps(wLenSq);
+    const __m128 nX = _mm_div_ps(wX, wLen), nY = _mm_div_ps(wY, wLen);
+    const __m128 c = _mm_set1_ps(KEEP_RIGHT_COS), sn = _mm_set1_ps(KEEP_RIGHT_SIN);
+    const __m128 unitX = _mm_add_ps(_mm_mul_ps(c, nX), _mm_mul_ps(sn, nY));
+    const __m128 unitY = _mm_add_ps(_mm_mul_ps(Negate(sn), nX), _mm_mul_ps(c, nY));
+    const __m128 scale = _mm_sub_ps(_mm_mul_ps(r, inv), wLen);
+    const __m128 circleDirX = unitY, circleDirY = Negate(unitX);
+    const __m128 circleUX = _mm_mul_ps(scale, unitX), circleUY = _mm_mul_ps(scale, unitY);
+
+    // The cone's legs.
+    const __m128 leg = _mm_sqrt_ps(_mm_sub_ps(distSq, rSq));
+    const __m128 left =
+        _mm_cmpgt_ps(_mm_sub_ps(_mm_mul_ps(relPosX, wY), _mm_mul_ps(relPosY, wX)), zero);
+    const __m128 leftX =
+        _mm_div_ps(_mm_sub_ps(_mm_mul_ps(relPosX, leg), _mm_mul_ps(relPosY, r)), distSq);
+    const __m128 leftY =
+        _mm_div_ps(_mm_add_ps(_mm_mul_ps(relPosX, r), _mm_mul_ps(relPosY, leg)), distSq);
+    const __m128 rightX =
+        _mm_div_ps(Negate(_mm_add_ps(_mm_mul_ps(relPosX, leg), _mm_mul_ps(relPosY, r))), distSq);
+    const __m128 rightY = _mm_div_ps(
+        Negate(_mm_add_ps(_mm_mul_ps(Negate(relPosX), r), _mm_mul_ps(relPosY, leg))), distSq);
+    const __m128 legDirX = Select(left, leftX, rightX), legDirY = Select(left, leftY, rightY);
+    const __m128 along = _mm_add_ps(_mm_mul_ps(relVelX, legDirX), _mm_mul_ps(relVelY, legDirY));
+    const __m128 legUX = _mm_sub_ps(_mm_mul_ps(along, legDirX), relVelX);
+    const __m128 legUY = _mm_sub_ps(_mm_mul_ps(along, legDirY), relVelY);
+
+    const __m128 half = _mm_set1_ps(0.5f);
+    __m128 pointX =
+        _mm_add_ps(_mm_set1_ps(_velocity.x), _mm_mul_ps(half, Select(circle, circleUX, legUX)));
+    __m128 pointY =
+        _mm_add_ps(_mm_set1_ps(_velocity.y), _mm_mul_ps(half, Select(circle, circleUY, legUY)));
+    __m128 dirX = Select(circle, circleDirX, legDirX), dirY = Select(circle, circleDirY, legDirY);
+    // An overlapping pair moving exactly apart has no direction to part along: no line.
+    const int skip =
+        _mm_movemask_ps(_mm_and_ps(overlapping, _mm_cmple_ps(wLen, _mm_set1_ps(ORCA_EPSILON))));
+    // Lanes to lines (point x, y, direction x, y each), each written where the next line goes
+    // and kept unless skipped.
+    _MM_TRANSPOSE4_PS(pointX, pointY, dirX, dirY);
+    const __m128 line[4] = {pointX, pointY, dirX, dirY};
+    static_assert(sizeof(Line) == sizeof(__m128));
+    if (_count + 4 <= MAX_LINES) {
+        for (int l = 0; l < 4; ++l) {
+            _mm_storeu_ps(&_lines[static_cast<std::size_t>(_count)].point.x, line[l]);
+            _count += (skip >> l) & 1 ? 0 : 1;
+        }
+        return;
+    }
+    for (int l = 0; l < 4; ++l) {
+        if ((skip >> l) & 1) continue;
+        alignas(16) float v[4];
+        _mm_store_ps(v, line[l]);
+        Push({{v[0], v[1]}, {v[2], v[3]}});
+    }
+}
+#endif
+
 glm::vec2 NavOrcaSolver::Solve(const glm::vec2& preferred, float maxSpeed, bool edgeOutOfStalls) {
+    ConstraintCount();
     glm::vec2 v = SolveLines(preferred, maxSpeed);
     const float wantSq = glm::dot(preferred, preferred);
     const float walkingSq = WALKING_SHARE * WALKING_SHARE * maxSpeed * maxSpeed;
     if (edgeOutOfStalls && _agentCount > 0 && wantSq > walkingSq &&
         glm::dot(v, v) < CRAWL_SHARE * CRAWL_SHARE * wantSq) {
         _count = _walls;
-        for (int k = 0; k < _agentCount; ++k)
-            AddAgentLine(_agents[static_cast<std::size_t>(k)], STALLED_HORIZON);
+        AddAgentLines(STALLED_HORIZON);
         v = SolveLines(preferred, maxSpeed);
     }
     return v;

@@ -33,22 +33,46 @@ public:
     void Begin(const glm::vec2& position, const glm::vec2& velocity, float radius);
     /// A wall segment a-b the agent's centre keeps `margin` from for `timeHorizon` seconds.
     void AddWall(const glm::vec2& a, const glm::vec2& b, float margin, float timeHorizon);
-    /// Another agent. Overlapping pairs separate over `resolveTime` seconds.
+    /// Another agent (walls go first). Overlapping pairs separate over `resolveTime` seconds.
     void AddAgent(const glm::vec2& position, const glm::vec2& velocity, float radius,
-                  float timeHorizon, float resolveTime);
-    int ConstraintCount() const { return _count; }
+                  float timeHorizon, float resolveTime) {
+        if (_agentCount >= MAX_LINES) return;
+        if (_agentLines) {  // added after the lines were made: make them again with it
+            _count = _walls;
+            _agentLines = false;
+        }
+        const std::size_t k = static_cast<std::size_t>(_agentCount++);
+        _agents.px[k] = position.x;
+        _agents.py[k] = position.y;
+        _agents.vx[k] = velocity.x;
+        _agents.vy[k] = velocity.y;
+        _agents.radius[k] = radius;
+        _agents.timeHorizon[k] = timeHorizon;
+        _agents.resolveTime[k] = resolveTime;
+    }
+    /// How many half-planes constrain the agent (its neighbours' lines are made here, four at a
+    /// time where the machine has 128-bit SIMD).
+    int ConstraintCount();
+    const Line* Lines() const { return _lines.data(); }
+
+    /// Makes the neighbours' lines one by one, the reference the SIMD path is tested against
+    /// (both give the same lines bit for bit).
+    void UseScalarReference(bool scalar) { _scalar = scalar; }
 
     /// The velocity to take, at most `maxSpeed`, for the wanted velocity `preferred`; with
     /// `edgeOutOfStalls`, a crawl is looked at again over shorter horizons.
     glm::vec2 Solve(const glm::vec2& preferred, float maxSpeed, bool edgeOutOfStalls = false);
 
 private:
-    struct Neighbour {
-        glm::vec2 position, velocity;
-        float radius, timeHorizon, resolveTime;
+    /// The neighbours by field, so four of them fill one SIMD register.
+    struct Neighbours {
+        alignas(16) float px[MAX_LINES], py[MAX_LINES], vx[MAX_LINES], vy[MAX_LINES];
+        alignas(16) float radius[MAX_LINES], timeHorizon[MAX_LINES], resolveTime[MAX_LINES];
     };
     void Push(const Line& line);
-    void AddAgentLine(const Neighbour& n, float horizonScale);
+    void AddAgentLines(float horizonScale);
+    void AddAgentLine(int k, float horizonScale);
+    void AddAgentLines4(int k, float horizonScale);
     glm::vec2 SolveLines(const glm::vec2& preferred, float maxSpeed) const;
 
     glm::vec2 _position{0.0f}, _velocity{0.0f};
@@ -56,8 +80,10 @@ private:
     std::array<Line, MAX_LINES> _lines{};
     int _count = 0;
     int _walls = 0;
-    std::array<Neighbour, MAX_LINES> _agents{};
+    Neighbours _agents{};
     int _agentCount = 0;
+    bool _agentLines = false;  // the neighbours' lines are made
+    bool _scalar = false;
 };
 
 }  // namespace Engine

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+
 using namespace Engine;
 
 namespace {
@@ -71,4 +74,43 @@ TEST(NavOrcaSolverTest, WallsHoldWhenTheCrowdLeavesNoRoom) {
     EXPECT_LE(glm::length(v), 3.5f + 1e-4f);
     EXPECT_GE(v.y, -(0.5f - 0.05f) / 0.5f - 1e-4f)
         << "no faster towards the wall than its gap allows";
+}
+
+TEST(NavOrcaSolverTest, SimdLinesAreTheScalarReferenceBitForBit) {
+    // Neighbours in every case the line build branches on (cut-off circle, either leg,
+    // overlapping, coincident and standing: no line, exactly touching), in groups of 1 to 9 so
+    // that four-wide batches and the scalar tail both run; walls first, edging out on, and
+    // neighbours added after the lines were asked for.
+    std::mt19937 random(29);
+    std::uniform_real_distribution<float> spread(-3.0f, 3.0f), speed(-3.5f, 3.5f);
+    const glm::vec2 at(1.25f, -0.5f), vel(0.75f, 2.0f);
+    int lines = 0;
+    for (int trial = 0; trial < 400; ++trial) {
+        NavOrcaSolver simd, scalar;
+        scalar.UseScalarReference(true);
+        for (NavOrcaSolver* s : {&simd, &scalar}) {
+            s->Begin(at, vel, 0.4f);
+            if (trial % 3 == 0) s->AddWall({-5, -2.5f}, {5, -2.5f}, 0.05f, 0.5f);
+        }
+        const int count = 1 + trial % 9;
+        for (int k = 0; k < count; ++k) {
+            glm::vec2 p = at + glm::vec2(spread(random), spread(random)) * (k % 2 ? 0.2f : 1.0f);
+            glm::vec2 v(speed(random), speed(random));
+            if (k == 3) p = at, v = vel;                 // coincident, moving alike
+            if (k == 5) p = at + glm::vec2(0.8f, 0.0f);  // exactly touching
+            for (NavOrcaSolver* s : {&simd, &scalar})
+                s->AddAgent(p, v, 0.4f, 1.0f, 0.25f);
+            if (k == count / 2) simd.ConstraintCount();  // lines made early are made again
+        }
+        ASSERT_EQ(simd.ConstraintCount(), scalar.ConstraintCount()) << "trial " << trial;
+        lines += simd.ConstraintCount();
+        EXPECT_EQ(0, std::memcmp(simd.Lines(), scalar.Lines(),
+                                 sizeof(NavOrcaSolver::Line) *
+                                     static_cast<std::size_t>(simd.ConstraintCount())))
+            << "trial " << trial;
+        const glm::vec2 want(speed(random), speed(random));
+        const glm::vec2 a = simd.Solve(want, 3.5f, true), b = scalar.Solve(want, 3.5f, true);
+        EXPECT_EQ(0, std::memcmp(&a, &b, sizeof a)) << "trial " << trial;
+    }
+    EXPECT_GT(lines, 1000);
 }
