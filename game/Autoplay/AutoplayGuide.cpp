@@ -81,14 +81,15 @@ bool AutoplayGuide::SavingForUnit() const {
     Core::PlayerWallet* wallet = _wallet.Get();
     Core::UnitsDataProvider* units = _units.Get();
     if (!wallet || !units || !_bomb) return false;
-    float left = wallet->Balance(Core::Currencies::Hard) - _bomb->BombCost();
+    float cheapest = 0.0f;  // of the units for sale; 0 when none is left
     for (const Core::UnitConfig* config : units->Configs()) {
         const auto& need = config->UnlockRequirement();
         if (!config->Data().IsOpened && need.Requirement == Core::Requirements::Buy &&
-            left < need.Value)
-            return true;
+            (cheapest == 0.0f || need.Value < cheapest))
+            cheapest = need.Value;
     }
-    return false;
+    return cheapest > 0.0f &&
+           wallet->Balance(Core::Currencies::Hard) - _bomb->BombCost() < cheapest;
 }
 
 AutoplayGuide::Decision AutoplayGuide::Decide(bool inMenu, glm::vec2& tap) {

@@ -55,7 +55,7 @@ private:
     bool Visible(Engine::Component* component) const;
     bool TapButton(Engine::Button* button, glm::vec2& tap) const;
     bool InDanger() const;
-    /// True while a unit is for sale that the crystals left after a bomb would not pay for: a
+    /// True while units are for sale and the crystals left after a bomb would pay for none: a
     /// plain player saves for the units rather than spending the savings on bombs.
     bool SavingForUnit() const;
 
