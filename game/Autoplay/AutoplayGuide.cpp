@@ -8,12 +8,14 @@
 #include "game/Animations/TweenAnimation.h"
 #include "game/Animations/TweenAnimationsDispatcher.h"
 #include "game/Core/Bomb/BombService.h"
+#include "game/Core/Catalogue/UnitsDataProvider.h"
 #include "game/Core/Level/FinishLine.h"
 #include "game/Core/Level/LevelDispatcher.h"
 #include "game/Core/Tutorial/Tutorial.h"
 #include "game/Core/Tutorial/TutorialUpgrade.h"
 #include "game/Core/Units/UnitBehaviour.h"
 #include "game/Core/Units/UnitFactory.h"
+#include "game/Core/Wallet/PlayerWallet.h"
 #include "game/Visual/BombPopupController.h"
 #include "game/Visual/EnemyPopupController.h"
 #include "game/Visual/TutorialHand.h"
@@ -40,6 +42,8 @@ AutoplayGuide::AutoplayGuide(Engine::Scene& scene, std::uint64_t seed)
       _bombPopup(scene.FindObjectOfType<Visual::BombPopupController>(true)),
       _enemyPopup(scene.FindObjectOfType<Visual::EnemyPopupController>(true)),
       _bomb(scene.FindObjectOfType<Core::BombService>(true)),
+      _wallet(scene.FindObjectOfType<Core::PlayerWallet>(true)),
+      _units(scene.FindObjectOfType<Core::UnitsDataProvider>(true)),
       _random(seed * 7919 + 17) {
     if (auto* popup = _enemyPopup.Get())
         for (auto* button : popup->gameObject().GetComponentsInChildren<Engine::Button>(true))
@@ -71,6 +75,21 @@ bool AutoplayGuide::InDanger() const {
         close += unit->Position().z - finish < DANGER_DISTANCE;
     }
     return close > 0 && enemies >= DANGER_ENEMIES;
+}
+
+bool AutoplayGuide::SavingForUnit() const {
+    Core::PlayerWallet* wallet = _wallet.Get();
+    Core::UnitsDataProvider* units = _units.Get();
+    if (!wallet || !units || !_bomb) return false;
+    float cheapest = 0.0f;  // of the units for sale; 0 when none is left
+    for (const Core::UnitConfig* config : units->Configs()) {
+        const auto& need = config->UnlockRequirement();
+        if (!config->Data().IsOpened && need.Requirement == Core::Requirements::Buy &&
+            (cheapest == 0.0f || need.Value < cheapest))
+            cheapest = need.Value;
+    }
+    return cheapest > 0.0f &&
+           wallet->Balance(Core::Currencies::Hard) - _bomb->BombCost() < cheapest;
 }
 
 AutoplayGuide::Decision AutoplayGuide::Decide(bool inMenu, glm::vec2& tap) {
@@ -113,9 +132,11 @@ AutoplayGuide::Decision AutoplayGuide::Decide(bool inMenu, glm::vec2& tap) {
         return upgrade && upgrade->IsPending() ? Decision::Wait : Decision::None;
     }
 
-    // About to lose: a bomb if the crystals are there and none fell in this level yet.
+    // About to lose: a bomb if the crystals are there, none fell in this level yet and they
+    // are not put by for a unit.
     if (_dispatcher && !_dispatcher->IsLevelFinished && _bombPopup && _bomb &&
-        _bomb->IsAbleToBuy() && InDanger() && TapButton(_bombPopup->activateBombButton.Get(), tap))
+        _bomb->IsAbleToBuy() && !SavingForUnit() && InDanger() &&
+        TapButton(_bombPopup->activateBombButton.Get(), tap))
         return Decision::Tap;
     return Decision::None;
 }

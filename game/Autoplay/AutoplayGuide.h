@@ -1,6 +1,7 @@
 #pragma once
 // The autoplay's eyes for what the game asks of the player: it follows the tutorials' hand and
-// dashed marker, answers the battle popups, and drops a bomb when a level is about to be lost.
+// dashed marker, answers the battle popups, and drops a bomb when a level is about to be lost,
+// unless the crystals are being saved for a unit for sale.
 
 #include <optional>
 
@@ -17,9 +18,11 @@ class Button;
 namespace Korvane::Core {
 class BombService;
 class LevelDispatcher;
+class PlayerWallet;
 class Tutorial;
 class TutorialUpgrade;
 class UnitFactory;
+class UnitsDataProvider;
 }  // namespace Korvane::Core
 
 namespace Korvane::Visual {
@@ -52,6 +55,9 @@ private:
     bool Visible(Engine::Component* component) const;
     bool TapButton(Engine::Button* button, glm::vec2& tap) const;
     bool InDanger() const;
+    /// True while units are for sale and the crystals left after a bomb would pay for none: a
+    /// plain player saves for the units rather than spending the savings on bombs.
+    bool SavingForUnit() const;
 
     Engine::Ref<Core::LevelDispatcher> _dispatcher;
     Engine::Ref<Core::Tutorial> _tutorial;
@@ -61,6 +67,8 @@ private:
     Engine::Ref<Visual::EnemyPopupController> _enemyPopup;
     Engine::Ref<Engine::Button> _enemyPopupOk;
     Engine::Ref<Core::BombService> _bomb;
+    Engine::Ref<Core::PlayerWallet> _wallet;
+    Engine::Ref<Core::UnitsDataProvider> _units;
     Engine::SeededRandom _random;
 };
 

@@ -30,6 +30,17 @@ bool IsForSale(const Core::UnitConfig& config) {
            config.UnlockRequirement().Requirement == Core::Requirements::Buy;
 }
 
+// The unlocked unit of `type` that opens a locked unit once its branch is finished, if any.
+Core::UnitConfig* BranchToFinish(const Core::UnitsDataProvider& units, Core::UnitType type) {
+    for (const Core::UnitConfig* next : units.GetConfigsOfUnitType(type)) {
+        const auto& need = next->UnlockRequirement();
+        if (next->Data().IsOpened || need.Requirement != Core::Requirements::FinishBranch) continue;
+        Core::UnitConfig& before = units.GetUnitById(static_cast<int>(need.Value));
+        if (before.Data().IsOpened) return &before;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 AutoplayShopper::AutoplayShopper(Engine::Scene& scene, TapControl tap)
@@ -54,6 +65,10 @@ std::vector<Purchase> AutoplayShopper::TakePurchases() {
 }
 
 void AutoplayShopper::Confirm() {
+    if (_selecting) {
+        if (&_units->GetSelectedUnitOfType(_selecting->Type()) != _selecting) ++_failures;
+        _selecting = nullptr;
+    }
     if (!_pending) return;
     const Pending& p = *_pending;
     bool done = p.purchase.kind == "unlock" ? p.config->Data().IsOpened
@@ -103,17 +118,28 @@ bool AutoplayShopper::BuyUnit() {
             cheapest = config;
     if (!cheapest) return false;
     if (!_shop->IsOpen()) return _tap(_shop->OpenButton.Get());
+    Visual::ShopUnitView* card = CardOf(*cheapest);
+    if (!card) return false;
+    _pending =
+        Pending{{"unlock", cheapest->Name(), 1, cheapest->UnlockRequirement().Value}, cheapest, 0};
+    return _tap(card->UnlockTaskView.Get());
+}
+
+Visual::ShopUnitView* AutoplayShopper::CardOf(const Core::UnitConfig& config) const {
     // The cards exist once the shop has been opened.
     for (auto* layout : _shop->gameObject().GetComponentsInChildren<Visual::ShopUnitsLayout>())
         for (const auto& ref : layout->UnitViews())
-            if (Visual::ShopUnitView* card = ref.Get(); card && card->Config() == cheapest) {
-                _pending =
-                    Pending{{"unlock", cheapest->Name(), 1, cheapest->UnlockRequirement().Value},
-                            cheapest,
-                            0};
-                return _tap(card->UnlockTaskView.Get());
-            }
-    return false;
+            if (Visual::ShopUnitView* card = ref.Get(); card && card->Config() == &config)
+                return card;
+    return nullptr;
+}
+
+bool AutoplayShopper::Select(Core::UnitConfig& config) {
+    if (!_shop->IsOpen()) return _tap(_shop->OpenButton.Get());
+    Visual::ShopUnitView* card = CardOf(config);
+    if (!card) return false;
+    _selecting = &config;
+    return _tap(card->Button.Get());
 }
 
 bool AutoplayShopper::Upgrade() {
@@ -124,6 +150,9 @@ bool AutoplayShopper::Upgrade() {
             (!cheapest || window->Price() < cheapest->Price()))
             cheapest = window;
     if (!cheapest) return false;
+    // Levels bought for a type go to the unit that opens the next one, whichever is selected.
+    Core::UnitConfig* branch = BranchToFinish(*_units, cheapest->Type);
+    if (branch && branch != &cheapest->SelectedConfig()) return Select(*branch);
     if (_shop->IsOpen()) return LeaveShop();  // the upgrade windows are on the menu below it
     Core::UnitConfig& config = cheapest->SelectedConfig();
     _pending =

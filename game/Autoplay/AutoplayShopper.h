@@ -8,8 +8,13 @@
 //      cheapest such unit first), and come back. A bought unit becomes its type's selection.
 //   3. Otherwise upgrade the cheapest upgrade the money pays for (ties go to the type shown
 //      first: Barricade, Melee, Ranged). Prices double with each level of a type, so this keeps
-//      the three types close together.
+//      the three types close together. While an unlocked unit of that type opens a locked one
+//      once its branch is finished (level 9), it is selected in the shop and upgraded first, so
+//      every branch opens in turn; otherwise the selected unit (the newest) is upgraded.
 //   4. When nothing is affordable, shopping is done and the level may start.
+//
+// In battle the guide drops a bomb when a level is about to be lost, but not while a unit for
+// sale still needs the crystals (AutoplayGuide): units come before bombs.
 
 #include <functional>
 #include <optional>
@@ -77,7 +82,9 @@ private:
     bool ClosePopups();
     bool BuyUnit();
     bool Upgrade();
+    bool Select(Core::UnitConfig& config);
     bool LeaveShop();
+    Visual::ShopUnitView* CardOf(const Core::UnitConfig& config) const;
     void Confirm();
 
     Core::PlayerWallet* _wallet;
@@ -89,6 +96,7 @@ private:
     TapControl _tap;
     double _nextStep = -1.0;
     std::optional<Pending> _pending;
+    Core::UnitConfig* _selecting = nullptr;  // a selection tapped and not yet seen
     int _failures = 0;
     std::vector<Purchase> _purchases;
 };

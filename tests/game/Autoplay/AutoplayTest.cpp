@@ -197,3 +197,73 @@ TEST(Autoplay, FollowsTheUpgradeAndBombTutorialsWhereTheyPoint) {
     EXPECT_EQ(std::get<int>(stored.at("tutorial_upgrade_finished")), 1);
     EXPECT_EQ(std::get<int>(stored.at("tutorial_bomb_finished")), 1);
 }
+
+namespace {
+
+// A profile past the tutorials at level `completed` + 1, with `crystals` and `money`, and the
+// unit records and Melee selection given.
+void WriteProfile(const std::filesystem::path& dir, int completed, float money, float crystals,
+                  const std::string& opened, int selectedMelee) {
+    std::string units = R"({"DataArray":[)";
+    for (int id : {1, 2, 3, 11, 12, 13, 14, 21, 22, 23}) {
+        bool open = opened.find("," + std::to_string(id) + ",") != std::string::npos;
+        units += (id == 1 ? "" : ",") + std::string(R"({"Id":)") + std::to_string(id) +
+                 R"(,"Level":1,"IsOpened":)" + (open ? "true" : "false") + "}";
+    }
+    Engine::DataDirectory data(dir);
+    data.WriteTextAtomic("UnitsData.json", units + "]}");
+    data.WriteTextAtomic(
+        "preferences.json",
+        R"({"version":1,"values":{"TotalLevelsCompleted":{"int":)" + std::to_string(completed) +
+            R"(},"TotalLevelsLost":{"int":1},"losings_count":{"int":1},)"
+            R"("tutorial_upgrade_finished":{"int":1},"tutorial_bomb_finished":{"int":1},)"
+            R"("Selected_Melee":{"int":)" +
+            std::to_string(selectedMelee) + R"(},"Currency_Soft":{"float":)" +
+            std::to_string(money) + R"(},"Currency_Hard":{"float":)" + std::to_string(crystals) +
+            "}}}");
+}
+
+LevelReport PlayOne(const std::filesystem::path& dir, std::ostringstream& out) {
+    AutoplayOptions options;
+    options.levels = 1;
+    options.seed = 5;
+    options.dataDirectory = dir;
+    AutoplaySummary summary = RunAutoplay(options, out);
+    EXPECT_EQ(summary.levels.size(), 1u);
+    return summary.levels.empty() ? LevelReport{} : summary.levels[0];
+}
+
+}  // namespace
+
+// Money for a Melee level goes to the Brawler, whose finished branch opens the Swordsman, even
+// with the bought Berserker selected.
+TEST(Autoplay, UpgradesTheUnitThatOpensTheNextOneOfItsBranch) {
+    Testing::TempDir dir;
+    WriteProfile(dir.Path(), 20, 3000.0f, 0.0f, ",1,11,14,21,", 14);
+    std::ostringstream out;
+    LevelReport level = PlayOne(dir.Path(), out);
+    int melee = 0;
+    for (const Purchase& p : level.purchases) {
+        EXPECT_NE(p.unit, "Berserker") << out.str();
+        melee += p.unit == "Brawler";
+    }
+    EXPECT_GT(melee, 0) << out.str();
+    EXPECT_EQ(level.unitLevels.at("Berserker"), 1);
+    EXPECT_EQ(level.unitLevels.at("Brawler"), 1 + melee);
+}
+
+// Level 60 with units at level 1 is lost with enemies at the line. Crystals that a unit for sale
+// still needs buy no bomb; once nothing is for sale, the same crystals do.
+TEST(Autoplay, KeepsTheCrystalsForUnitsForSaleBeforeBombs) {
+    struct Case {
+        std::string opened;
+        bool bomb;
+    };
+    for (const Case& c : {Case{",1,11,21,14,", false}, Case{",1,11,21,3,14,23,", true}}) {
+        Testing::TempDir dir;
+        WriteProfile(dir.Path(), 59, 0.0f, 60.0f, c.opened, 14);
+        std::ostringstream out;
+        LevelReport level = PlayOne(dir.Path(), out);
+        EXPECT_EQ(level.bombs.empty(), !c.bomb) << c.opened << "\n" << out.str();
+    }
+}

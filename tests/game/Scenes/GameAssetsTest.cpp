@@ -65,7 +65,7 @@ TEST(GameAssets, EveryKindOfAuthoredFaultNamesTheFileAndTheField) {
          "assets/config/energy.json: Limit: expected a number"},
         {"levels/city.json", "", "", "assets/levels/city.json: cannot open"},
         // values that parse but stall or hang a level
-        {"config/enemy_spawner.json", "\"EnergyMultiplier\": 1200.0", "\"EnergyMultiplier\": 0",
+        {"config/enemy_spawner.json", "\"EnergyMultiplier\": 2400.0", "\"EnergyMultiplier\": 0",
          "assets/config/enemy_spawner.json: EnergyMultiplier: must be greater than 0"},
         {"config/energy.json", "\"Limit\": 24", "\"Limit\": 0",
          "assets/config/energy.json: Limit: must be at least 1"},
@@ -76,7 +76,7 @@ TEST(GameAssets, EveryKindOfAuthoredFaultNamesTheFileAndTheField) {
         {"config/enemy_spawner.json", "[0.0, 3.0, 4.0, 2.0]", manyWaves,
          "assets/config/enemy_spawner.json: WaveInterval: the last of 45 waves would come 318 s "
          "after the start"},
-        {"config/enemy_spawner.json", "\"WinsInARowMultiplier\": 0.25",
+        {"config/enemy_spawner.json", "\"WinsInARowMultiplier\": 1.0",
          "\"WinsInARowMultiplier\": -0.5",
          "assets/config/enemy_spawner.json: WinsInARowMultiplier: must not be negative"},
         {"config/enemy_spawner.json", "\"WaveCountProbability\": [0.0, 3.0, 4.0, 2.0]",

@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "game/Autoplay/AutoplayPlayer.h"
 #include "game/Core/Bomb/BombService.h"
+#include "game/Core/Catalogue/UnitsDataProvider.h"
 #include "game/Core/Enemies/EnemySpawner.h"
 #include "game/Core/Level/FinishLine.h"
 #include "game/Core/Tutorial/TutorialBomb.h"
@@ -94,6 +95,11 @@ TEST(OneBombPerLevel, NoBombIsSoldOnceTheLevelHasEnded) {
 TEST(OneBombPerLevel, TheAutoplayHeldAboutToLoseReleasesOneBombAndPaysForOne) {
     PaidBombLevel level;
     Testing::BattleSceneFixture& f = level.f;
+    // The autoplay saves crystals for units for sale before bombs: these pay for all of them.
+    for (const Core::UnitConfig* unit :
+         f.scene.FindObjectOfType<Core::UnitsDataProvider>()->Configs())
+        if (unit->UnlockRequirement().Requirement == Core::Requirements::Buy)
+            level.wallet->Add(Core::Currencies::Hard, unit->UnlockRequirement().Value);
     Autoplay::AutoplayPlayer player(f.scene, 1);
     auto frame = [&] {
         player.BeforeFrame();
