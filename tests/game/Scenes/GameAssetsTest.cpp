@@ -87,22 +87,25 @@ TEST(GameAssets, EveryKindOfAuthoredFaultNamesTheFileAndTheField) {
         // an enemy no level's force can beat: its level would never end
         {"config/battle_stats.json", "\"BaseHealth\": 90,", "\"BaseHealth\": 1e7,",
          "assets/config/battle_stats.json: stats[11].BaseHealth: at level 1 with 0 wins in a row "
-         "one Enemy_Standard (health x damage) is 12500 times the whole enemy force of the level "
+         "one Enemy_Standard (health x damage) is 6250 times the whole enemy force of the level "
          "(assets/config/enemy_spawner.json with assets/config/energy.json)"},
-        {"config/battle_stats.json", "\"HealthProgression\": 1.08", "\"HealthProgression\": 1.2",
-         "assets/config/battle_stats.json: stats[11].HealthProgression: at level 43 with 0 wins"},
+        {"config/battle_stats.json", "\"HealthProgression\": 1.025", "\"HealthProgression\": 1.2",
+         "assets/config/battle_stats.json: stats[11].HealthProgression: at level 21 with 0 wins"},
         {"config/battle_stats.json", "\"BaseHealth\": 180,", "\"BaseHealth\": 1800,",
          "assets/config/battle_stats.json: stats[12].BaseHealth: at level 1 with 0 wins in a row "
          "one Enemy_Axe"},
-        {"config/battle_stats.json", "\"HealthWinsInARowMultiplier\": 0.06",
-         "\"HealthWinsInARowMultiplier\": 10",
-         "assets/config/battle_stats.json: stats[11].HealthWinsInARowMultiplier: at level 3 "
-         "with 2 wins in a row"},
+        {"config/battle_stats.json",
+         "\"HealthWinsInARowMultiplier\": 0.06,\n      \"BaseDamage\": 18,\n      "
+         "\"DamageProgression\": 1.025,\n      \"DamageWinsInARowMultiplier\": 0.06",
+         "\"HealthWinsInARowMultiplier\": 10,\n      \"BaseDamage\": 18,\n      "
+         "\"DamageProgression\": 1.025,\n      \"DamageWinsInARowMultiplier\": 10",
+         "assets/config/battle_stats.json: stats[11].HealthWinsInARowMultiplier: at level 2 "
+         "with 1 wins in a row"},
         // rewards that stop being numbers, or that no balance holds, before the counters' end
-        {"config/rewards.json", "\"RewardProgression\": 1.1", "\"RewardProgression\": 1.2",
+        {"config/rewards.json", "\"RewardProgression\": 1.13", "\"RewardProgression\": 1.2",
          "assets/config/rewards.json: RewardProgression: the money of level 467 is not a finite "
          "number"},
-        {"config/rewards.json", "\"RewardProgression\": 1.1", "\"RewardProgression\": 1.15",
+        {"config/rewards.json", "\"RewardProgression\": 1.13", "\"RewardProgression\": 1.15",
          "assets/config/rewards.json: RewardProgression: the victories up to level 500 pay"},
         {"config/battle_stats.json", "\"AttackRange\": 1.5", "\"AttackRange\": 1e9",
          "assets/config/battle_stats.json: stats[3].AttackRange: must be at most 50"},
