@@ -45,26 +45,40 @@ void WebBench::Start(Engine::Runtime& runtime, int units) {
 }
 
 void WebBench::AfterFrame(const Engine::FrameStats& stats, double workMs) {
+    using Engine::FrameProfile;
     const double now = emscripten_get_now();
-    const bool counted = _seen >= WARM_UP_FRAMES && _measured < MEASURED_FRAMES;
-    if (counted && _lastStamp >= 0.0) {
-        _workMs += workMs;
-        _intervalMs += now - _lastStamp;
-        _drawCalls += stats.drawCalls;
-        ++_measured;
+    const bool plain = _plain.frames < MEASURED_FRAMES;
+    Totals& totals = plain ? _plain : _profiled;
+    if (_seen >= WARM_UP_FRAMES && !Done() && _lastStamp >= 0.0) {
+        totals.workMs += workMs;
+        totals.intervalMs += now - _lastStamp;
+        totals.drawCalls += stats.drawCalls;
+        ++totals.frames;
+        if (!plain)
+            for (int part = 0; part < FrameProfile::PART_COUNT; ++part)
+                _partsMs[part] += FrameProfile::Milliseconds(static_cast<Engine::FramePart>(part));
     }
+    // The profile runs from the first frame after the plain ones, one frame at a time.
+    FrameProfile::SetEnabled(_plain.frames >= MEASURED_FRAMES && !Done());
     _lastStamp = now;
     ++_seen;
 }
 
 std::string WebBench::Report() const {
-    const double n = _measured > 0 ? _measured : 1;
+    using Engine::FrameProfile;
+    const double n = _plain.frames > 0 ? _plain.frames : 1;
+    const double p = _profiled.frames > 0 ? _profiled.frames : 1;
+    nlohmann::json parts = nlohmann::json::object();
+    for (int part = 0; part < FrameProfile::PART_COUNT; ++part)
+        parts[FrameProfile::Name(static_cast<Engine::FramePart>(part))] = _partsMs[part] / p;
     return nlohmann::json{{"units", _units},
-                          {"measured", _measured},
-                          {"done", _measured >= MEASURED_FRAMES},
-                          {"workMs", _workMs / n},
-                          {"intervalMs", _intervalMs / n},
-                          {"drawCalls", _drawCalls / n}}
+                          {"measured", _plain.frames},
+                          {"done", Done()},
+                          {"workMs", _plain.workMs / n},
+                          {"intervalMs", _plain.intervalMs / n},
+                          {"drawCalls", _plain.drawCalls / n},
+                          {"profile", parts},
+                          {"profiledWorkMs", _profiled.workMs / p}}
         .dump();
 }
 

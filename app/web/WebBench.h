@@ -2,9 +2,14 @@
 // The page's benchmark (index.html?bench=N): the battle scene with N units of both armies standing
 // on the first location, as the desktop's bench_render sets it up, and the cost of its frames
 // reported in the page's status under "bench".
+//
+// Frames are measured twice: first plainly (workMs: the frame's own work), then with the frame
+// profile on (profile: ms per part, and the profiled frames' own workMs, which the clock reads
+// make slightly larger).
 
 #include <string>
 
+#include "engine/platform/FrameProfile.h"
 #include "engine/render/gl/Renderer.h"
 
 namespace Engine {
@@ -28,12 +33,19 @@ public:
     std::string Report() const;
 
 private:
+    struct Totals {
+        int frames = 0;
+        double workMs = 0.0;
+        double intervalMs = 0.0;
+        double drawCalls = 0.0;
+    };
+    bool Done() const { return _profiled.frames >= MEASURED_FRAMES; }
+
     int _units = 0;
     int _seen = 0;
-    int _measured = 0;
-    double _workMs = 0.0;
-    double _intervalMs = 0.0;
-    double _drawCalls = 0.0;
+    Totals _plain;
+    Totals _profiled;
+    double _partsMs[Engine::FrameProfile::PART_COUNT] = {};
     double _lastStamp = -1.0;
 };
 
