@@ -1,5 +1,5 @@
 // The web build's figures (not a test: nothing here passes or fails on speed):
-//   node tests/web/bench.mjs [--json] [--cpu-throttle N] [--frames-only] [--site DIR]
+//   node tests/web/bench.mjs [--json] [--cpu-throttle N] [--frames-only] [--phone-only] [--site DIR]
 // sizes of the program's files (raw and gzip), the time from navigation to the first frame of the
 // battle scene in headless Chromium, and the frame cost with 10 and 200 units (?bench=N), in a
 // 540 x 960 page at ratio 1 (the desktop bench_render's window) and a 360 x 640 phone at ratio 2:
@@ -8,7 +8,8 @@
 // calls, the page's own work, and the rest).
 //
 // --cpu-throttle N slows the page's processor N times (Chromium's CPU throttling, standing in for
-// a phone: 4 a mid-range one, 6 a low-end one); --frames-only skips the sizes and start-up runs;
+// a phone: 4 a mid-range one, 6 a low-end one); --frames-only skips the start-up runs,
+// --phone-only the 540 x 960 page;
 // --site DIR measures another build's site folder (default build/web).
 
 import { readFileSync } from 'node:fs';
@@ -24,6 +25,7 @@ const option = (name) => {
 };
 const json = args.includes('--json');
 const framesOnly = args.includes('--frames-only');
+const phoneOnly = args.includes('--phone-only');
 const cpuThrottle = Number(option('--cpu-throttle') || 1);
 if (!(cpuThrottle >= 1)) {
     console.error('bench.mjs: --cpu-throttle needs a rate of 1 or more');
@@ -76,7 +78,8 @@ for (let run = 0; run < (framesOnly ? 0 : 3); run++) {
     report.startup.push(await page.evaluate(() => Module.korvane.status().startup));
     await page.close();
 }
-for (const [label, viewport] of [['540x960@1', desktopSized], ['360x640@2', phone]]) {
+const pages = [['540x960@1', desktopSized], ['360x640@2', phone]].slice(phoneOnly ? 1 : 0);
+for (const [label, viewport] of pages) {
     for (const units of [10, 200]) {
         const page = await open(viewport, `${url}?bench=${units}`);
         const s = await waitFor(page, `bench ${units}`, (t) => t.game && t.game.bench && t.game.bench.done,
