@@ -33,8 +33,10 @@ glm::mat4 AffineProduct(const glm::mat4& parent, const glm::mat4& local) {
 }  // namespace
 
 RenderQueue::ComponentKind RenderQueue::KindOf(const Component& component) {
-    // A dynamic type is classified once; the frame's walk then asks only for its typeid.
+    // A dynamic type is classified once; the frame's walk then asks only for its typeid (the
+    // commonest first: dynamic_cast is a walk of the class tree in some compilers).
     const std::type_info* type = &typeid(component);
+    if (type == &typeid(MeshRenderer)) return ComponentKind::Mesh;
     for (const auto& [known, kind] : _kinds)
         if (known == type) return kind;
     ComponentKind kind = ComponentKind::Other;
