@@ -2,6 +2,8 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Random.h"
@@ -50,13 +52,15 @@ void WebBench::AfterFrame(const Engine::FrameStats& stats, double workMs) {
     const bool plain = _plain.frames < MEASURED_FRAMES;
     Totals& totals = plain ? _plain : _profiled;
     if (_seen >= WARM_UP_FRAMES && !Done() && _lastStamp >= 0.0) {
+        totals.frameWorkMs[static_cast<std::size_t>(totals.frames)] = workMs;
         totals.workMs += workMs;
         totals.intervalMs += now - _lastStamp;
         totals.drawCalls += stats.drawCalls;
-        ++totals.frames;
         if (!plain)
             for (int part = 0; part < FrameProfile::PART_COUNT; ++part)
-                _partsMs[part] += FrameProfile::Milliseconds(static_cast<Engine::FramePart>(part));
+                _partsMs[static_cast<std::size_t>(part)][static_cast<std::size_t>(totals.frames)] =
+                    FrameProfile::Milliseconds(static_cast<Engine::FramePart>(part));
+        ++totals.frames;
     }
     // The profile runs from the first frame after the plain ones, one frame at a time.
     FrameProfile::SetEnabled(_plain.frames >= MEASURED_FRAMES && !Done());
@@ -64,21 +68,34 @@ void WebBench::AfterFrame(const Engine::FrameStats& stats, double workMs) {
     ++_seen;
 }
 
+double WebBench::Median(const double* values, int count) {
+    if (count <= 0) return 0.0;
+    std::array<double, MEASURED_FRAMES> sorted{};
+    std::copy(values, values + count, sorted.begin());
+    std::sort(sorted.begin(), sorted.begin() + count);
+    return count % 2 ? sorted[static_cast<std::size_t>(count / 2)]
+                     : (sorted[static_cast<std::size_t>(count / 2 - 1)] +
+                        sorted[static_cast<std::size_t>(count / 2)]) /
+                           2.0;
+}
+
 std::string WebBench::Report() const {
     using Engine::FrameProfile;
     const double n = _plain.frames > 0 ? _plain.frames : 1;
-    const double p = _profiled.frames > 0 ? _profiled.frames : 1;
     nlohmann::json parts = nlohmann::json::object();
     for (int part = 0; part < FrameProfile::PART_COUNT; ++part)
-        parts[FrameProfile::Name(static_cast<Engine::FramePart>(part))] = _partsMs[part] / p;
-    return nlohmann::json{{"units", _units},
-                          {"measured", _plain.frames},
-                          {"done", Done()},
-                          {"workMs", _plain.workMs / n},
-                          {"intervalMs", _plain.intervalMs / n},
-                          {"drawCalls", _plain.drawCalls / n},
-                          {"profile", parts},
-                          {"profiledWorkMs", _profiled.workMs / p}}
+        parts[FrameProfile::Name(static_cast<Engine::FramePart>(part))] =
+            Median(_partsMs[static_cast<std::size_t>(part)].data(), _profiled.frames);
+    return nlohmann::json{
+        {"units", _units},
+        {"measured", _plain.frames},
+        {"done", Done()},
+        {"workMs", _plain.workMs / n},
+        {"workMsMedian", Median(_plain.frameWorkMs.data(), _plain.frames)},
+        {"intervalMs", _plain.intervalMs / n},
+        {"drawCalls", _plain.drawCalls / n},
+        {"profile", parts},
+        {"profiledWorkMs", Median(_profiled.frameWorkMs.data(), _profiled.frames)}}
         .dump();
 }
 

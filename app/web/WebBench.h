@@ -3,10 +3,12 @@
 // on the first location, as the desktop's bench_render sets it up, and the cost of its frames
 // reported in the page's status under "bench".
 //
-// Frames are measured twice: first plainly (workMs: the frame's own work), then with the frame
-// profile on (profile: ms per part, and the profiled frames' own workMs, which the clock reads
-// make slightly larger).
+// Frames are measured twice: first plainly (workMs: the frame's own work, the mean and the
+// median frame's), then with the frame profile on (profile: each part's median over the frames,
+// ms, and the profiled frames' own median workMs, which the clock reads make slightly larger).
+// Medians stand up to a busy machine, where a frame now and then waits for the processor.
 
+#include <array>
 #include <string>
 
 #include "engine/platform/FrameProfile.h"
@@ -38,14 +40,17 @@ private:
         double workMs = 0.0;
         double intervalMs = 0.0;
         double drawCalls = 0.0;
+        std::array<double, MEASURED_FRAMES> frameWorkMs{};
     };
+    static double Median(const double* values, int count);
     bool Done() const { return _profiled.frames >= MEASURED_FRAMES; }
 
     int _units = 0;
     int _seen = 0;
     Totals _plain;
     Totals _profiled;
-    double _partsMs[Engine::FrameProfile::PART_COUNT] = {};
+    // Each profiled frame's time per part, ms.
+    std::array<std::array<double, MEASURED_FRAMES>, Engine::FrameProfile::PART_COUNT> _partsMs{};
     double _lastStamp = -1.0;
 };
 

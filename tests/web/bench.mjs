@@ -3,8 +3,8 @@
 // sizes of the program's files (raw and gzip), the time from navigation to the first frame of the
 // battle scene in headless Chromium, and the frame cost with 10 and 200 units (?bench=N), in a
 // 540 x 960 page at ratio 1 (the desktop bench_render's window) and a 360 x 640 phone at ratio 2:
-// the frame's own work (workMs) and, from as many frames again with the frame profile on, where
-// it goes by part (simulation, animation, interface layout and drawing, scene submission, GL
+// the frame's own work (workMs, the mean and median frame's) and, from as many frames again with
+// the frame profile on, where it goes by part (simulation, animation, interface layout and drawing, scene submission, GL
 // calls, the page's own work, and the rest).
 //
 // --cpu-throttle N slows the page's processor N times (Chromium's CPU throttling, standing in for
@@ -86,7 +86,8 @@ for (const [label, viewport] of pages) {
                                 180000 * cpuThrottle);
         const b = s.game.bench;
         const frame = { page: label, canvas: `${s.canvas.width}x${s.canvas.height}`, units,
-                        workMs: b.workMs, intervalMs: b.intervalMs, drawCalls: b.drawCalls };
+                        workMs: b.workMs, workMsMedian: b.workMsMedian, intervalMs: b.intervalMs,
+                        drawCalls: b.drawCalls };
         if (b.profile) {  // a build without the profile measures only the plain frames
             const named = Object.values(b.profile).reduce((sum, ms) => sum + ms, 0);
             frame.profile = { ...b.profile, rest: Math.max(0, b.profiledWorkMs - named) };
@@ -121,10 +122,12 @@ if (json) {
         for (const [phase, ms] of rows) console.log(`  ${phase.padEnd(40)} ${ms.toFixed(0).padStart(6)}`);
     }
     console.log(`CPU throttling x${cpuThrottle}`);
-    console.log('page        canvas     units  work ms  frame interval ms  draw calls');
+    // workMs is the mean frame's work, "median" the median frame's (steadier on a busy machine).
+    console.log('page        canvas     units  work ms   median  frame interval ms  draw calls');
+    const fixed = (v, width) => (v === undefined ? '-' : v.toFixed(2)).padStart(width);
     for (const f of report.frames)
-        console.log(`${f.page.padEnd(11)} ${f.canvas.padEnd(10)} ${String(f.units).padStart(5)}  ${f.workMs.toFixed(2).padStart(7)}  ${f.intervalMs.toFixed(2).padStart(17)}  ${f.drawCalls.toFixed(1).padStart(10)}`);
-    // Where the work goes (ms a frame, from the profiled frames; "rest" is what no part claims).
+        console.log(`${f.page.padEnd(11)} ${f.canvas.padEnd(10)} ${String(f.units).padStart(5)}  ${fixed(f.workMs, 7)}  ${fixed(f.workMsMedian, 7)}  ${f.intervalMs.toFixed(2).padStart(17)}  ${f.drawCalls.toFixed(1).padStart(10)}`);
+    // Where the work goes (the median profiled frame's ms by part; "rest" is what no part claims).
     const parts = Object.keys(report.frames[0].profile || {});
     if (parts.length > 0) console.log(`${'profile (ms)'.padEnd(22)} ${report.frames.map((f) => `${f.page}/${f.units}`.padStart(13)).join(' ')}`);
     for (const part of parts)
