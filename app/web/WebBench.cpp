@@ -3,6 +3,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <numeric>
 
 #include <nlohmann/json.hpp>
 
@@ -68,6 +69,10 @@ void WebBench::AfterFrame(const Engine::FrameStats& stats, double workMs) {
     ++_seen;
 }
 
+double WebBench::Mean(const double* values, int count) {
+    return count > 0 ? std::accumulate(values, values + count, 0.0) / count : 0.0;
+}
+
 double WebBench::Median(const double* values, int count) {
     if (count <= 0) return 0.0;
     std::array<double, MEASURED_FRAMES> sorted{};
@@ -85,7 +90,7 @@ std::string WebBench::Report() const {
     nlohmann::json parts = nlohmann::json::object();
     for (int part = 0; part < FrameProfile::PART_COUNT; ++part)
         parts[FrameProfile::Name(static_cast<Engine::FramePart>(part))] =
-            Median(_partsMs[static_cast<std::size_t>(part)].data(), _profiled.frames);
+            Mean(_partsMs[static_cast<std::size_t>(part)].data(), _profiled.frames);
     return nlohmann::json{
         {"units", _units},
         {"measured", _plain.frames},

@@ -4,9 +4,10 @@
 // reported in the page's status under "bench".
 //
 // Frames are measured twice: first plainly (workMs: the frame's own work, the mean and the
-// median frame's), then with the frame profile on (profile: each part's median over the frames,
-// ms, and the profiled frames' own median workMs, which the clock reads make slightly larger).
-// Medians stand up to a busy machine, where a frame now and then waits for the processor.
+// median frame's; the median stands up to a busy machine, where a frame now and then waits for
+// the processor), then with the frame profile on (profile: each part's mean ms, and the profiled
+// frames' own mean workMs, which the clock reads make slightly larger). Parts are means: the
+// browser's clock is coarse (0.1 ms), and only the mean of many readings sees below it.
 
 #include <array>
 #include <string>
@@ -42,6 +43,7 @@ private:
         double drawCalls = 0.0;
         std::array<double, MEASURED_FRAMES> frameWorkMs{};
     };
+    static double Mean(const double* values, int count);
     static double Median(const double* values, int count);
     bool Done() const { return _profiled.frames >= MEASURED_FRAMES; }
 

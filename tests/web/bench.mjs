@@ -127,7 +127,7 @@ if (json) {
     const fixed = (v, width) => (v === undefined ? '-' : v.toFixed(2)).padStart(width);
     for (const f of report.frames)
         console.log(`${f.page.padEnd(11)} ${f.canvas.padEnd(10)} ${String(f.units).padStart(5)}  ${fixed(f.workMs, 7)}  ${fixed(f.workMsMedian, 7)}  ${f.intervalMs.toFixed(2).padStart(17)}  ${f.drawCalls.toFixed(1).padStart(10)}`);
-    // Where the work goes (the median profiled frame's ms by part; "rest" is what no part claims).
+    // Where the work goes (ms a frame, means of the profiled frames; "rest" is what no part claims).
     const parts = Object.keys(report.frames[0].profile || {});
     if (parts.length > 0) console.log(`${'profile (ms)'.padEnd(22)} ${report.frames.map((f) => `${f.page}/${f.units}`.padStart(13)).join(' ')}`);
     for (const part of parts)
