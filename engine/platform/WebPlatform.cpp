@@ -79,6 +79,7 @@ struct WebApp {
     double ratio = 0.0;
     double lastFrameMs = -1.0;
     std::uint64_t frames = 0;
+    std::uint64_t drawnFrames = 0;  // frames that drew (the others showed the last picture)
     bool hidden = false;
     bool windowFocused = true;
     bool told = true;  // the focus state the runtime last heard
@@ -311,6 +312,7 @@ void StartGame(WebApp& app) {
         drawn.viewportSize = pixels;
         if (!view) drawn.cullingMask = 0;  // no camera: sky and interface only
         app.renderer->Render(drawn);
+        if (!app.renderer->LastFrame().skipped) ++app.drawnFrames;
     });
 
     const char* canvas = app.options.canvas.c_str();
@@ -392,6 +394,7 @@ EMSCRIPTEN_KEEPALIVE const char* korvane_status() {
         const Engine::WebApp& app = *g_app;
         status["running"] = app.runtime != nullptr;
         status["frames"] = app.frames;
+        status["drawnFrames"] = app.drawnFrames;
         status["hidden"] = app.hidden;
         status["paused"] = (app.hidden || app.held) && app.runtime;
         status["held"] = app.held;
