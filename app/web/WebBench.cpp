@@ -2,6 +2,9 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+#include <numeric>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Random.h"
@@ -45,26 +48,59 @@ void WebBench::Start(Engine::Runtime& runtime, int units) {
 }
 
 void WebBench::AfterFrame(const Engine::FrameStats& stats, double workMs) {
+    using Engine::FrameProfile;
     const double now = emscripten_get_now();
-    const bool counted = _seen >= WARM_UP_FRAMES && _measured < MEASURED_FRAMES;
-    if (counted && _lastStamp >= 0.0) {
-        _workMs += workMs;
-        _intervalMs += now - _lastStamp;
-        _drawCalls += stats.drawCalls;
-        ++_measured;
+    const bool plain = _plain.frames < MEASURED_FRAMES;
+    Totals& totals = plain ? _plain : _profiled;
+    if (_seen >= WARM_UP_FRAMES && !Done() && _lastStamp >= 0.0) {
+        totals.frameWorkMs[static_cast<std::size_t>(totals.frames)] = workMs;
+        totals.workMs += workMs;
+        totals.intervalMs += now - _lastStamp;
+        totals.drawCalls += stats.drawCalls;
+        if (!plain)
+            for (int part = 0; part < FrameProfile::PART_COUNT; ++part)
+                _partsMs[static_cast<std::size_t>(part)][static_cast<std::size_t>(totals.frames)] =
+                    FrameProfile::Milliseconds(static_cast<Engine::FramePart>(part));
+        ++totals.frames;
     }
+    // The profile runs from the first frame after the plain ones, one frame at a time.
+    FrameProfile::SetEnabled(_plain.frames >= MEASURED_FRAMES && !Done());
     _lastStamp = now;
     ++_seen;
 }
 
+double WebBench::Mean(const double* values, int count) {
+    return count > 0 ? std::accumulate(values, values + count, 0.0) / count : 0.0;
+}
+
+double WebBench::Median(const double* values, int count) {
+    if (count <= 0) return 0.0;
+    std::array<double, MEASURED_FRAMES> sorted{};
+    std::copy(values, values + count, sorted.begin());
+    std::sort(sorted.begin(), sorted.begin() + count);
+    return count % 2 ? sorted[static_cast<std::size_t>(count / 2)]
+                     : (sorted[static_cast<std::size_t>(count / 2 - 1)] +
+                        sorted[static_cast<std::size_t>(count / 2)]) /
+                           2.0;
+}
+
 std::string WebBench::Report() const {
-    const double n = _measured > 0 ? _measured : 1;
-    return nlohmann::json{{"units", _units},
-                          {"measured", _measured},
-                          {"done", _measured >= MEASURED_FRAMES},
-                          {"workMs", _workMs / n},
-                          {"intervalMs", _intervalMs / n},
-                          {"drawCalls", _drawCalls / n}}
+    using Engine::FrameProfile;
+    const double n = _plain.frames > 0 ? _plain.frames : 1;
+    nlohmann::json parts = nlohmann::json::object();
+    for (int part = 0; part < FrameProfile::PART_COUNT; ++part)
+        parts[FrameProfile::Name(static_cast<Engine::FramePart>(part))] =
+            Mean(_partsMs[static_cast<std::size_t>(part)].data(), _profiled.frames);
+    return nlohmann::json{
+        {"units", _units},
+        {"measured", _plain.frames},
+        {"done", Done()},
+        {"workMs", _plain.workMs / n},
+        {"workMsMedian", Median(_plain.frameWorkMs.data(), _plain.frames)},
+        {"intervalMs", _plain.intervalMs / n},
+        {"drawCalls", _plain.drawCalls / n},
+        {"profile", parts},
+        {"profiledWorkMs", Median(_profiled.frameWorkMs.data(), _profiled.frames)}}
         .dump();
 }
 

@@ -1,6 +1,8 @@
 // The battle scene drawn by the software renderer (Mesa llvmpipe, offscreen) with 10, 200 and 500
 // units on the field, their figures animated and (for comparison) held still: draw calls per
-// frame, the frame time of the whole window loop and the time spent gathering what to draw.
+// frame, the frame time of the whole window loop, and where the processor's share of it goes
+// (the frame profile: simulation, animation, scene submission, interface layout and drawing, GL
+// calls, which with a software renderer include some of its drawing).
 //
 //   bench_render [--json] [--frames N]
 
@@ -15,6 +17,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/FrameProfile.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/SpriteAtlas.h"
@@ -34,6 +37,7 @@ struct Result {
     double drawCalls = 0;
     double instances = 0;
     double frameMs = 0;
+    double partsMs[Engine::FrameProfile::PART_COUNT] = {};
     bool ok = false;
 };
 
@@ -79,14 +83,22 @@ Result Measure(int units, int frames, bool animated) {
             result.drawCalls += stats.drawCalls;
             result.instances += stats.instances;
             result.frameMs += std::chrono::duration<double, std::milli>(now - last).count();
+            for (int part = 0; part < Engine::FrameProfile::PART_COUNT; ++part)
+                result.partsMs[part] +=
+                    Engine::FrameProfile::Milliseconds(static_cast<Engine::FramePart>(part));
         }
+        Engine::FrameProfile::Clear();
         last = now;
     };
+    Engine::FrameProfile::SetEnabled(true);
     result.ok = Engine::SdlPlatform::Run(runtime, options) == 0 && counted > 1;
+    Engine::FrameProfile::SetEnabled(false);
     if (counted > 1) {
         result.drawCalls /= counted - 1;
         result.instances /= counted - 1;
         result.frameMs /= counted - 1;
+        for (double& ms : result.partsMs)
+            ms /= counted - 1;
     }
     return result;
 }
@@ -99,9 +111,11 @@ int main(int argc, char** argv) {
     const int frames = args.Count("--frames", 120, 1, 1000000);
     args.Finish();
     Engine::Log::SetConsoleEnabled(false);
+    using Engine::FramePart;
+    auto part = [](const Result& r, FramePart p) { return r.partsMs[static_cast<int>(p)]; };
     if (!json)
-        std::printf("%8s %10s %12s %12s %14s\n", "units", "figures", "draw calls", "instances",
-                    "frame ms");
+        std::printf("%8s %10s %12s %12s %10s %8s %8s %8s %8s %8s\n", "units", "figures",
+                    "draw calls", "instances", "frame ms", "sim", "anim", "submit", "ui", "gl");
     for (int units : {10, 200, 500}) {
         for (bool animated : {true, false}) {
             Result r = Measure(units, frames, animated);
@@ -110,14 +124,22 @@ int main(int argc, char** argv) {
                 return 1;
             }
             const char* figures = animated ? "animated" : "still";
+            const double ui =
+                part(r, FramePart::InterfaceLayout) + part(r, FramePart::InterfaceDrawing);
             if (json)
                 std::printf(
                     "{\"units\": %d, \"figures\": \"%s\", \"draw_calls\": %.1f, "
-                    "\"instances\": %.0f, \"frame_ms\": %.2f}\n",
-                    units, figures, r.drawCalls, r.instances, r.frameMs);
+                    "\"instances\": %.0f, \"frame_ms\": %.2f, \"simulation_ms\": %.3f, "
+                    "\"animation_ms\": %.3f, \"submission_ms\": %.3f, \"interface_ms\": %.3f, "
+                    "\"gl_ms\": %.3f}\n",
+                    units, figures, r.drawCalls, r.instances, r.frameMs,
+                    part(r, FramePart::Simulation), part(r, FramePart::Animation),
+                    part(r, FramePart::SceneSubmission), ui, part(r, FramePart::GlCalls));
             else
-                std::printf("%8d %10s %12.1f %12.0f %14.2f\n", units, figures, r.drawCalls,
-                            r.instances, r.frameMs);
+                std::printf("%8d %10s %12.1f %12.0f %10.2f %8.3f %8.3f %8.3f %8.3f %8.3f\n", units,
+                            figures, r.drawCalls, r.instances, r.frameMs,
+                            part(r, FramePart::Simulation), part(r, FramePart::Animation),
+                            part(r, FramePart::SceneSubmission), ui, part(r, FramePart::GlCalls));
             std::fflush(stdout);
         }
     }

@@ -8,7 +8,9 @@
 #include "engine/anim/AnimationEventReceiver.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
+#include "engine/platform/FrameProfile.h"
 #include "engine/platform/Runtime.h"
+#include "engine/render/MainViewFrustum.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 
@@ -170,13 +172,17 @@ void Animator::Play(std::string_view state) {
 
 void Animator::Update() {
     if (!_controller) return;
+    FrameProfile::Scope profile(FramePart::Animation);
     if (!_bound) {
         PoseNow();  // bones about to be let go keep the last pose, as when written at once
         Bind();
     }
     Advance(Time::DeltaTime() * _speed);
     EvaluateTransitions();
-    if (Runtime::Current().FramesDrawn()) {
+    // Only a drawn figure in the camera's view needs its pose now; the rest is written on demand.
+    Runtime& runtime = Runtime::Current();
+    if (runtime.FramesDrawn() &&
+        runtime.Service<MainViewFrustum>().MaySee(Owner().GetTransform().Position(), VIEW_REACH)) {
         _poseDue = false;
         Pose();
     } else {

@@ -26,6 +26,10 @@ class GameObject;
 
 class Animator final : public Component {
 public:
+    /// How far from its object a figure's parts may reach, world units: a figure whose object is
+    /// farther than this outside the main camera's view is posed only when asked.
+    static constexpr float VIEW_REACH = 4.0f;
+
     Animator() = default;
     explicit Animator(AnimatorControllerPtr controller);
     /// The copy runs the same controller with the same parameter values, from its default

@@ -1,5 +1,6 @@
 #include "engine/platform/AppLoop.h"
 
+#include "engine/platform/FrameProfile.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/platform/Runtime.h"
 
@@ -10,10 +11,16 @@ AppLoop::AppLoop(Runtime& runtime, std::function<void()> render)
 
 bool AppLoop::Frame(float dt) {
     if (_runtime.QuitRequested() || QuitSignals::Received()) return false;
-    _runtime.Frame(dt);
+    {
+        FrameProfile::Scope simulation(FramePart::Simulation);
+        _runtime.Frame(dt);
+    }
     ++_frames;
     // Drawn after end-of-frame destruction, so the picture never shows a destroyed object.
-    if (_render) _render();
+    if (_render) {
+        FrameProfile::Scope drawing(FramePart::GlCalls);
+        _render();
+    }
     return !_runtime.QuitRequested() && !QuitSignals::Received();
 }
 

@@ -245,13 +245,17 @@ int SdlPlatform::Run(Runtime& runtime, const SdlOptions& options) {
             running = loop.Frame(dt);
             const bool lastFrame = !running || (options.frames != 0 && frame + 1 >= options.frames);
             unswapped = screenshot && lastFrame;
-            if (!unswapped) SDL_GL_SwapWindow(sdl.window);
+            // An undrawn frame (nothing changed) keeps the picture on screen as it is.
+            if (!unswapped && !renderer.LastFrame().skipped) SDL_GL_SwapWindow(sdl.window);
             if (options.finishEachFrame) renderer.Finish();
             if (frame == 0) StartupTrace::Mark("first frame");
         }
         if (screenshot) {
             // Closed after the last picture went to the screen: draw the final state again.
-            if (!unswapped) draw();
+            if (!unswapped || renderer.LastFrame().skipped) {
+                renderer.Invalidate();
+                draw();
+            }
             renderer.ReadPixels(pixels).SavePng(options.screenshotPath);
             Log::Info(Format("screenshot written to {0} ({1}x{2}, {3} draw calls)",
                              options.screenshotPath.string(), pixels.x, pixels.y,

@@ -15,6 +15,7 @@
 #include "engine/core/StartupTrace.h"
 #include "engine/platform/AppLoop.h"
 #include "engine/platform/CanvasLayout.h"
+#include "engine/platform/FrameProfile.h"
 #include "engine/platform/PointerEvent.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/WebStorage.h"
@@ -61,6 +62,9 @@ EM_JS(void, korvane_expose_status, (), {
 // clang-format on
 
 constexpr float LONGEST_STEP = 0.1f;  // seconds: a stalled tab does not jump the battle ahead
+// The page's size, ratio and insets are read after a resize event, and every this many frames
+// in case a change came without one (reading the insets makes the browser work out styles).
+constexpr std::uint64_t FIT_CHECK_FRAMES = 30;
 
 /// Everything of the running game; lives until the page goes away.
 struct WebApp {
@@ -75,6 +79,7 @@ struct WebApp {
     double ratio = 0.0;
     double lastFrameMs = -1.0;
     std::uint64_t frames = 0;
+    std::uint64_t drawnFrames = 0;  // frames that drew (the others showed the last picture)
     bool hidden = false;
     bool windowFocused = true;
     bool told = true;  // the focus state the runtime last heard
@@ -82,7 +87,8 @@ struct WebApp {
     bool audioUnlocked = false;
     bool held = false;
     bool framesRunning =
-        true;  // frames stopped by the page (a still picture for a test or a report)
+        true;            // frames stopped by the page (a still picture for a test or a report)
+    bool fitDue = true;  // the page was resized: fit the canvas before the next frame
     std::string status;
 };
 
@@ -110,6 +116,8 @@ void FitCanvas(WebApp& app) {
     auto inset = [](int side) { return static_cast<float>(korvane_safe_inset(side)); };
     const UiInsets insets{inset(0), inset(1), inset(2), inset(3)};
     if (page == app.pageCss && ratio == app.ratio && insets == app.pageInsets) return;
+    // Sizing the canvas clears it: the next frame draws whatever it shows.
+    if (app.renderer) app.renderer->Invalidate();
     app.pageCss = page;
     app.ratio = ratio;
     app.pageInsets = insets;
@@ -200,6 +208,8 @@ void UpdateFrames(WebApp& app) {
     app.framesRunning = run;
     if (run) {
         app.lastFrameMs = -1.0;  // the paused time is not game time
+        app.fitDue = true;
+        if (app.renderer) app.renderer->Invalidate();
         emscripten_resume_main_loop();
     } else {
         emscripten_pause_main_loop();
@@ -213,6 +223,11 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) 
     app.hidden = hidden;
     UpdateFrames(app);
     UpdateFocus(app);
+    return EM_FALSE;
+}
+
+EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* user) {
+    static_cast<WebApp*>(user)->fitDue = true;
     return EM_FALSE;
 }
 
@@ -258,8 +273,12 @@ void RunFrame(void* user) {
                    : std::min(static_cast<float>((now - app.lastFrameMs) / 1000.0), LONGEST_STEP);
     app.lastFrameMs = now;
     try {
-        FitCanvas(app);
-        if (app.options.beforeFrame) app.options.beforeFrame(*app.runtime);
+        {
+            FrameProfile::Scope page(FramePart::Page);
+            if (app.fitDue || app.frames % FIT_CHECK_FRAMES == 0) FitCanvas(app);
+            app.fitDue = false;
+            if (app.options.beforeFrame) app.options.beforeFrame(*app.runtime);
+        }
         if (!app.loop->Frame(dt)) {
             emscripten_cancel_main_loop();
             return;
@@ -293,6 +312,7 @@ void StartGame(WebApp& app) {
         drawn.viewportSize = pixels;
         if (!view) drawn.cullingMask = 0;  // no camera: sky and interface only
         app.renderer->Render(drawn);
+        if (!app.renderer->LastFrame().skipped) ++app.drawnFrames;
     });
 
     const char* canvas = app.options.canvas.c_str();
@@ -306,6 +326,7 @@ void StartGame(WebApp& app) {
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &app, EM_TRUE, OnMouse);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &app, EM_TRUE, OnKey);
     emscripten_set_visibilitychange_callback(&app, EM_TRUE, OnVisibility);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &app, EM_TRUE, OnResize);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &app, EM_TRUE, OnFocus);
     emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &app, EM_TRUE, OnFocus);
     emscripten_set_webglcontextlost_callback(canvas, &app, EM_TRUE, OnContextLost);
@@ -329,6 +350,8 @@ void WebPlatform::Start(WebOptions options) {
     }
     g_app = &app;
     app.options = std::move(options);
+    // The browser keeps showing the last picture through frames that draw nothing.
+    app.options.renderer.skipUnchangedFrames = app.options.skipUnchangedFrames;
     // The page's start-up is always traced (a few moments, read through the status): the
     // browser's clock counts from the navigation.
     StartupTrace::Enable();
@@ -371,6 +394,7 @@ EMSCRIPTEN_KEEPALIVE const char* korvane_status() {
         const Engine::WebApp& app = *g_app;
         status["running"] = app.runtime != nullptr;
         status["frames"] = app.frames;
+        status["drawnFrames"] = app.drawnFrames;
         status["hidden"] = app.hidden;
         status["paused"] = (app.hidden || app.held) && app.runtime;
         status["held"] = app.held;

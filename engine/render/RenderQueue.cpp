@@ -13,22 +13,57 @@
 namespace Engine {
 
 namespace {
+/// The object's place in its parent, written out as Transform does: the products with the unit
+/// parts of translate * rotate * scale add nothing but zeros.
 glm::mat4 LocalMatrix(const Transform& t) {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), t.LocalPosition());
-    m *= glm::mat4_cast(t.LocalRotation());
-    return glm::scale(m, t.LocalScale());
+    const glm::mat3 r = glm::mat3_cast(t.LocalRotation());
+    const glm::vec3 s = t.LocalScale();
+    return glm::mat4(glm::vec4(r[0] * s.x, 0.0f), glm::vec4(r[1] * s.y, 0.0f),
+                     glm::vec4(r[2] * s.z, 0.0f), glm::vec4(t.LocalPosition(), 1.0f));
+}
+
+/// parent * local for two affine matrices (last rows 0 0 0 1): a quarter fewer products.
+glm::mat4 AffineProduct(const glm::mat4& parent, const glm::mat4& local) {
+    glm::mat4 out;
+    for (int c = 0; c < 4; ++c)
+        out[c] = parent[0] * local[c].x + parent[1] * local[c].y + parent[2] * local[c].z;
+    out[3] += parent[3];
+    return out;
 }
 }  // namespace
 
+RenderQueue::ComponentKind RenderQueue::KindOf(const Component& component) {
+    // A dynamic type is classified once; the frame's walk then asks only for its typeid (the
+    // commonest first: dynamic_cast is a walk of the class tree in some compilers).
+    const std::type_info* type = &typeid(component);
+    if (type == &typeid(MeshRenderer)) return ComponentKind::Mesh;
+    for (const auto& [known, kind] : _kinds)
+        if (known == type) return kind;
+    ComponentKind kind = ComponentKind::Other;
+    if (dynamic_cast<const MeshRenderer*>(&component))
+        kind = ComponentKind::Mesh;
+    else if (dynamic_cast<const ParticleEffect*>(&component))
+        kind = ComponentKind::Particles;
+    else if (dynamic_cast<const BlobShadow*>(&component))
+        kind = ComponentKind::Shadow;
+    else if (dynamic_cast<const DirectionalLight*>(&component))
+        kind = ComponentKind::Light;
+    _kinds.emplace_back(type, kind);
+    return kind;
+}
+
 void RenderQueue::Clear() {
-    // A batch that stayed empty for a whole frame lets go of its mesh.
-    std::erase_if(_batches, [](const MeshBatch& b) { return b.instances.empty(); });
-    _batchIndex.clear();
-    for (std::size_t i = 0; i < _batches.size(); ++i) {
-        MeshBatch& batch = _batches[i];
-        _batchIndex.emplace(Key{batch.mesh->Id(), batch.unlit, batch.transparent}, i);
-        batch.instances.clear();
+    // A batch that stayed empty for a whole frame lets go of its mesh (and the index is made
+    // again only then).
+    if (std::erase_if(_batches, [](const MeshBatch& b) { return b.instances.empty(); }) > 0) {
+        _batchIndex.clear();
+        for (std::size_t i = 0; i < _batches.size(); ++i) {
+            const MeshBatch& batch = _batches[i];
+            _batchIndex.emplace(Key{batch.mesh->Id(), batch.unlit, batch.transparent}, i);
+        }
     }
+    for (MeshBatch& batch : _batches)
+        batch.instances.clear();
     _shadows.clear();
     _sun = SunLight{};
     _hasLight = false;
@@ -49,39 +84,54 @@ void RenderQueue::CollectTree(const GameObject& root, const RenderView& view) {
 void RenderQueue::Visit(const GameObject& object, const glm::mat4& parentModel,
                         const RenderView& view) {
     if (!object.ActiveInHierarchy()) return;
-    const glm::mat4 model = parentModel * LocalMatrix(object.GetTransform());
+    const glm::mat4 model = AffineProduct(parentModel, LocalMatrix(object.GetTransform()));
     if (view.SeesLayer(object.Layer())) {
         for (const auto& component : object.Components()) {
             const Component* c = component.get();
             if (!c->Enabled()) continue;
-            if (const auto* renderer = dynamic_cast<const MeshRenderer*>(c)) {
-                if (!renderer->GetMesh()) continue;
-                const glm::vec4 color = renderer->DrawColor();
-                if (color.w <= 0.0f) continue;
-                Key key{renderer->GetMesh()->Id(), renderer->Unlit(), color.w < 1.0f};
-                auto [it, added] = _batchIndex.try_emplace(key, _batches.size());
-                if (added)
-                    _batches.push_back({renderer->GetMesh(), key.unlit, key.transparent, {}});
-                _batches[it->second].instances.push_back({model, color});
-            } else if (const auto* effect = dynamic_cast<const ParticleEffect*>(c)) {
-                AddParticles(*effect);
-            } else if (const auto* shadow = dynamic_cast<const BlobShadow*>(c)) {
-                glm::vec3 center(model[3]);
-                center.y += shadow->GroundOffset();
-                float scale = glm::length(glm::vec3(model[0]));
-                if (shadow->Radius() > 0.0f && shadow->Opacity() > 0.0f)
-                    _shadows.push_back({center, shadow->Radius() * scale, shadow->Opacity()});
-            } else if (const auto* light = dynamic_cast<const DirectionalLight*>(c)) {
-                if (!_hasLight) {
-                    _hasLight = true;
-                    _sun.direction = glm::normalize(glm::vec3(model * glm::vec4(0, 0, 1, 0)));
-                    _sun.color = light->Color() * light->Intensity();
+            switch (KindOf(*c)) {
+                case ComponentKind::Mesh:
+                    AddRenderer(static_cast<const MeshRenderer&>(*c), model);
+                    break;
+                case ComponentKind::Particles:
+                    AddParticles(static_cast<const ParticleEffect&>(*c));
+                    break;
+                case ComponentKind::Shadow: {
+                    const auto& shadow = static_cast<const BlobShadow&>(*c);
+                    glm::vec3 center(model[3]);
+                    center.y += shadow.GroundOffset();
+                    float scale = glm::length(glm::vec3(model[0]));
+                    if (shadow.Radius() > 0.0f && shadow.Opacity() > 0.0f)
+                        _shadows.push_back({center, shadow.Radius() * scale, shadow.Opacity()});
+                    break;
                 }
+                case ComponentKind::Light:
+                    if (!_hasLight) {
+                        const auto& light = static_cast<const DirectionalLight&>(*c);
+                        _hasLight = true;
+                        _sun.direction = glm::normalize(glm::vec3(model * glm::vec4(0, 0, 1, 0)));
+                        _sun.color = light.Color() * light.Intensity();
+                    }
+                    break;
+                case ComponentKind::Other:
+                    break;
             }
         }
     }
     for (const auto& child : object.Children())
         Visit(*child, model, view);
+}
+
+void RenderQueue::AddRenderer(const MeshRenderer& renderer, const glm::mat4& model) {
+    const std::shared_ptr<const Mesh>& mesh = renderer.GetMesh();
+    if (!mesh) return;
+    const std::shared_ptr<Material>& material = renderer.SharedMaterial();
+    const glm::vec4 color = material ? material->Color() : glm::vec4(1.0f);
+    if (color.w <= 0.0f) return;
+    const Key key{mesh->Id(), material && material->Unlit(), color.w < 1.0f};
+    auto [it, added] = _batchIndex.try_emplace(key, _batches.size());
+    if (added) _batches.push_back({mesh, key.unlit, key.transparent, {}});
+    _batches[it->second].instances.push_back({model, color});
 }
 
 void RenderQueue::AddParticles(const ParticleEffect& effect) {
@@ -105,10 +155,15 @@ void RenderQueue::AddParticles(const ParticleEffect& effect) {
 
 std::vector<const MeshBatch*> RenderQueue::Batches() const {
     std::vector<const MeshBatch*> out;
+    Batches(out);
+    return out;
+}
+
+void RenderQueue::Batches(std::vector<const MeshBatch*>& out) const {
+    out.clear();
     for (int pass = 0; pass < 2; ++pass)
         for (const MeshBatch& batch : _batches)
             if (!batch.instances.empty() && batch.transparent == (pass == 1)) out.push_back(&batch);
-    return out;
 }
 
 std::size_t RenderQueue::InstanceCount() const {

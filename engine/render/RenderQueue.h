@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -18,7 +20,9 @@
 
 namespace Engine {
 
+class Component;
 class GameObject;
+class MeshRenderer;
 class ParticleEffect;
 class Scene;
 
@@ -58,6 +62,8 @@ public:
 
     /// Batches with at least one instance, opaque first, in order of first appearance.
     std::vector<const MeshBatch*> Batches() const;
+    /// The same into `out` (cleared first), which keeps its capacity between frames.
+    void Batches(std::vector<const MeshBatch*>& out) const;
     const std::vector<ShadowBlob>& Shadows() const { return _shadows; }
     /// The first active, enabled DirectionalLight met; a default sun when there is none.
     const SunLight& Sun() const { return _sun; }
@@ -79,7 +85,10 @@ private:
                                               (k.transparent ? 1 : 0));
         }
     };
+    enum class ComponentKind { Mesh, Particles, Shadow, Light, Other };
+    ComponentKind KindOf(const Component& component);
     void Visit(const GameObject& object, const glm::mat4& parentModel, const RenderView& view);
+    void AddRenderer(const MeshRenderer& renderer, const glm::mat4& model);
     void AddParticles(const ParticleEffect& effect);
 
     // Batches are kept between frames so their instance arrays keep their capacity.
@@ -88,6 +97,8 @@ private:
     std::vector<ShadowBlob> _shadows;
     SunLight _sun;
     bool _hasLight = false;
+    // What each dynamic type of component met so far is to the queue (a few dozen types).
+    std::vector<std::pair<const std::type_info*, ComponentKind>> _kinds;
 };
 
 }  // namespace Engine

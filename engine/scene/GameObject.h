@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -112,10 +114,25 @@ T& GameObject::AddComponent(Args&&... args) {
     return ref;
 }
 
+namespace Detail {
+/// dynamic_cast<T*>; for a final component class, a comparison of dynamic types, which gives
+/// the same answer (no class derives from it) and which clang, unlike GCC, does not make of the
+/// cast itself: a walk of the class tree per component in the browser build.
+template <typename T>
+T* CastComponent(Component* c) {
+#ifdef __clang__
+    if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>)
+        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else
+#endif
+        return dynamic_cast<T*>(c);
+}
+}  // namespace Detail
+
 template <typename T>
 T* GameObject::GetComponent() const {
     for (const auto& c : _components)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) return t;
+        if (auto* t = Detail::CastComponent<T>(c.get()); t && !c->_destroyed) return t;
     return nullptr;
 }
 
@@ -123,7 +140,7 @@ template <typename T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : _components)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) out.push_back(t);
+        if (auto* t = Detail::CastComponent<T>(c.get()); t && !c->_destroyed) out.push_back(t);
     return out;
 }
 
@@ -131,7 +148,7 @@ template <typename T>
 void GameObject::Collect(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
     if (!includeInactive && !_activeInHierarchy && !_isTemplate) return;
     for (const auto& c : _components) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) {
+        if (auto* t = Detail::CastComponent<T>(c.get()); t && !c->_destroyed) {
             out.push_back(t);
             if (firstOnly) return;
         }

@@ -45,21 +45,35 @@ void UiSystem::Unregister(Canvas& canvas) {
     std::erase_if(_canvases, [&](const Ref<Canvas>& c) { return !c || c.Get() == &canvas; });
 }
 
+namespace {
+void SortedCanvases(const std::vector<Ref<Canvas>>& canvases, std::vector<Canvas*>& out) {
+    out.clear();
+    for (const Ref<Canvas>& ref : canvases)
+        if (Canvas* c = ref.Get(); c && c->IsActiveAndEnabled()) out.push_back(c);
+    // A stable insertion sort: a handful of canvases, and no buffer to allocate each frame.
+    for (std::size_t i = 1; i < out.size(); ++i)
+        for (std::size_t j = i; j > 0 && out[j]->SortOrder() < out[j - 1]->SortOrder(); --j)
+            std::swap(out[j], out[j - 1]);
+}
+}  // namespace
+
 std::vector<Canvas*> UiSystem::Canvases() const {
     std::vector<Canvas*> out;
-    for (const Ref<Canvas>& ref : _canvases)
-        if (Canvas* c = ref.Get(); c && c->IsActiveAndEnabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-        return a->SortOrder() < b->SortOrder();
-    });
+    SortedCanvases(_canvases, out);
     return out;
 }
 
 std::vector<UiGraphic*> UiSystem::DrawList() const {
     std::vector<UiGraphic*> out;
-    for (const Canvas* canvas : Canvases())
-        canvas->CollectGraphics(out);
+    DrawList(out);
     return out;
+}
+
+void UiSystem::DrawList(std::vector<UiGraphic*>& out) const {
+    out.clear();
+    SortedCanvases(_canvases, _drawOrder);
+    for (const Canvas* canvas : _drawOrder)
+        canvas->CollectGraphics(out);
 }
 
 UiGraphic* UiSystem::Raycast(glm::vec2 screenPoint) const {

@@ -38,6 +38,8 @@ public:
     std::vector<Canvas*> Canvases() const;
     /// Every drawn graphic of every canvas, back to front.
     std::vector<UiGraphic*> DrawList() const;
+    /// The same into `out` (cleared first), which keeps its capacity from frame to frame.
+    void DrawList(std::vector<UiGraphic*>& out) const;
 
     /// The top-most graphic under a screen point that catches taps, or null.
     UiGraphic* Raycast(glm::vec2 screenPoint) const;
@@ -67,6 +69,7 @@ private:
     glm::vec2 _screenSize{1080.0f, 1920.0f};
     UiInsets _safeAreaInsets;
     std::vector<Ref<Canvas>> _canvases;
+    mutable std::vector<Canvas*> _drawOrder;  // DrawList's canvases, kept for their capacity
     Ref<Button> _pressed;
     bool _pointerDown = false;
 };

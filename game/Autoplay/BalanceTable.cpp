@@ -223,7 +223,8 @@ Json Summarize(const std::vector<Json>& rows, const Targets& targets) {
                           {"unlocks", unlocks},
                           {"type_levels", MedianPerKey(levelRows, "type_levels")},
                           {"unit_levels", MedianPerKey(levelRows, "unit_levels")}});
-        auto flag = [&](std::string reason) {
+        // Clang 14 (the web build's) cannot capture a structured binding by name.
+        auto flag = [&flags, level = level](std::string reason) {
             flags.push_back({{"level", level}, {"reason", std::move(reason)}});
         };
         if (level > targets.tutorialLevels && attempts > 0 &&

@@ -34,5 +34,12 @@ private:
 
 /// Throws SetupError naming `where` when GL has recorded an error.
 void CheckGl(const char* where);
+/// The same in development builds only, for every frame's drawing: asking for GL's error waits
+/// for the driver (in a browser, a round trip to its GPU process).
+inline void CheckGlInDevelopment([[maybe_unused]] const char* where) {
+#ifndef NDEBUG
+    CheckGl(where);
+#endif
+}
 
 }  // namespace Engine

@@ -10,6 +10,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/StartupTrace.h"
+#include "engine/platform/FrameProfile.h"
 #include "engine/platform/Runtime.h"
 #include "engine/render/Font.h"
 #include "engine/render/RenderSettings.h"
@@ -64,7 +65,7 @@ Renderer::Renderer(Runtime& runtime, RendererOptions options)
     : Renderer(runtime, options, PrepareArt(options)) {}
 
 Renderer::Renderer(Runtime& runtime, const RendererOptions& options, RendererArt art)
-    : _runtime(runtime), _atlas(std::move(art.atlas)) {
+    : _runtime(runtime), _atlas(std::move(art.atlas)), _skipUnchanged(options.skipUnchangedFrames) {
     // The data directory keeps the driver's compiled programs for the next start.
     const std::filesystem::path& data = runtime.Data().Root();
     _programs = std::make_unique<GlProgramCache>(data.empty() ? std::filesystem::path()
@@ -77,25 +78,56 @@ Renderer::Renderer(Runtime& runtime, const RendererOptions& options, RendererArt
 
 Renderer::~Renderer() = default;
 
+bool Renderer::ViewState::operator==(const ViewState& o) const {
+    return view.view == o.view.view && view.projection == o.view.projection &&
+           view.cullingMask == o.view.cullingMask && view.viewportSize == o.view.viewportSize &&
+           view.viewportOrigin == o.view.viewportOrigin && view.windowSize == o.view.windowSize &&
+           ambient == o.ambient && skyTop == o.skyTop && skyBottom == o.skyBottom &&
+           shadowColor == o.shadowColor && sunDirection == o.sunDirection && sunColor == o.sunColor;
+}
+
 void Renderer::Render(const RenderView& view) {
     _stats = {};
-    if (Scene* scene = _runtime.Scenes().ActiveScene())
-        _queue.Collect(*scene, view);
-    else
-        _queue.Clear();
+    {
+        FrameProfile::Scope submission(FramePart::SceneSubmission);
+        if (Scene* scene = _runtime.Scenes().ActiveScene())
+            _queue.Collect(*scene, view);
+        else
+            _queue.Clear();
+    }
+    const bool compare = _skipUnchanged && !_mustDraw;
+    bool changed = _scene->Prepare(_queue, compare);
+    {
+        FrameProfile::Scope layout(FramePart::InterfaceLayout);
+        _runtime.Service<UiSystem>().DrawList(_graphics);
+    }
+    changed = _ui->Prepare(_graphics, compare) || changed;
+    const RenderSettings& settings = _runtime.Service<RenderSettings>();
+    const ViewState state{view,
+                          settings.ambient,
+                          settings.skyTop,
+                          settings.skyBottom,
+                          settings.shadowColor,
+                          _queue.Sun().direction,
+                          _queue.Sun().color};
+    if (compare && !changed && state == _lastView) {
+        _stats.skipped = true;
+        return;
+    }
+    _lastView = state;
+    _mustDraw = false;
     if (view.windowSize.x > 0 && view.windowSize != view.viewportSize) {  // letterbox bars
         glViewport(0, 0, view.windowSize.x, view.windowSize.y);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    SceneDrawStats scene = _scene->Draw(_queue, view, _runtime.Service<RenderSettings>());
+    SceneDrawStats scene = _scene->Draw(_queue, view, settings);
     if (!_drawn) StartupTrace::Mark("first frame: scene drawn");
     _drawn = true;
     _stats.sceneDrawCalls = scene.drawCalls;
     _stats.instances = scene.instances;
     _stats.triangles = scene.triangles;
-    _stats.interfaceDrawCalls =
-        _ui->Draw(_runtime.Service<UiSystem>().DrawList(), view.viewportSize, view.viewportOrigin);
+    _stats.interfaceDrawCalls = _ui->Submit(view.viewportSize, view.viewportOrigin);
     _stats.drawCalls = _stats.sceneDrawCalls + _stats.interfaceDrawCalls;
 }
 

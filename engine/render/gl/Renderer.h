@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/Font.h"
 #include "engine/render/PixelBuffer.h"
@@ -23,6 +24,7 @@ namespace Engine {
 class GlProgramCache;
 class Runtime;
 class SceneRenderer;
+class UiGraphic;
 class UiRenderer;
 class WorkerPool;
 
@@ -34,6 +36,10 @@ struct RendererOptions {
     /// Adds the game's own sprites to the atlas before it is packed (the generic ones are added
     /// first).
     std::function<void(SpriteAtlas&)> addSprites;
+    /// A frame whose picture would be exactly the last one's (same view, sky, instances, shadows
+    /// and interface quads) draws nothing: an idle screen costs no GL work. Only for a back end
+    /// that then keeps the last picture on screen (it must not swap to an undrawn buffer).
+    bool skipUnchangedFrames = false;
 };
 
 /// What the interface draws from, made without GL (so on any thread, while the window and its
@@ -49,6 +55,8 @@ struct FrameStats {
     int interfaceDrawCalls = 0;
     std::size_t instances = 0;
     std::size_t triangles = 0;
+    /// Nothing was drawn: the picture would have been the last one's.
+    bool skipped = false;
 };
 
 class Renderer {
@@ -67,8 +75,11 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    /// Draws the active scene through `view` and the interface on top.
+    /// Draws the active scene through `view` and the interface on top (or nothing, when unchanged
+    /// and RendererOptions::skipUnchangedFrames).
     void Render(const RenderView& view);
+    /// The next Render() draws even when nothing changed (the picture was lost or cleared).
+    void Invalidate() { _mustDraw = true; }
     /// What the last Render() cost.
     const FrameStats& LastFrame() const { return _stats; }
     /// The last drawn picture, top row first (flipped from GL's bottom-up rows).
@@ -87,6 +98,17 @@ private:
     std::unique_ptr<SceneRenderer> _scene;
     std::unique_ptr<UiRenderer> _ui;
     FrameStats _stats;
+    std::vector<UiGraphic*> _graphics;  // the interface's draw list, kept for its capacity
+    bool _skipUnchanged = false;
+    bool _mustDraw = true;
+    // What the last drawn frame's picture depended on besides its instances and quads.
+    struct ViewState {
+        RenderView view;
+        glm::vec3 ambient{0.0f}, skyTop{0.0f}, skyBottom{0.0f}, shadowColor{0.0f};
+        glm::vec3 sunDirection{0.0f}, sunColor{0.0f};
+        bool operator==(const ViewState& o) const;
+    };
+    ViewState _lastView;
     bool _drawn = false;  // the start-up trace's first draw is noted; later frames skip its lock
 };
 

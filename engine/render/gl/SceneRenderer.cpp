@@ -1,7 +1,10 @@
 #include "engine/render/gl/SceneRenderer.h"
 
+#include <algorithm>
+
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/platform/FrameProfile.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/gl/SceneShaders.h"
 
@@ -14,11 +17,6 @@ constexpr std::uint64_t EVICT_AFTER_FRAMES = 120;
 const void* Offset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
-
-struct ShadowInstance {
-    glm::vec4 centerRadius;
-    float opacity;
-};
 }  // namespace
 
 SceneRenderer::SceneRenderer(const GlProgramCache* cache)
@@ -26,6 +24,16 @@ SceneRenderer::SceneRenderer(const GlProgramCache* cache)
       _skyProgram("sky", SceneShaders::SKY_VERTEX, SceneShaders::SKY_FRAGMENT, cache),
       _shadowProgram("blob shadow", SceneShaders::SHADOW_VERTEX, SceneShaders::SHADOW_FRAGMENT,
                      cache) {
+    _meshViewProjection = _meshProgram.Uniform("uViewProjection");
+    _sunDirection = _meshProgram.Uniform("uSunDirection");
+    _sunColor = _meshProgram.Uniform("uSunColor");
+    _ambient = _meshProgram.Uniform("uAmbient");
+    _cameraPosition = _meshProgram.Uniform("uCameraPosition");
+    _unlit = _meshProgram.Uniform("uUnlit");
+    _skyTop = _skyProgram.Uniform("uTop");
+    _skyBottom = _skyProgram.Uniform("uBottom");
+    _shadowViewProjection = _shadowProgram.Uniform("uViewProjection");
+    _shadowColor = _shadowProgram.Uniform("uShadowColor");
     glGenBuffers(1, &_instanceBuffer);
     glGenVertexArrays(1, &_skyVao);
 
@@ -119,11 +127,37 @@ void SceneRenderer::DrawSky(const RenderSettings& settings, SceneDrawStats& stat
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     _skyProgram.Use();
-    glUniform3fv(_skyProgram.Uniform("uTop"), 1, glm::value_ptr(settings.skyTop));
-    glUniform3fv(_skyProgram.Uniform("uBottom"), 1, glm::value_ptr(settings.skyBottom));
+    glUniform3fv(_skyTop, 1, glm::value_ptr(settings.skyTop));
+    glUniform3fv(_skyBottom, 1, glm::value_ptr(settings.skyBottom));
     glBindVertexArray(_skyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
+}
+
+bool SceneRenderer::Prepare(const RenderQueue& queue, bool compare) {
+    FrameProfile::Scope submission(FramePart::SceneSubmission);
+    std::swap(_staging, _previousStaging);
+    std::swap(_ranges, _previousRanges);
+    std::swap(_shadows, _previousShadows);
+    queue.Batches(_batches);
+    // All instances of the frame go up in one buffer upload.
+    _staging.clear();
+    _ranges.clear();
+    for (const MeshBatch* batch : _batches) {
+        _ranges.push_back({batch, batch->mesh->Id(), batch->unlit, batch->transparent,
+                           _staging.size(), batch->instances.size()});
+        _staging.insert(_staging.end(), batch->instances.begin(), batch->instances.end());
+    }
+    _shadows.clear();
+    for (const ShadowBlob& blob : queue.Shadows())
+        _shadows.push_back({glm::vec4(blob.center, blob.radius), blob.opacity});
+    if (!compare) return true;
+    auto same = [](const InstanceData& a, const InstanceData& b) {
+        return a.model == b.model && a.color == b.color;
+    };
+    return _ranges != _previousRanges || _shadows != _previousShadows ||
+           !std::equal(_staging.begin(), _staging.end(), _previousStaging.begin(),
+                       _previousStaging.end(), same);
 }
 
 SceneDrawStats SceneRenderer::Draw(const RenderQueue& queue, const RenderView& view,
@@ -142,14 +176,6 @@ SceneDrawStats SceneRenderer::Draw(const RenderQueue& queue, const RenderView& v
     glDisable(GL_SCISSOR_TEST);
     DrawSky(settings, stats);
 
-    const std::vector<const MeshBatch*> batches = queue.Batches();
-    // All instances of the frame go up in one buffer upload.
-    _staging.clear();
-    std::vector<std::size_t> first;
-    for (const MeshBatch* batch : batches) {
-        first.push_back(_staging.size());
-        _staging.insert(_staging.end(), batch->instances.begin(), batch->instances.end());
-    }
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     auto bytes = static_cast<GLsizeiptr>(_staging.size() * sizeof(InstanceData));
     if (bytes > _instanceCapacity) {
@@ -168,18 +194,17 @@ SceneDrawStats SceneRenderer::Draw(const RenderQueue& queue, const RenderView& v
     // counter-clockwise about their outward normals, which a left-handed view shows clockwise.
     glFrontFace(GL_CW);
     _meshProgram.Use();
-    glUniformMatrix4fv(_meshProgram.Uniform("uViewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(viewProjection));
-    glUniform3fv(_meshProgram.Uniform("uSunDirection"), 1, glm::value_ptr(queue.Sun().direction));
-    glUniform3fv(_meshProgram.Uniform("uSunColor"), 1, glm::value_ptr(queue.Sun().color));
-    glUniform3fv(_meshProgram.Uniform("uAmbient"), 1, glm::value_ptr(settings.ambient));
+    glUniformMatrix4fv(_meshViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(_sunDirection, 1, glm::value_ptr(queue.Sun().direction));
+    glUniform3fv(_sunColor, 1, glm::value_ptr(queue.Sun().color));
+    glUniform3fv(_ambient, 1, glm::value_ptr(settings.ambient));
     const glm::vec3 cameraPosition(glm::inverse(view.view)[3]);
-    glUniform3fv(_meshProgram.Uniform("uCameraPosition"), 1, glm::value_ptr(cameraPosition));
-    const GLint unlit = _meshProgram.Uniform("uUnlit");
+    glUniform3fv(_cameraPosition, 1, glm::value_ptr(cameraPosition));
 
     bool shadowsDrawn = false;
-    for (std::size_t b = 0; b < batches.size(); ++b) {
-        const MeshBatch& batch = *batches[b];
+    float unlit = -1.0f;
+    for (const BatchRange& range : _ranges) {
+        const MeshBatch& batch = *range.batch;
         if (batch.transparent && !shadowsDrawn) {
             // Shadows lie on the opaque ground, under anything see-through.
             DrawShadows(queue, viewProjection, settings, stats);
@@ -192,19 +217,22 @@ SceneDrawStats SceneRenderer::Draw(const RenderQueue& queue, const RenderView& v
         GpuMesh& gpu = Upload(batch.mesh);
         glBindVertexArray(gpu.vao);
         glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-        const std::size_t base = first[b] * sizeof(InstanceData);
+        const std::size_t base = range.first * sizeof(InstanceData);
         for (GLuint i = 0; i < 4; ++i)
             glVertexAttribPointer(
                 3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                 Offset(base + offsetof(InstanceData, model) + i * sizeof(glm::vec4)));
         glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                               Offset(base + offsetof(InstanceData, color)));
-        glUniform1f(unlit, batch.unlit ? 1.0f : 0.0f);
+        if (const float u = batch.unlit ? 1.0f : 0.0f; u != unlit) {
+            glUniform1f(_unlit, u);
+            unlit = u;
+        }
         glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(batch.instances.size()));
+                                static_cast<GLsizei>(range.count));
         ++stats.drawCalls;
-        stats.instances += batch.instances.size();
-        stats.triangles += batch.instances.size() * batch.mesh->TriangleCount();
+        stats.instances += range.count;
+        stats.triangles += range.count * batch.mesh->TriangleCount();
     }
     if (!shadowsDrawn) DrawShadows(queue, viewProjection, settings, stats);
     glBindVertexArray(0);
@@ -212,30 +240,29 @@ SceneDrawStats SceneRenderer::Draw(const RenderQueue& queue, const RenderView& v
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
     EvictUnused();
-    CheckGl("SceneRenderer::Draw");
+    CheckGlInDevelopment("SceneRenderer::Draw");
     return stats;
 }
 
-void SceneRenderer::DrawShadows(const RenderQueue& queue, const glm::mat4& viewProjection,
+void SceneRenderer::DrawShadows(const RenderQueue&, const glm::mat4& viewProjection,
                                 const RenderSettings& settings, SceneDrawStats& stats) {
-    if (queue.Shadows().empty()) return;
-    std::vector<ShadowInstance> data;
-    data.reserve(queue.Shadows().size());
-    for (const ShadowBlob& s : queue.Shadows())
-        data.push_back({glm::vec4(s.center, s.radius), s.opacity});
+    if (_shadows.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, _shadowInstances);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(ShadowInstance)),
-                 data.data(), GL_STREAM_DRAW);
+    auto bytes = static_cast<GLsizeiptr>(_shadows.size() * sizeof(ShadowInstance));
+    if (bytes > _shadowCapacity) {
+        _shadowCapacity = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, _shadowCapacity, nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, _shadows.data());
     _shadowProgram.Use();
-    glUniformMatrix4fv(_shadowProgram.Uniform("uViewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(viewProjection));
-    glUniform3fv(_shadowProgram.Uniform("uShadowColor"), 1, glm::value_ptr(settings.shadowColor));
+    glUniformMatrix4fv(_shadowViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(_shadowColor, 1, glm::value_ptr(settings.shadowColor));
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(_shadowVao);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(data.size()));
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(_shadows.size()));
     ++stats.drawCalls;
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);

@@ -31,7 +31,10 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    /// Clears and draws into the bound framebuffer's viewport.
+    /// Gathers the frame's instances into one block for upload; returns whether anything
+    /// differs from the last prepared frame when `compare` (else true).
+    bool Prepare(const RenderQueue& queue, bool compare);
+    /// Clears and draws the prepared frame into the bound framebuffer's viewport.
     SceneDrawStats Draw(const RenderQueue& queue, const RenderView& view,
                         const RenderSettings& settings);
 
@@ -54,9 +57,34 @@ private:
     void DrawShadows(const RenderQueue& queue, const glm::mat4& viewProjection,
                      const RenderSettings& settings, SceneDrawStats& stats);
 
+    /// One batch's place in the frame's instance block.
+    struct BatchRange {
+        const MeshBatch* batch = nullptr;
+        std::uint64_t meshId = 0;
+        bool unlit = false;
+        bool transparent = false;
+        std::size_t first = 0;
+        std::size_t count = 0;
+        bool operator==(const BatchRange& o) const {
+            return meshId == o.meshId && unlit == o.unlit && transparent == o.transparent &&
+                   first == o.first && count == o.count;
+        }
+    };
+    struct ShadowInstance {
+        glm::vec4 centerRadius;
+        float opacity;
+        bool operator==(const ShadowInstance&) const = default;
+    };
+
     GlProgram _meshProgram;
     GlProgram _skyProgram;
     GlProgram _shadowProgram;
+    // Uniform locations, looked up once: a lookup is a string search in the driver.
+    GLint _meshViewProjection = -1, _sunDirection = -1, _sunColor = -1, _ambient = -1,
+          _cameraPosition = -1, _unlit = -1;
+    GLint _skyTop = -1, _skyBottom = -1;
+    GLint _shadowViewProjection = -1, _shadowColor = -1;
+    GLsizeiptr _shadowCapacity = 0;
     GLuint _instanceBuffer = 0;
     GLsizeiptr _instanceCapacity = 0;
     GLuint _skyVao = 0;
@@ -64,7 +92,11 @@ private:
     GLuint _shadowQuad = 0;
     GLuint _shadowInstances = 0;
     std::unordered_map<std::uint64_t, GpuMesh> _meshes;
-    std::vector<InstanceData> _staging;
+    // This frame's instances, batch ranges and shadows, and the last frame's to compare with.
+    std::vector<InstanceData> _staging, _previousStaging;
+    std::vector<BatchRange> _ranges, _previousRanges;
+    std::vector<ShadowInstance> _shadows, _previousShadows;
+    std::vector<const MeshBatch*> _batches;
     std::uint64_t _frame = 0;
 };
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/StartupTrace.h"
+#include "engine/platform/FrameProfile.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
@@ -75,13 +77,16 @@ struct RectMapping {
     glm::vec2 size;   // canvas units
 
     static RectMapping Of(const UiRect& rect) {
-        auto c = rect.WorldCorners();
+        // One walk up the parents for the matrix, rather than one per corner.
+        const UiBox box = rect.LocalBox();
+        const glm::mat4 world = rect.Owner().GetTransform().LocalToWorldMatrix();
+        auto at = [&](float x, float y) { return glm::vec2(world * glm::vec4(x, y, 0.0f, 1.0f)); };
         RectMapping m;
-        m.size = rect.Size();
-        m.topLeft = glm::vec2(c[1]);
+        m.size = box.Size();
+        m.topLeft = at(box.min.x, box.max.y);
         if (m.size.x > 0.0f && m.size.y > 0.0f) {
-            m.axisX = (glm::vec2(c[2]) - glm::vec2(c[1])) / m.size.x;
-            m.axisY = (glm::vec2(c[0]) - glm::vec2(c[1])) / m.size.y;
+            m.axisX = (at(box.max.x, box.max.y) - m.topLeft) / m.size.x;
+            m.axisY = (at(box.min.x, box.min.y) - m.topLeft) / m.size.y;
         } else {
             const Canvas* canvas = rect.Owner().GetComponentInParent<Canvas>();
             float scale = canvas ? canvas->ScaleFactor() : 1.0f;
@@ -103,14 +108,16 @@ struct RectMapping {
 UiRenderer::UiRenderer(const SpriteAtlas& atlas, std::map<std::string, Font> fonts,
                        std::string defaultFont, const GlProgramCache* cache)
     : _atlas(atlas),
-      _fonts(std::move(fonts)),
       _defaultFont(std::move(defaultFont)),
       _program("interface", VERTEX, FRAGMENT, cache) {
-    if (!_fonts.count(_defaultFont))
+    if (!fonts.count(_defaultFont))
         throw SetupError("UiRenderer: the default font '" + _defaultFont + "' is not loaded");
-    for (const auto& [name, font] : _fonts)
-        if (!_atlas.Find(FontSpriteName(name)))
+    for (auto& [name, font] : fonts) {
+        const Sprite* page = _atlas.Find(FontSpriteName(name));
+        if (!page)
             throw SetupError("UiRenderer: the atlas lacks the picture of font '" + name + "'");
+        _fonts.emplace(name, FontEntry{std::move(font), page});
+    }
     glGenTextures(1, &_texture);
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_buffer);
@@ -132,6 +139,8 @@ UiRenderer::UiRenderer(const SpriteAtlas& atlas, std::map<std::string, Font> fon
     glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
                           Offset(offsetof(UiVertex, fill)));
     glBindVertexArray(0);
+    _screenUniform = _program.Uniform("uScreen");
+    _atlasUniform = _program.Uniform("uAtlas");
     UploadAtlas();
     CheckGl("UiRenderer setup");
 }
@@ -179,15 +188,30 @@ void UiRenderer::UploadAtlas() {
     _uploadedVersion = _atlas.Version();
 }
 
-const Font* UiRenderer::FindFont(const std::string& name, std::string* atlasName) {
+const Font* UiRenderer::FindFont(const std::string& name, const Sprite** page) {
     auto it = _fonts.find(name.empty() ? _defaultFont : name);
     if (it == _fonts.end()) {
         if (_reported.insert("font:" + name).second)
             Log::Warning("[Renderer] no font '" + name + "': text drawn in " + _defaultFont);
         it = _fonts.find(_defaultFont);
     }
-    *atlasName = FontSpriteName(it->first);
-    return &it->second;
+    *page = it->second.page;
+    return &it->second.font;
+}
+
+const UiRenderer::TextLayout& UiRenderer::LayoutOf(const Font& font, const std::string& text,
+                                                   float wrapWidth) {
+    auto& texts = _layouts[{&font, wrapWidth}];
+    auto it = texts.find(text);
+    if (it == texts.end()) {
+        TextLayout layout;
+        const std::string wrapped = wrapWidth >= 0.0f ? font.Wrap(text, wrapWidth) : text;
+        layout.glyphs = font.Layout(wrapped);
+        layout.widths = font.LineWidths(wrapped);
+        it = texts.emplace(text, std::move(layout)).first;
+    }
+    it->second.lastUsed = _frame;
+    return it->second;
 }
 
 void UiRenderer::AddQuad(const std::array<glm::vec2, 4>& c, glm::vec2 uvTopLeft,
@@ -256,15 +280,14 @@ void UiRenderer::AddText(const TextLabel& label) {
     if (!rect || label.Text().empty()) return;
     const float alpha = label.EffectiveAlpha();
     if (alpha <= 0.0f) return;
-    std::string atlasName;
-    const Font* font = FindFont(label.Font(), &atlasName);
-    const Sprite* page = _atlas.Find(atlasName);
+    const Sprite* page = nullptr;
+    const Font* font = FindFont(label.Font(), &page);
     const RectMapping map = RectMapping::Of(*rect);
     const float scale = label.FontSize() / font->PixelHeight();
     const float lineHeight = (font->PixelHeight() + font->LineGap()) * scale;
-    const std::string text =
-        label.Wrapping() ? font->Wrap(label.Text(), map.size.x / scale) : label.Text();
-    const std::vector<float> widths = font->LineWidths(text);
+    const TextLayout& layout =
+        LayoutOf(*font, label.Text(), label.Wrapping() ? map.size.x / scale : -1.0f);
+    const std::vector<float>& widths = layout.widths;
     const float block = static_cast<float>(widths.size()) * lineHeight - font->LineGap() * scale;
     float top = 0.0f;
     if (label.AlignV() == TextAlignV::Middle) top = (map.size.y - block) * 0.5f;
@@ -273,7 +296,7 @@ void UiRenderer::AddText(const TextLabel& label) {
     base.w = alpha;
     const glm::vec2 atlasSize(_atlas.Pixels().Width(), _atlas.Pixels().Height());
     const glm::vec2 pageOrigin = glm::vec2(page->offset);
-    const std::vector<PlacedGlyph> glyphs = font->Layout(text);
+    const std::vector<PlacedGlyph>& glyphs = layout.glyphs;
 
     // One glyph's quad, moved by `offset` canvas units; `shade` colours its top and bottom.
     auto addGlyph = [&](const PlacedGlyph& placed, glm::vec2 offset, auto&& shade) {
@@ -320,14 +343,42 @@ void UiRenderer::AddText(const TextLabel& label) {
 
 int UiRenderer::Draw(const std::vector<UiGraphic*>& graphics, glm::ivec2 screenSize,
                      glm::ivec2 origin) {
+    Prepare(graphics, false);
+    return Submit(screenSize, origin);
+}
+
+bool UiRenderer::Prepare(const std::vector<UiGraphic*>& graphics, bool compare) {
+    FrameProfile::Scope layout(FramePart::InterfaceLayout);
+    ++_frame;
+    std::swap(_vertices, _previousVertices);
     _vertices.clear();
     for (const UiGraphic* g : graphics) {
-        if (const auto* image = dynamic_cast<const Image*>(g))
-            AddImage(*image);
-        else if (const auto* text = dynamic_cast<const TextLabel*>(g))
-            AddText(*text);
+        // Both kinds are final classes: their type names them.
+        if (typeid(*g) == typeid(Image))
+            AddImage(static_cast<const Image&>(*g));
+        else if (typeid(*g) == typeid(TextLabel))
+            AddText(static_cast<const TextLabel&>(*g));
     }
+    // Texts not drawn for a while are laid out again when they come back.
+    constexpr std::uint64_t KEEP_FRAMES = 120;
+    if (_frame % KEEP_FRAMES == 0)
+        for (auto& [key, texts] : _layouts)
+            std::erase_if(texts, [&](const auto& entry) {
+                return _frame - entry.second.lastUsed > KEEP_FRAMES;
+            });
+    if (!compare) return true;
+    auto same = [](const UiVertex& a, const UiVertex& b) {
+        return a.position == b.position && a.uv == b.uv && a.color == b.color &&
+               a.local == b.local && a.fill == b.fill;
+    };
+    return _atlas.Version() != _uploadedVersion ||
+           !std::equal(_vertices.begin(), _vertices.end(), _previousVertices.begin(),
+                       _previousVertices.end(), same);
+}
+
+int UiRenderer::Submit(glm::ivec2 screenSize, glm::ivec2 origin) {
     if (_vertices.empty()) return 0;
+    FrameProfile::Scope drawing(FramePart::InterfaceDrawing);
     if (_atlas.Version() != _uploadedVersion) UploadAtlas();
     glViewport(origin.x, origin.y, screenSize.x, screenSize.y);
     glDisable(GL_DEPTH_TEST);
@@ -335,9 +386,8 @@ int UiRenderer::Draw(const std::vector<UiGraphic*>& graphics, glm::ivec2 screenS
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     _program.Use();
-    glUniform2f(_program.Uniform("uScreen"), static_cast<float>(screenSize.x),
-                static_cast<float>(screenSize.y));
-    glUniform1i(_program.Uniform("uAtlas"), 0);
+    glUniform2f(_screenUniform, static_cast<float>(screenSize.x), static_cast<float>(screenSize.y));
+    glUniform1i(_atlasUniform, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _texture);
     glBindVertexArray(_vao);
@@ -353,7 +403,7 @@ int UiRenderer::Draw(const std::vector<UiGraphic*>& graphics, glm::ivec2 screenS
     _drawn = true;
     glBindVertexArray(0);
     glDisable(GL_BLEND);
-    CheckGl("UiRenderer::Draw");
+    CheckGlInDevelopment("UiRenderer::Draw");
     return 1;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <GLES3/gl3.h>
@@ -48,6 +49,11 @@ public:
     /// Draws `graphics` back to front over a screen of `screenSize` pixels; returns draw calls.
     int Draw(const std::vector<UiGraphic*>& graphics, glm::ivec2 screenSize,
              glm::ivec2 origin = {0, 0});
+    /// Lays out the quads of `graphics`; returns whether they differ from the last prepared
+    /// ones when `compare` (else true).
+    bool Prepare(const std::vector<UiGraphic*>& graphics, bool compare);
+    /// Draws what Prepare laid out; returns draw calls.
+    int Submit(glm::ivec2 screenSize, glm::ivec2 origin);
 
     /// The vertices of the last Draw, for tests of layout.
     const std::vector<UiVertex>& LastVertices() const { return _vertices; }
@@ -62,12 +68,27 @@ private:
                  glm::vec2 uvBottomRight, const glm::vec4& colorTop, const glm::vec4& colorBottom,
                  glm::vec2 local0, glm::vec2 local1, glm::vec2 fill);
     void UploadAtlas();
-    const Font* FindFont(const std::string& name, std::string* atlasName);
+    /// The font of that name (the default one when missing) and its picture in the atlas.
+    const Font* FindFont(const std::string& name, const Sprite** page);
+    /// A label's glyphs and line widths, laid out once for each text, font and wrap width
+    /// while in use.
+    struct TextLayout {
+        std::vector<PlacedGlyph> glyphs;
+        std::vector<float> widths;
+        std::uint64_t lastUsed = 0;
+    };
+    const TextLayout& LayoutOf(const Font& font, const std::string& text, float wrapWidth);
 
     const SpriteAtlas& _atlas;
-    std::map<std::string, Font> _fonts;
+    struct FontEntry {
+        Font font;
+        const Sprite* page = nullptr;  // the font's picture in the atlas
+    };
+    std::map<std::string, FontEntry> _fonts;
     std::string _defaultFont;
     GlProgram _program;
+    GLint _screenUniform = -1;
+    GLint _atlasUniform = -1;
     GLuint _texture = 0;
     std::uint64_t _uploadedVersion = 0;
     GLuint _vao = 0;
@@ -75,6 +96,10 @@ private:
     GLsizeiptr _capacity = 0;
     bool _drawn = false;  // the start-up trace's first draw is noted; later frames skip its lock
     std::vector<UiVertex> _vertices;
+    std::vector<UiVertex> _previousVertices;
+    // By font and wrap width (negative: no wrapping), then text.
+    std::map<std::pair<const Font*, float>, std::map<std::string, TextLayout>> _layouts;
+    std::uint64_t _frame = 0;
     // Names already reported missing, so a bad name warns once, not every frame.
     std::set<std::string> _reported;
 };
