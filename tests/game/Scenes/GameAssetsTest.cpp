@@ -89,16 +89,16 @@ TEST(GameAssets, EveryKindOfAuthoredFaultNamesTheFileAndTheField) {
          "assets/config/battle_stats.json: stats[11].BaseHealth: at level 1 with 0 wins in a row "
          "one Enemy_Standard (health x damage) is 6250 times the whole enemy force of the level "
          "(assets/config/enemy_spawner.json with assets/config/energy.json)"},
-        {"config/battle_stats.json", "\"HealthProgression\": 1.025", "\"HealthProgression\": 1.2",
-         "assets/config/battle_stats.json: stats[11].HealthProgression: at level 21 with 0 wins"},
+        {"config/battle_stats.json", "\"HealthProgression\": 1.017", "\"HealthProgression\": 1.2",
+         "assets/config/battle_stats.json: stats[11].HealthProgression: at level 20 with 0 wins"},
         {"config/battle_stats.json", "\"BaseHealth\": 180,", "\"BaseHealth\": 1800,",
          "assets/config/battle_stats.json: stats[12].BaseHealth: at level 1 with 0 wins in a row "
          "one Enemy_Axe"},
         {"config/battle_stats.json",
          "\"HealthWinsInARowMultiplier\": 0.06,\n      \"BaseDamage\": 18,\n      "
-         "\"DamageProgression\": 1.025,\n      \"DamageWinsInARowMultiplier\": 0.06",
+         "\"DamageProgression\": 1.017,\n      \"DamageWinsInARowMultiplier\": 0.06",
          "\"HealthWinsInARowMultiplier\": 10,\n      \"BaseDamage\": 18,\n      "
-         "\"DamageProgression\": 1.025,\n      \"DamageWinsInARowMultiplier\": 10",
+         "\"DamageProgression\": 1.017,\n      \"DamageWinsInARowMultiplier\": 10",
          "assets/config/battle_stats.json: stats[11].HealthWinsInARowMultiplier: at level 2 "
          "with 1 wins in a row"},
         // rewards that stop being numbers, or that no balance holds, before the counters' end
