@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "game/Audio/SoundManager.h"
+#include "game/Core/Catalogue/PurchaseRecord.h"
 #include "game/Core/Catalogue/UnitsDataProvider.h"
 #include "game/Core/Level/LevelDispatcher.h"
 #include "game/Core/Wallet/PlayerWallet.h"
@@ -98,9 +99,12 @@ void UnitUpgradeWindow::Upgrade(bool forFree) {
     // The price shown during the tutorial is not a real price: the tutorial's own listener
     // performs its upgrade, and the scene-wired paid one must not add a level on top.
     if (!forFree && _isPreparedForTutorial) return;
-    if (!forFree && !(PlayerWallet && PlayerWallet->TrySpend(Core::Currencies::Soft, _price)))
+    if (forFree)
+        SelectedConfig().IncrementLevel();
+    else if (!PlayerWallet || !DataProvider ||
+             !Core::PurchaseRecord::TryUpgrade(*PlayerWallet, *DataProvider, SelectedConfig(),
+                                               _price))
         return;
-    SelectedConfig().IncrementLevel();
     PlayUpgradeSound();
 }
 
