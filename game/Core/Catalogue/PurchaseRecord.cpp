@@ -6,7 +6,6 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/Core/Catalogue/UnitDataArray.h"
 #include "game/Core/Catalogue/UnitsDataProvider.h"
 #include "game/Core/Units/UnitConfig.h"
 #include "game/Core/Wallet/PlayerWallet.h"
@@ -55,9 +54,8 @@ void PurchaseRecord::CompletePending(UnitsDataProvider& provider) {
     if (!store.HasKey(KEY)) return;
     std::optional<Notes> notes = Read(store.GetString(KEY));
     if (!notes)
-        Engine::Log::Warning(
-            "[PurchaseRecord] the note of the last purchase cannot be read; "
-            "ignored");
+        Engine::Log::Warning("[PurchaseRecord] the note of the last purchase cannot be read: " +
+                             store.GetString(KEY));
     for (const auto& [id, note] : notes.value_or(Notes{})) {
         UnitConfig* unit = nullptr;
         for (UnitConfig* config : provider.Configs())
@@ -97,7 +95,7 @@ std::optional<PurchaseRecord::Notes> PurchaseRecord::Read(const std::string& tex
         int opened = 0;
         std::string rest;
         if (!(fields >> note.Id >> note.Level >> opened) || (fields >> rest) || note.Level < 1 ||
-            note.Level > UnitDataArray::MAX_SAVED_LEVEL || (opened != 0 && opened != 1))
+            (opened != 0 && opened != 1))
             return std::nullopt;
         note.IsOpened = opened == 1;
         notes[note.Id] = note;
