@@ -401,11 +401,15 @@ TEST(KillTest, AKilledGameKeepsEveryLevelItHadSavedAndStartsAgain) {
         longestLevel = std::max(longestLevel, frames.back().frame - levelStart);
         saved = whole;
         ExpectFilesParse(dir.Path());
-        if ((run + 1) % PROGRESS_EVERY == 0)
+        if ((run + 1) % PROGRESS_EVERY == 0) {
             std::printf(
-                "[kill test] %d kills: %d levels finished in killed runs, %d won and %d "
-                "lost saved, longest level %ld frames\n",
-                run + 1, levelsFinishedInKilledRuns, saved.completed, saved.lost, longestLevel);
+                "[kill test] %d kills: %d levels finished in killed runs, %d won and %d lost "
+                "saved, longest level %ld frames; %d on the result screen, %d during purchases "
+                "(%d kept whole)\n",
+                run + 1, levelsFinishedInKilledRuns, saved.completed, saved.lost, longestLevel,
+                kills[1] + kills[2], kills[3] + kills[4], purchasesKept);
+            std::fflush(stdout);
+        }
     }
     RunReport next = RunAndKill(dir.Path(), 1, KillPlan{});
     ASSERT_FALSE(next.frames.empty());
