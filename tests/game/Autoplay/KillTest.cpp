@@ -142,6 +142,8 @@ struct Watch {
     Progress last;
     bool owing = false, wasOpen = false;
     long finishFrame = 0;
+    // A level ended this frame (its counter may stand still at the top of its range).
+    std::optional<bool> finished;
     // A purchase's spend arms the kill; the chosen file change after it fires it.
     std::optional<KillNote> purchase;
     int changes = 0;
@@ -172,6 +174,8 @@ struct Watch {
             for (auto* window : scene.FindObjectsOfType<Visual::ResultWindow>(true))
                 watch.windows.emplace_back(window);
             player.emplace(scene, seed);
+            watch.dispatcher->OnLevelFinishedRegistered.Add(
+                [&](bool isVictory) { finished = isVictory; });
             seenMoney = watch.wallet->Balance(Currencies::Soft);
             seenCrystals = watch.wallet->Balance(Currencies::Hard);
             watch.wallet->OnChanged.Add([&](Currencies) {
@@ -206,17 +210,19 @@ struct Watch {
         p.money = store.GetFloat("Currency_Soft", 0.0f, Core::PlayerWallet::BALANCE_RANGE);
         p.crystals = store.GetFloat("Currency_Hard", 0.0f, Core::PlayerWallet::BALANCE_RANGE);
         p.units = watch.UnitsSignature();
-        if (frame > 0 && p.completed + p.lost != last.completed + last.lost) {
-            // A level ended this frame; a victory in tutorial mode pays nothing.
-            const bool victory = p.completed != last.completed;
-            owing = !victory || last.lost > 0;
+        if (finished) {
+            // A victory in tutorial mode (no level lost yet) pays nothing.
+            const bool victory = *finished;
+            finished.reset();
+            owing = !victory || p.lost > 0;
             finishFrame = frame;
             const int level = p.completed + 1;
             last.owedMoney = victory ? rewards.GetWinReward(Currencies::Soft, level)
                                      : rewards.GetLoseReward(Currencies::Soft, level);
             last.owedCrystals = victory ? rewards.GetWinReward(Currencies::Hard, level)
                                         : rewards.GetLoseReward(Currencies::Hard, level);
-            last.dueStreak = victory ? last.streak + 1 : 1;
+            last.dueStreak =
+                victory ? std::min(last.streak + 1, Core::LevelDispatcher::LEVEL_RANGE.max) : 1;
         }
         const bool open = watch.AnyWindowOpen();
         if (owing && wasOpen && !open) owing = false;  // claimed and left
