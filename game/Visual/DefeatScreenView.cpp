@@ -6,19 +6,18 @@
 namespace Korvane::Visual {
 
 void DefeatScreenView::HandleLevelFinished(bool isVictory) {
-    if (isVictory) return;
-    Engine::Ref<Core::LevelDispatcher> dispatcherRef(&Dispatcher());
-    const Core::RewardConfig* config = &Config();
-    ShowRewards(
-        [dispatcherRef, config]() -> std::pair<float, float> {
-            // A defeat leaves the counter alone: this is the lost level's own number.
-            int level = dispatcherRef ? dispatcherRef->TotalLevelsCompleted() + 1 : 1;
-            return {config->GetLoseReward(Core::Currencies::Soft, level),
-                    config->GetLoseReward(Core::Currencies::Hard, level)};
-        },
-        [dispatcherRef] {
-            if (dispatcherRef) dispatcherRef->SetFirstLevel();
-        });
+    if (!isVictory) ShowRewards();
+}
+
+std::pair<float, float> DefeatScreenView::Rewards() const {
+    // A defeat leaves the counter alone: this is the lost level's own number.
+    const int level = Dispatcher().TotalLevelsCompleted() + 1;
+    return {Config().GetLoseReward(Core::Currencies::Soft, level),
+            Config().GetLoseReward(Core::Currencies::Hard, level)};
+}
+
+void DefeatScreenView::MoveStreak() {
+    Dispatcher().SetFirstLevel();
 }
 
 }  // namespace Korvane::Visual

@@ -9,6 +9,9 @@ namespace Korvane::Visual {
 class DefeatScreenView : public ResultScreenView {
 protected:
     void HandleLevelFinished(bool isVictory) override;
+    bool IsVictoryScreen() const override { return false; }
+    std::pair<float, float> Rewards() const override;
+    void MoveStreak() override;
 };
 
 }  // namespace Korvane::Visual

@@ -1,8 +1,10 @@
 #pragma once
 // What the victory and defeat screens share: they listen for the end of a level, sound, wait,
-// show their panel and hand the rewards to the panel's two claim widgets.
+// show their panel and hand the rewards to the panel's two claim widgets. The reward is owed from
+// the finish until the window is left; one still owed when the scene starts (the game closed on
+// the result screen) is paid then, with its streak step.
 
-#include <functional>
+#include <utility>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Event.h"
@@ -36,17 +38,22 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void RemapReferences(const Engine::ReferenceMap& map) override;
 
     /// Runs inside the dispatcher's finish event, before it counts the finish.
     virtual void HandleLevelFinished(bool isVictory) = 0;
-    /// Plays the sound, then after `Delay` (at once, inside this call, when under a
-    /// millisecond) shows the panel and hands the rewards of `computeRewards` to both widgets,
-    /// then runs `after`. A wait that has begun finishes even if this screen is disabled.
-    void ShowRewards(std::function<std::pair<float, float>()> computeRewards,
-                     std::function<void()> after);
+    /// Records the reward as owed, plays the sound, then after `Delay` (at once, inside this
+    /// call, when under a millisecond) shows the panel, hands `Rewards()` to both widgets and
+    /// makes the streak step. A wait that has begun finishes even if this screen is disabled.
+    void ShowRewards();
+    /// True for the screen of won levels.
+    virtual bool IsVictoryScreen() const = 0;
+    /// Money and crystals of the level just finished, read once it has been counted.
+    virtual std::pair<float, float> Rewards() const = 0;
+    virtual void MoveStreak() = 0;
 
     Core::LevelDispatcher& Dispatcher() const;
     const Core::RewardConfig& Config() const;

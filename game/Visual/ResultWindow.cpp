@@ -7,6 +7,7 @@
 #include "engine/ui/OpacityGroup.h"
 #include "game/Animations/TweenAnimationsDispatcher.h"
 #include "game/Core/Level/LevelDispatcher.h"
+#include "game/Core/Rewards/PendingReward.h"
 #include "game/Visual/RewardScreenView.h"
 #include "game/Visual/SpinWheelView.h"
 
@@ -64,6 +65,8 @@ void ResultWindow::Claim() {
 void ResultWindow::Close() {
     if (!IsOpen()) return;
     Panel->Hide();
+    // In the frame of the claim, so the balance and the end of the debt are saved together.
+    Core::PendingReward::Clear();
     LevelDispatcher->CreateLevel();
     // The in-game menu hands over to the main menu from here.
     LevelDispatcher->InvokeOnLevelFinishWindowClosed();

@@ -22,19 +22,19 @@ void VictoryScreenView::HandleLevelFinished(bool isVictory) {
             dispatcher.OnLevelFinishedRegistered.Add([this](bool) { GoStraightOn(); });
         return;
     }
-    Engine::Ref<Core::LevelDispatcher> dispatcherRef(&dispatcher);
-    const Core::RewardConfig* config = &Config();
-    ShowRewards(
-        [dispatcherRef, config]() -> std::pair<float, float> {
-            // Read when the panel shows: by then the victory is counted, so this is the won
-            // level's number plus one.
-            int level = dispatcherRef ? dispatcherRef->TotalLevelsCompleted() + 1 : 1;
-            return {config->GetWinReward(Core::Currencies::Soft, level),
-                    config->GetWinReward(Core::Currencies::Hard, level)};
-        },
-        [dispatcherRef] {
-            if (dispatcherRef) dispatcherRef->IncrementLevel();
-        });
+    ShowRewards();
+}
+
+std::pair<float, float> VictoryScreenView::Rewards() const {
+    // Read when the panel shows: by then the victory is counted, so this is the won level's
+    // number plus one.
+    const int level = Dispatcher().TotalLevelsCompleted() + 1;
+    return {Config().GetWinReward(Core::Currencies::Soft, level),
+            Config().GetWinReward(Core::Currencies::Hard, level)};
+}
+
+void VictoryScreenView::MoveStreak() {
+    Dispatcher().IncrementLevel();
 }
 
 void VictoryScreenView::GoStraightOn() {

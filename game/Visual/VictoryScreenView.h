@@ -13,6 +13,9 @@ public:
 
 protected:
     void HandleLevelFinished(bool isVictory) override;
+    bool IsVictoryScreen() const override { return true; }
+    std::pair<float, float> Rewards() const override;
+    void MoveStreak() override;
     void OnDisable() override;
 
 private:

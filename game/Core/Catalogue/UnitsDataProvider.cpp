@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Runtime.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/Core/Catalogue/PurchaseRecord.h"
 #include "game/Core/Catalogue/UnitDataArray.h"
 
 namespace Korvane::Core {
@@ -50,6 +51,7 @@ void UnitsDataProvider::Init() {
     }
 
     LoadRecords();
+    PurchaseRecord::CompletePending(*this);
     CheckLockedSelections();
 
     _unlockedToken = UnitConfig::OnUnlocked.Add([this](UnitConfig& config) {

@@ -42,6 +42,8 @@ public:
     /// The sum of the levels of the unlocked entries of `type`.
     int GetLevelOfUnitType(UnitType type) const;
     std::vector<UnitConfig*> GetConfigsOfUnitType(UnitType type) const;
+    /// True while a change has not reached the saved file yet.
+    bool HasUnsavedProgress() const { return _isDirty; }
 
     /// Raised when a selection or any entry's data changes.
     Engine::Event<> OnUpdated;

@@ -9,6 +9,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
 #include "game/Audio/SoundManager.h"
+#include "game/Core/Catalogue/PurchaseRecord.h"
 #include "game/Core/Catalogue/UnitsDataProvider.h"
 #include "game/Core/Wallet/PlayerWallet.h"
 #include "game/Visual/Shop/ShopUnlockTaskView.h"
@@ -115,10 +116,12 @@ void ShopUnitView::Select() {
 
 bool ShopUnitView::TryUnlock() {
     Core::PlayerWallet* wallet = _wallet.Get();
-    if (!_config || !wallet || _config->Data().IsOpened) return false;
+    Core::UnitsDataProvider* provider = _dataProvider.Get();
+    if (!_config || !wallet || !provider) return false;
     const Core::UnlockRequirement& requirement = _config->UnlockRequirement();
     if (requirement.Requirement != Core::Requirements::Buy) return false;
-    return wallet->TrySpend(Core::Currencies::Hard, requirement.Value);
+    // The spend and the unlock are one purchase, kept whole across the two files.
+    return Core::PurchaseRecord::TryUnlock(*wallet, *provider, *_config, requirement.Value);
 }
 
 void ShopUnitView::Unlock() {
@@ -130,7 +133,6 @@ void ShopUnitView::Unlock() {
                      _config->UnlockRequirement().Description);
         return;
     }
-    _config->Unlock();
     Select();
     Audio::SoundManager::Play(UnlockSound, 0.0f, false);
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "game/Audio/SoundManager.h"
+#include "game/Core/Catalogue/PurchaseRecord.h"
 #include "game/Core/Catalogue/UnitsDataProvider.h"
 #include "game/Core/Level/LevelDispatcher.h"
 #include "game/Core/Wallet/PlayerWallet.h"
@@ -97,10 +98,14 @@ void UnitUpgradeWindow::PlayUpgradeSound() {
 }
 
 void UnitUpgradeWindow::Upgrade(bool forFree) {
-    // During the tutorial the price is 0, so the scene-wired tap adds its level for nothing.
-    if (!forFree && !(PlayerWallet && PlayerWallet->TrySpend(Core::Currencies::Soft, _price)))
+    // During the tutorial the price is 0, so the scene-wired tap adds its level for nothing. A
+    // paid upgrade is one purchase, kept whole across the two files.
+    if (forFree)
+        SelectedConfig().IncrementLevel();
+    else if (!PlayerWallet || !DataProvider ||
+             !Core::PurchaseRecord::TryUpgrade(*PlayerWallet, *DataProvider, SelectedConfig(),
+                                               _price))
         return;
-    SelectedConfig().IncrementLevel();
     PlayUpgradeSound();
 }
 
