@@ -451,9 +451,12 @@ TEST(KillTest, NoTemporaryFileOutlivesTheNextCleanRun) {
         std::ofstream(dir.Path() / name) << "{\"cut";
     std::ofstream(dir.Path() / "notes.txt") << "not the game's";
     Engine::SeededRandom random(20270104);
-    for (int run = 0; run < KillRuns(); ++run)
-        RunAndKill(dir.Path(), 11 + run,
-                   random.Next(static_cast<int>(SHORTEST_KILL), static_cast<int>(LONGEST_KILL)));
+    for (int run = 0; run < KillRuns(); ++run) {
+        KillPlan plan;
+        plan.afterFrames =
+            random.Next(static_cast<int>(SHORTEST_KILL), static_cast<int>(LONGEST_KILL));
+        RunAndKill(dir.Path(), 11 + run, plan);
+    }
 
     Autoplay::AutoplayOptions clean;
     clean.levels = 1;
