@@ -12,7 +12,7 @@
 #include <array>
 #include <string>
 
-#include "engine/platform/FrameProfile.h"
+#include "engine/core/FrameProfile.h"
 #include "engine/render/gl/Renderer.h"
 
 namespace Engine {

@@ -17,7 +17,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/platform/FrameProfile.h"
+#include "engine/core/FrameProfile.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/SpriteAtlas.h"

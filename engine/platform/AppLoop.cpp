@@ -1,6 +1,6 @@
 #include "engine/platform/AppLoop.h"
 
-#include "engine/platform/FrameProfile.h"
+#include "engine/core/FrameProfile.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/platform/Runtime.h"
 

@@ -15,7 +15,7 @@
 #include "engine/core/StartupTrace.h"
 #include "engine/platform/AppLoop.h"
 #include "engine/platform/CanvasLayout.h"
-#include "engine/platform/FrameProfile.h"
+#include "engine/core/FrameProfile.h"
 #include "engine/platform/PointerEvent.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/WebStorage.h"

@@ -10,7 +10,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/StartupTrace.h"
-#include "engine/platform/FrameProfile.h"
+#include "engine/core/FrameProfile.h"
 #include "engine/platform/Runtime.h"
 #include "engine/render/Font.h"
 #include "engine/render/RenderSettings.h"

@@ -4,7 +4,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/platform/FrameProfile.h"
+#include "engine/core/FrameProfile.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/gl/SceneShaders.h"
 

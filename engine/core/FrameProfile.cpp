@@ -1,4 +1,4 @@
-#include "engine/platform/FrameProfile.h"
+#include "engine/core/FrameProfile.h"
 
 namespace Engine {
 
