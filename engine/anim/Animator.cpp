@@ -7,8 +7,8 @@
 
 #include "engine/anim/AnimationEventReceiver.h"
 #include "engine/core/Errors.h"
-#include "engine/core/Log.h"
 #include "engine/core/FrameProfile.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Runtime.h"
 #include "engine/render/MainViewFrustum.h"
 #include "engine/scene/GameObject.h"

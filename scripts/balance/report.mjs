@@ -74,7 +74,7 @@ function quartileChart(field, title, priceField, priceTitle, logScale) {
 const charts = [
     {
         id: 'win-rate',
-        spec: {
+        plot: {
             ...base,
             title: `Win rate per attempt, 95 % band (target ${band[0] * 100}-${band[1] * 100} % past level ${summary.targets.past_level})`,
             data: { values: levels },
@@ -91,7 +91,7 @@ const charts = [
     },
     {
         id: 'attempts',
-        spec: {
+        plot: {
             ...base, height: 140,
             title: 'Attempts a level takes: median seed (bars) and upper quartile of retries (line)',
             data: { values: levels },
@@ -103,22 +103,22 @@ const charts = [
             ],
         },
     },
-    { id: 'seconds', spec: quartileChart('game_seconds', 'game seconds per level') },
-    { id: 'money', spec: quartileChart('money_after', 'money after the level', 'next_upgrade_price', 'next upgrade', true) },
-    { id: 'crystals', spec: quartileChart('crystals_after', 'crystals after the level', 'next_unlock_price', 'next unlock', false) },
+    { id: 'seconds', plot: quartileChart('game_seconds', 'game seconds per level') },
+    { id: 'money', plot: quartileChart('money_after', 'money after the level', 'next_upgrade_price', 'next upgrade', true) },
+    { id: 'crystals', plot: quartileChart('crystals_after', 'crystals after the level', 'next_unlock_price', 'next unlock', false) },
     {
         id: 'type-levels',
-        spec: { ...base, title: 'Type levels (median seed)', data: { values: perKey('type_levels', 'value') },
+        plot: { ...base, title: 'Type levels (median seed)', data: { values: perKey('type_levels', 'value') },
                 mark: 'line', encoding: { x: levelAxis, y: { field: 'value', type: 'quantitative', title: 'type level' }, color: { field: 'series', type: 'nominal', title: 'type' } } },
     },
     {
         id: 'unit-levels',
-        spec: { ...base, title: 'Unit levels (median seed; 0 while locked)', data: { values: perKey('unit_levels', 'value') },
+        plot: { ...base, title: 'Unit levels (median seed; 0 while locked)', data: { values: perKey('unit_levels', 'value') },
                 mark: 'line', encoding: { x: levelAxis, y: { field: 'value', type: 'quantitative', title: 'unit level' }, color: { field: 'series', type: 'nominal', title: 'unit' } } },
     },
     {
         id: 'purchases',
-        spec: {
+        plot: {
             ...base, title: 'Purchases per seed after each level, by kind',
             data: { values: levels.flatMap((l) => [
                 { level: l.level, kind: 'upgrade', value: l.upgrades / l.seeds },
@@ -130,7 +130,7 @@ const charts = [
     },
     {
         id: 'energy',
-        spec: {
+        plot: {
             ...base, title: 'Energy placed (median) against the enemies that came (median)',
             data: { values: levels.flatMap((l) => [
                 { level: l.level, series: 'energy spent', value: l.energy_spent },
@@ -141,14 +141,15 @@ const charts = [
     },
 ];
 
-async function svg(spec) {
-    const view = new vega.View(vega.parse(vl.compile(spec).spec), { renderer: 'none' });
+async function svg(plot) {
+    // Vega-Lite compiles to a Vega description, which a headless view renders to SVG.
+    const view = new vega.View(vega.parse(vl.compile(plot).spec), { renderer: 'none' });
     return view.toSVG();
 }
 
 const escape = (s) => String(s).replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
 const rendered = [];
-for (const chart of charts) rendered.push(`<figure id="${chart.id}">${await svg(chart.spec)}</figure>`);
+for (const chart of charts) rendered.push(`<figure id="${chart.id}">${await svg(chart.plot)}</figure>`);
 
 const run = summary.run ?? {};
 const facts = [

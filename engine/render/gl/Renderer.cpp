@@ -9,8 +9,8 @@
 #include <GLES3/gl3.h>
 
 #include "engine/core/Errors.h"
-#include "engine/core/StartupTrace.h"
 #include "engine/core/FrameProfile.h"
+#include "engine/core/StartupTrace.h"
 #include "engine/platform/Runtime.h"
 #include "engine/render/Font.h"
 #include "engine/render/RenderSettings.h"

@@ -5,9 +5,9 @@
 #include <typeinfo>
 
 #include "engine/core/Errors.h"
+#include "engine/core/FrameProfile.h"
 #include "engine/core/Log.h"
 #include "engine/core/StartupTrace.h"
-#include "engine/core/FrameProfile.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
