@@ -125,11 +125,14 @@ std::string PurchaseText(const Purchase& p) {
 
 }  // namespace
 
+nlohmann::ordered_json ToJson(const std::vector<Purchase>& purchases) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    for (const Purchase& p : purchases)
+        out.push_back({{"kind", p.kind}, {"unit", p.unit}, {"level", p.level}, {"price", p.price}});
+    return out;
+}
+
 nlohmann::ordered_json ToJson(const LevelReport& r) {
-    nlohmann::ordered_json purchases = nlohmann::ordered_json::array();
-    for (const Purchase& p : r.purchases)
-        purchases.push_back(
-            {{"kind", p.kind}, {"unit", p.unit}, {"level", p.level}, {"price", p.price}});
     return {{"level", r.levelNumber},
             {"world", r.world},
             {"location", r.location},
@@ -139,7 +142,7 @@ nlohmann::ordered_json ToJson(const LevelReport& r) {
             {"killed", r.enemiesKilled},
             {"money", r.money},
             {"crystals", r.crystals},
-            {"purchases", purchases},
+            {"purchases", ToJson(r.purchases)},
             {"unit_levels", r.unitLevels},
             {"tutorial", r.tutorials},
             {"bombs", r.bombs},

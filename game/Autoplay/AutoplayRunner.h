@@ -116,6 +116,8 @@ struct AutoplaySummary {
 /// A level as one JSON object: level, world, location, outcome, game_seconds, placed, killed,
 /// money, crystals, purchases, unit_levels. A new field of LevelReport is one more line there.
 nlohmann::ordered_json ToJson(const LevelReport& report);
+/// Purchases as a JSON array of {kind, unit, level, price}.
+nlohmann::ordered_json ToJson(const std::vector<Purchase>& purchases);
 
 /// Plays `options.levels` levels at the game's 60 fps step. Each level (once the reward is in
 /// and the shopping after it done) and the summary go to `report`: text lines, or with

@@ -9,13 +9,6 @@
 namespace Korvane::Autoplay::Balance {
 namespace {
 
-Json PurchasesJson(const std::vector<Purchase>& purchases) {
-    Json out = Json::array();
-    for (const Purchase& p : purchases)
-        out.push_back({{"kind", p.kind}, {"unit", p.unit}, {"level", p.level}, {"price", p.price}});
-    return out;
-}
-
 // Adds the counts of `from` (an object of numbers) into `into`.
 void AddCounts(Json& into, const Json& from) {
     for (const auto& [key, value] : from.items())
@@ -104,7 +97,7 @@ Json AttemptJson(const LevelReport& r) {
             {"crystals_before", r.crystalsBefore},
             {"money_after", r.money},
             {"crystals_after", r.crystals},
-            {"purchases", PurchasesJson(r.purchases)},
+            {"purchases", ToJson(r.purchases)},
             {"unit_levels", unitLevels},
             {"type_levels", r.typeLevels},
             {"next_upgrade_price", r.nextUpgradePrice},
@@ -209,7 +202,7 @@ Json Summarize(const std::vector<Json>& rows, const Targets& targets) {
                           {"win_rate_low", low},
                           {"win_rate_high", high},
                           {"attempts_median", medianAttempts},
-                          {"retries_max", Quartiles(Numbers(levelRows, "retries"))["q3"]},
+                          {"retries_q3", Quantile(Numbers(levelRows, "retries"), 0.75)},
                           {"game_seconds", Quartiles(Numbers(levelRows, "game_seconds"))},
                           {"money_after", Quartiles(Numbers(levelRows, "money_after"))},
                           {"crystals_after", Quartiles(Numbers(levelRows, "crystals_after"))},

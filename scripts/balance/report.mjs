@@ -99,7 +99,7 @@ const charts = [
                 { mark: { type: 'bar', color: '#f58518' },
                   encoding: { x: levelAxis, y: { field: 'attempts_median', type: 'quantitative', title: 'attempts' } } },
                 { mark: { type: 'line', color: '#72b7b2' },
-                  encoding: { x: levelAxis, y: { field: 'retries_max', type: 'quantitative' } } },
+                  encoding: { x: levelAxis, y: { field: 'retries_q3', type: 'quantitative' } } },
             ],
         },
     },
