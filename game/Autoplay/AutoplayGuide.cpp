@@ -7,6 +7,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/Animations/TweenAnimation.h"
 #include "game/Animations/TweenAnimationsDispatcher.h"
+#include "game/Autoplay/AutoplayShopper.h"
 #include "game/Core/Bomb/BombService.h"
 #include "game/Core/Catalogue/UnitsDataProvider.h"
 #include "game/Core/Level/FinishLine.h"
@@ -81,15 +82,9 @@ bool AutoplayGuide::SavingForUnit() const {
     Core::PlayerWallet* wallet = _wallet.Get();
     Core::UnitsDataProvider* units = _units.Get();
     if (!wallet || !units || !_bomb) return false;
-    float cheapest = 0.0f;  // of the units for sale; 0 when none is left
-    for (const Core::UnitConfig* config : units->Configs()) {
-        const auto& need = config->UnlockRequirement();
-        if (!config->Data().IsOpened && need.Requirement == Core::Requirements::Buy &&
-            (cheapest == 0.0f || need.Value < cheapest))
-            cheapest = need.Value;
-    }
-    return cheapest > 0.0f &&
-           wallet->Balance(Core::Currencies::Hard) - _bomb->BombCost() < cheapest;
+    const Core::UnitConfig* cheapest = AutoplayShopper::CheapestForSale(*units);
+    return cheapest && wallet->Balance(Core::Currencies::Hard) - _bomb->BombCost() <
+                           cheapest->UnlockRequirement().Value;
 }
 
 AutoplayGuide::Decision AutoplayGuide::Decide(bool inMenu, glm::vec2& tap) {

@@ -109,13 +109,8 @@ float NextUpgradePrice(const Core::UnitsDataProvider& units) {
 }
 
 float NextUnlockPrice(const Core::UnitsDataProvider& units) {
-    float cheapest = 0.0f;
-    for (const Core::UnitConfig* config : units.Configs()) {
-        const auto& need = config->UnlockRequirement();
-        if (config->Data().IsOpened || need.Requirement != Core::Requirements::Buy) continue;
-        if (cheapest == 0.0f || need.Value < cheapest) cheapest = need.Value;
-    }
-    return cheapest;
+    const Core::UnitConfig* cheapest = AutoplayShopper::CheapestForSale(units);
+    return cheapest ? cheapest->UnlockRequirement().Value : 0.0f;
 }
 
 std::string PurchaseText(const Purchase& p) {

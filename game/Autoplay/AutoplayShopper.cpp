@@ -109,14 +109,19 @@ bool AutoplayShopper::LeaveShop() {
     return _shop->IsOpen() && _tap(_shop->BackButton.Get());
 }
 
-bool AutoplayShopper::BuyUnit() {
-    float crystals = _wallet->Balance(Core::Currencies::Hard);
+Core::UnitConfig* AutoplayShopper::CheapestForSale(const Core::UnitsDataProvider& units) {
     Core::UnitConfig* cheapest = nullptr;
-    for (Core::UnitConfig* config : _units->Configs())
-        if (IsForSale(*config) && config->UnlockRequirement().Value <= crystals &&
+    for (Core::UnitConfig* config : units.Configs())
+        if (IsForSale(*config) &&
             (!cheapest || config->UnlockRequirement().Value < cheapest->UnlockRequirement().Value))
             cheapest = config;
-    if (!cheapest) return false;
+    return cheapest;
+}
+
+bool AutoplayShopper::BuyUnit() {
+    Core::UnitConfig* cheapest = CheapestForSale(*_units);
+    if (!cheapest || cheapest->UnlockRequirement().Value > _wallet->Balance(Core::Currencies::Hard))
+        return false;
     if (!_shop->IsOpen()) return _tap(_shop->OpenButton.Get());
     Visual::ShopUnitView* card = CardOf(*cheapest);
     if (!card) return false;

@@ -58,6 +58,10 @@ public:
     /// Purchases in a row that did not happen before shopping stops for this stay in the menu.
     static constexpr int MAX_FAILURES = 3;
 
+    /// The cheapest locked unit sold for crystals (the first of equal price); null when none
+    /// is left.
+    static Core::UnitConfig* CheapestForSale(const Core::UnitsDataProvider& units);
+
     using TapControl = std::function<bool(Engine::Object*)>;
 
     /// Finds the menus' screens in the scene; throws SetupError when one is missing.
