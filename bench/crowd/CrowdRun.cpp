@@ -8,6 +8,7 @@
 #include "bench/crowd/BareFollowerWorld.h"
 #include "bench/crowd/CrowdScenario.h"
 #include "bench/crowd/OursWorld.h"
+#include "engine/core/Hash.h"
 
 namespace CrowdBench {
 
@@ -136,16 +137,10 @@ DeterminismResult CompareThreadCounts(NavAvoidanceQuality quality, int count, in
     const std::vector<AgentState> many = finalStates(threads);
     DeterminismResult r;
     r.agents = static_cast<int>(one.size());
-    r.fingerprint = 14695981039346656037ull;
-    auto mix = [&](const void* data, std::size_t size) {
-        for (std::size_t b = 0; b < size; ++b) {
-            r.fingerprint ^= static_cast<const unsigned char*>(data)[b];
-            r.fingerprint *= 1099511628211ull;
-        }
-    };
+    r.fingerprint = Engine::FNV1A_OFFSET;
     for (const AgentState& s : one) {
-        mix(&s.position, sizeof s.position);
-        mix(&s.destination, sizeof s.destination);
+        r.fingerprint = Engine::Fnv1a(&s.position, sizeof s.position, r.fingerprint);
+        r.fingerprint = Engine::Fnv1a(&s.destination, sizeof s.destination, r.fingerprint);
     }
     if (many.size() != one.size()) {
         r.differing = r.agents;

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdint>
 
+#include "engine/core/Hash.h"
+
 namespace Engine {
 namespace {
 
@@ -27,11 +29,7 @@ std::size_t SkipSpace(std::string_view text, std::size_t at) {
 std::string ContentSeal::ChecksumOf(std::string_view content) {
     // FNV-1a: every change of one byte changes the sum; enough to tell damage from the game's
     // own writing, where no one forges it.
-    std::uint64_t hash = 14695981039346656037ull;
-    for (unsigned char c : content) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
+    const std::uint64_t hash = Fnv1a(content);
     static constexpr char HEX[] = "0123456789abcdef";
     std::string text(ALGORITHM);
     for (int shift = 60; shift >= 0; shift -= 4)

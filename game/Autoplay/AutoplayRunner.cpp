@@ -44,12 +44,6 @@ constexpr float FRAME_STEP = 1.0f / 60.0f;
 // it before it ends without them.
 constexpr double SETTLE_TIMEOUT = 120.0;
 
-const char* WorldName(Core::LocationType world) {
-    for (const auto& [name, value] : Core::LOCATION_TYPE_NAMES)
-        if (value == world) return name.data();
-    return "?";
-}
-
 std::string Amount(float value) {
     return Misc::AbbrevationUtility::AbbreviateNumber(value);
 }
@@ -240,7 +234,7 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream& out, s
             closeReport();
             current = LevelReport{};
             current.levelNumber = dispatcher->LevelNumber();
-            current.world = WorldName(location.World);
+            current.world = std::string(Core::NameOf(location.World));
             current.location = location.Owner().Name();
             current.tutorials = std::move(pendingTutorials);
             if (recorder) current.replay = recorder->File().string();

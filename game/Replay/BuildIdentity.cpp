@@ -18,14 +18,6 @@ namespace Korvane::Replay {
 
 namespace fs = std::filesystem;
 
-std::uint64_t Fnv1a(std::string_view bytes, std::uint64_t hash) {
-    for (unsigned char c : bytes) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-
 std::string BuildName() {
 #ifdef NDEBUG
     constexpr const char* TYPE = "release";

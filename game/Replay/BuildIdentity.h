@@ -6,10 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Hash.h"
+
 namespace Korvane::Replay {
 
-/// FNV-1a, 64 bits, continuing from `hash`.
-std::uint64_t Fnv1a(std::string_view bytes, std::uint64_t hash = 14695981039346656037ull);
+using Engine::Fnv1a;
 
 /// The commit the build was configured at, and its build type ("3f2a9c1d0b7e release").
 std::string BuildName();

@@ -35,13 +35,6 @@ private:
     std::chrono::steady_clock::time_point _start;
 };
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // "000123-level-7.replay": the sequence number orders the files.
 long SequenceOf(const fs::path& path) {
     const std::string name = path.filename().string();
@@ -191,8 +184,10 @@ void ReplayRecorder::Begin() {
     std::error_code ec;
     const fs::path root = _runtime.Data().Root();
     for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file() && it->path().extension() == ".json")
-            header.profile[it->path().filename().string()] = ReadText(it->path());
+        if (it->is_regular_file() && it->path().extension() == ".json") {
+            const std::string name = it->path().filename().string();
+            header.profile[name] = _runtime.Data().ReadText(name).value_or("");
+        }
 
     _path = NextPath(header.level);
     _out = std::ofstream(_path, std::ios::binary | std::ios::trunc);

@@ -7,6 +7,8 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/core/Hash.h"
+
 namespace Engine {
 
 namespace {
@@ -21,14 +23,6 @@ struct KeptProgramHeader {
     std::uint32_t format;
     std::uint32_t length;
 };
-
-std::uint64_t Fnv1a(const void* data, std::size_t size,
-                    std::uint64_t hash = 14695981039346656037ull) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i)
-        hash = (hash ^ bytes[i]) * 1099511628211ull;
-    return hash;
-}
 
 #ifndef __EMSCRIPTEN__  // WebGL has no program binaries
 std::string GlString(GLenum which) {

@@ -57,9 +57,7 @@ void PurchaseRecord::CompletePending(UnitsDataProvider& provider) {
         Engine::Log::Warning("[PurchaseRecord] the note of the last purchase cannot be read: " +
                              store.GetString(KEY));
     for (const auto& [id, note] : notes.value_or(Notes{})) {
-        UnitConfig* unit = nullptr;
-        for (UnitConfig* config : provider.Configs())
-            if (config->Id() == id) unit = config;
+        UnitConfig* unit = provider.FindById(id);
         if (!unit) continue;
         UnitData data = unit->Data();
         const bool opens = note.IsOpened && !data.IsOpened;

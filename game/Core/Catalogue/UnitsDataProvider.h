@@ -35,6 +35,8 @@ public:
 
     /// The first entry with `id`; an unknown id is an argument error.
     UnitConfig& GetUnitById(int id) const;
+    /// The first entry with `id`, or null.
+    UnitConfig* FindById(int id) const;
     /// The first entry of `type` opened by default; none is a set-up error.
     UnitConfig& GetDefaultUnitOfType(UnitType type) const;
     /// The current selection; before Init it is a set-up error.
@@ -63,7 +65,6 @@ private:
     void Save();
     void SaveSoon();
     void Unsubscribe();
-    UnitConfig* FindById(int id) const;
 
     std::map<UnitType, UnitConfig*> _selectedUnits;
     std::optional<Misc::JsonFileWriter> _jsonWriter;

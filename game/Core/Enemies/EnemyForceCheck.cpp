@@ -19,11 +19,7 @@ struct ForceBalance {
     const Core::EnergyConfig& energy;
     const Core::UnitBattleStatsConfig& enemy;
 
-    // EnemySpawner's GetEnemyLevel: the level an enemy is created with.
-    int EnemyLevel(int level) const {
-        int every = spawner.EnemyLevelProgression;
-        return (every == 0 ? 0 : (level - 1) / every) + 1;
-    }
+    int EnemyLevel(int level) const { return spawner.EnemyLevel(level); }
     // The first level's force against one enemy of level 1, before the streak.
     double AtFirstLevel() const {
         return std::log(double{spawner.EnergyMultiplier}) - std::log(double{enemy.BaseHealth}) -

@@ -74,8 +74,7 @@ int EnemySpawner::GetRandomWaveCount() const {
 }
 
 int EnemySpawner::GetEnemyLevel(int levelNumber) const {
-    int progression = Config->EnemyLevelProgression;
-    return (progression == 0 ? 0 : (levelNumber - 1) / progression) + 1;
+    return Config->EnemyLevel(levelNumber);
 }
 
 int EnemySpawner::GetSpecialUnitsIntendedCount(int levelNumber) {

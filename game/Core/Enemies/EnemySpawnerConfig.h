@@ -23,6 +23,11 @@ struct EnemySpawnerConfig {
     float WaveInterval = 6.0f;      // announcement to creation, and between waves
     std::vector<float> WaveCountProbability{1.0f};  // weight of i + 1 waves
 
+    /// The unit level of the enemies created at level number `levelNumber`.
+    int EnemyLevel(int levelNumber) const {
+        return (EnemyLevelProgression == 0 ? 0 : (levelNumber - 1) / EnemyLevelProgression) + 1;
+    }
+
     static EnemySpawnerConfig Read(const Core::ConfigReader::Node& node);
 };
 

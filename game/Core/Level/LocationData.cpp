@@ -40,12 +40,6 @@ std::vector<BoxData> ReadBoxes(const ConfigReader::Node& node, std::string_view 
     return boxes;
 }
 
-std::string WorldName(LocationType world) {
-    for (const auto& [name, value] : LOCATION_TYPE_NAMES)
-        if (value == world) return std::string(name);
-    return "unknown";
-}
-
 bool IsOnGround(const glm::vec3& point, const std::vector<BoxData>& ground) {
     for (const BoxData& box : ground) {
         glm::vec3 half = box.Size * 0.5f;
@@ -166,8 +160,8 @@ LevelsData LevelsData::Read(const std::vector<ConfigReader>& locationFiles,
                     if (l.Name == listed) location = &l;
                 if (!location) item.Fail("no location named " + listed);
                 if (location->World != world)
-                    item.Fail(listed + " is a " + WorldName(location->World) + " location, not " +
-                              WorldName(world));
+                    item.Fail(listed + " is a " + std::string(NameOf(location->World)) +
+                              " location, not " + std::string(NameOf(world)));
                 out.push_back(listed);
             }
             return out;

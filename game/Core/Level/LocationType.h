@@ -14,4 +14,11 @@ inline constexpr std::array<std::pair<std::string_view, LocationType>, 3> LOCATI
      {"Winter", LocationType::Winter},
      {"Japan", LocationType::Japan}}};
 
+/// The world's name; "unknown" for a value outside the enumeration.
+constexpr std::string_view NameOf(LocationType world) {
+    for (const auto& [name, value] : LOCATION_TYPE_NAMES)
+        if (value == world) return name;
+    return "unknown";
+}
+
 }  // namespace Korvane::Core
