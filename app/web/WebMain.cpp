@@ -51,7 +51,7 @@ int main() {
     Engine::WebOptions options;
     Korvane::Scenes::UseGameArt(options.renderer);
     // The benchmark measures every frame's drawing, still or not.
-    options.skipUnchangedFrames = benchUnits == 0;
+    options.renderer.skipUnchangedFrames = benchUnits == 0;
     options.onStart = [benchUnits](Engine::Runtime& runtime) {
         if (benchUnits == 0) {
             // Replays live beside the profile, in the browser's storage.

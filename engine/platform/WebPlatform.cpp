@@ -351,7 +351,6 @@ void WebPlatform::Start(WebOptions options) {
     g_app = &app;
     app.options = std::move(options);
     // The browser keeps showing the last picture through frames that draw nothing.
-    app.options.renderer.skipUnchangedFrames = app.options.skipUnchangedFrames;
     // The page's start-up is always traced (a few moments, read through the status): the
     // browser's clock counts from the navigation.
     StartupTrace::Enable();

@@ -37,10 +37,9 @@ struct WebOptions {
     std::string canvas = "#canvas";
     /// Where the data directory lives in the in-memory file system; mounted on IndexedDB.
     std::filesystem::path dataDirectory = "/korvane-data";
+    /// The game's page turns on `skipUnchangedFrames`: the browser keeps showing the last
+    /// picture, so an idle screen costs no GL work.
     RendererOptions renderer;
-    /// Frames whose picture would not change draw nothing (the browser keeps showing the last
-    /// one), so an idle screen costs no GL work; a benchmark of drawing turns it off.
-    bool skipUnchangedFrames = true;
 
     /// After the runtime, canvas and renderer exist, before the first frame.
     std::function<void(Runtime&)> onStart;

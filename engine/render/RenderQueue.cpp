@@ -13,15 +13,6 @@
 namespace Engine {
 
 namespace {
-/// The object's place in its parent, written out as Transform does: the products with the unit
-/// parts of translate * rotate * scale add nothing but zeros.
-glm::mat4 LocalMatrix(const Transform& t) {
-    const glm::mat3 r = glm::mat3_cast(t.LocalRotation());
-    const glm::vec3 s = t.LocalScale();
-    return glm::mat4(glm::vec4(r[0] * s.x, 0.0f), glm::vec4(r[1] * s.y, 0.0f),
-                     glm::vec4(r[2] * s.z, 0.0f), glm::vec4(t.LocalPosition(), 1.0f));
-}
-
 /// parent * local for two affine matrices (last rows 0 0 0 1): a quarter fewer products.
 glm::mat4 AffineProduct(const glm::mat4& parent, const glm::mat4& local) {
     glm::mat4 out;
@@ -84,7 +75,7 @@ void RenderQueue::CollectTree(const GameObject& root, const RenderView& view) {
 void RenderQueue::Visit(const GameObject& object, const glm::mat4& parentModel,
                         const RenderView& view) {
     if (!object.ActiveInHierarchy()) return;
-    const glm::mat4 model = AffineProduct(parentModel, LocalMatrix(object.GetTransform()));
+    const glm::mat4 model = AffineProduct(parentModel, object.GetTransform().LocalMatrix());
     if (view.SeesLayer(object.Layer())) {
         for (const auto& component : object.Components()) {
             const Component* c = component.get();

@@ -34,15 +34,17 @@ bool Transform::ChangedSince(std::uint64_t clock) const {
     return false;
 }
 
-glm::mat4 Transform::LocalToWorldMatrix() const {
-    // Translation * rotation * scale, written out: the products with the unit parts add
-    // nothing but zeros.
+glm::mat4 Transform::LocalMatrix() const {
+    // Written out: the products with the unit parts of translate * rotate * scale add nothing
+    // but zeros.
     const glm::mat3 r = glm::mat3_cast(_localRotation);
-    const glm::mat4 local(glm::vec4(r[0] * _localScale.x, 0.0f),
-                          glm::vec4(r[1] * _localScale.y, 0.0f),
-                          glm::vec4(r[2] * _localScale.z, 0.0f), glm::vec4(_localPosition, 1.0f));
+    return glm::mat4(glm::vec4(r[0] * _localScale.x, 0.0f), glm::vec4(r[1] * _localScale.y, 0.0f),
+                     glm::vec4(r[2] * _localScale.z, 0.0f), glm::vec4(_localPosition, 1.0f));
+}
+
+glm::mat4 Transform::LocalToWorldMatrix() const {
     const Transform* parent = Parent();
-    return parent ? parent->LocalToWorldMatrix() * local : local;
+    return parent ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
 }
 
 glm::vec3 Transform::Position() const {

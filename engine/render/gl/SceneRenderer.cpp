@@ -207,7 +207,7 @@ SceneDrawStats SceneRenderer::Draw(const RenderQueue& queue, const RenderView& v
         const MeshBatch& batch = *range.batch;
         if (batch.transparent && !shadowsDrawn) {
             // Shadows lie on the opaque ground, under anything see-through.
-            DrawShadows(queue, viewProjection, settings, stats);
+            DrawShadows(viewProjection, settings, stats);
             shadowsDrawn = true;
             _meshProgram.Use();
             glEnable(GL_BLEND);
@@ -234,7 +234,7 @@ SceneDrawStats SceneRenderer::Draw(const RenderQueue& queue, const RenderView& v
         stats.instances += range.count;
         stats.triangles += range.count * batch.mesh->TriangleCount();
     }
-    if (!shadowsDrawn) DrawShadows(queue, viewProjection, settings, stats);
+    if (!shadowsDrawn) DrawShadows(viewProjection, settings, stats);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -244,8 +244,8 @@ SceneDrawStats SceneRenderer::Draw(const RenderQueue& queue, const RenderView& v
     return stats;
 }
 
-void SceneRenderer::DrawShadows(const RenderQueue&, const glm::mat4& viewProjection,
-                                const RenderSettings& settings, SceneDrawStats& stats) {
+void SceneRenderer::DrawShadows(const glm::mat4& viewProjection, const RenderSettings& settings,
+                                SceneDrawStats& stats) {
     if (_shadows.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, _shadowInstances);
     auto bytes = static_cast<GLsizeiptr>(_shadows.size() * sizeof(ShadowInstance));

@@ -54,8 +54,8 @@ private:
     void Release(GpuMesh& gpu);
     void EvictUnused();
     void DrawSky(const RenderSettings& settings, SceneDrawStats& stats);
-    void DrawShadows(const RenderQueue& queue, const glm::mat4& viewProjection,
-                     const RenderSettings& settings, SceneDrawStats& stats);
+    void DrawShadows(const glm::mat4& viewProjection, const RenderSettings& settings,
+                     SceneDrawStats& stats);
 
     /// One batch's place in the frame's instance block.
     struct BatchRange {
