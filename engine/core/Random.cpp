@@ -1,5 +1,6 @@
 #include "engine/core/Random.h"
 
+#include <optional>
 #include <sstream>
 
 namespace Engine {
@@ -42,15 +43,27 @@ std::string Random::State() {
     return out.str();
 }
 
-bool Random::Restore(const std::string& state) {
+namespace {
+std::optional<std::mt19937_64> ReadState(const std::string& state) {
     std::istringstream in(state);
     std::mt19937_64 engine;
     in >> engine;
-    if (in.fail()) return false;
+    if (in.fail()) return std::nullopt;
     in >> std::ws;
-    if (!in.eof()) return false;
-    Shared() = engine;
+    if (!in.eof()) return std::nullopt;
+    return engine;
+}
+}  // namespace
+
+bool Random::Restore(const std::string& state) {
+    std::optional<std::mt19937_64> engine = ReadState(state);
+    if (!engine) return false;
+    Shared() = *engine;
     return true;
+}
+
+bool Random::IsState(const std::string& state) {
+    return ReadState(state).has_value();
 }
 
 SeededRandom::SeededRandom(std::uint64_t seed) : _engine(seed) {}

@@ -22,6 +22,8 @@ public:
     static std::string State();
     /// Resumes from a State() text; returns false (and keeps the state) when it is not one.
     static bool Restore(const std::string& state);
+    /// Whether `state` is a State() text that Restore takes.
+    static bool IsState(const std::string& state);
 };
 
 /// A generator object created per use, seeded at construction.

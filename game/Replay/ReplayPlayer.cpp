@@ -86,11 +86,8 @@ std::string Differences(const ReplayHeader& header) {
 PlaybackResult PlayBack(const ReplayFile& file, int crowdThreads) {
     const ReplayHeader& header = file.header;
     // Checked before anything is built, so a bad state refuses the file rather than half-plays it.
-    std::mt19937_64 probe;
-    for (const std::string* state : {&header.randomAtCreate, &header.randomAtStart}) {
-        std::istringstream in(*state);
-        if (!(in >> probe)) throw Engine::DataError("random state: not valid");
-    }
+    for (const std::string* state : {&header.randomAtCreate, &header.randomAtStart})
+        if (!Engine::Random::IsState(*state)) throw Engine::DataError("random state: not valid");
     ScratchProfile profile(header);
     Engine::Random::Seed(header.seed);
     auto clock = std::make_shared<Engine::ManualClock>();
